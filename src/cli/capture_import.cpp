@@ -1,0 +1,30 @@
+#include <cstdio>
+
+#include "capture/dispatcher.h"
+#include "cli/cli_setup.h"
+#include "files/session_file.h"
+
+namespace corvane::cli {
+
+bool importCaptureFile(AppState& state, const std::string& path, bool filter, std::string& error) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        state.frontEnd->status(0, "Error importing data");
+        error = "cannot open " + path;
+        return false;
+    }
+    if (!filter) {
+        file.reset();
+        return importSession(state, path);
+    }
+    // The same records, matched against the rules as live frames are.
+    state.frontEnd->status(0, "Importing data...");
+    SessionReader reader(file.get());
+    PacketTime time;
+    std::span<const std::uint8_t> frame;
+    while (reader.next(time, frame) == SessionReader::Result::Record) dispatchFrame(state, time, frame, true);
+    state.frontEnd->status(0, "Data imported.");
+    return true;
+}
+
+}  // namespace corvane::cli

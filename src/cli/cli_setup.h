@@ -1,0 +1,35 @@
+#pragma once
+// Shared set-up steps of the corvane-cli commands.
+#include <string>
+
+#include "cli/args.h"
+#include "cli/cli_frontend.h"
+#include "app_state.h"
+
+namespace corvane::cli {
+
+// Front end, local clock, and the service-port table (the ports file of the config directory, or
+// the default table).
+void initState(AppState& state, CliFrontEnd& frontEnd);
+
+// --rules FILE (or the config directory's rules file, or the default rules): fills the rule text
+// store and builds the rule set. False with a message on a file that cannot be read.
+bool setupRules(AppState& state, const Args& args, std::string& error);
+
+// --log-dir, --log-format, --log-max-mb: the logging options for log rules.
+bool setupLog(AppState& state, const Args& args, std::string& error);
+
+// Imports a capture file into the packet list with the filter off, or with it on when filter is
+// set (as live frames are matched). Session files, and pcap/pcapng files by extension.
+bool importCaptureFile(AppState& state, const std::string& path, bool filter, std::string& error);
+
+// The tables of `list --table`, one row a line, cells joined by a tab.
+void appendAlertsTable(const AppState& state, std::string& out);
+void appendAlertRow(const AppState& state, std::size_t row, std::string& out);
+void appendCountersTable(const AppState& state, std::string& out);
+void appendArpTable(const AppState& state, std::string& out);
+
+// Writes out to stdout; false on a write error.
+bool writeStdout(const std::string& out);
+
+}  // namespace corvane::cli

@@ -1,0 +1,68 @@
+#include <cstdio>
+
+#include "cli/cli_setup.h"
+#include "cli/commands.h"
+#include "files/log_file.h"
+
+namespace corvane::cli {
+
+namespace {
+constexpr const char* kUsage =
+    "list FILE [--filter] [--rules FILE] [--table alerts|counters|arp] [--log-dir DIR] "
+    "[--log-format binary|hex|xml] [--log-max-mb N]";
+
+// Writes the alerts table in pieces, so a large list never needs one huge text.
+bool writeAlerts(const AppState& state) {
+    std::string out;
+    out.reserve(1 << 20);
+    const std::size_t rows = state.packets.size();
+    for (std::size_t i = 0; i < rows; ++i) {
+        appendAlertRow(state, i, out);
+        if (out.size() >= (1 << 20) - 4096) {
+            if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;
+            out.clear();
+        }
+    }
+    return writeStdout(out);
+}
+}  // namespace
+
+int cmdList(int argc, char** argv) {
+    std::string error;
+    auto args = parseArgs(argc, argv, 2,
+                          {{"--rules", "--table", "--log-dir", "--log-format", "--log-max-mb"}, {"--filter", "--verbose"}},
+                          error);
+    if (!args) return usageError(error, kUsage);
+    if (args->positional.size() != 1) return usageError("list needs exactly one FILE", kUsage);
+    const std::string table = args->value("--table").value_or("alerts");
+    if (table != "alerts" && table != "counters" && table != "arp")
+        return usageError("--table must be alerts, counters or arp", kUsage);
+
+    AppState state;
+    CliFrontEnd frontEnd;
+    frontEnd.verbose = args->has("--verbose");
+    initState(state, frontEnd);
+    const bool filter = args->has("--filter");
+    if (filter) {
+        if (!setupRules(state, *args, error)) return failure(error);
+        if (!setupLog(state, *args, error)) return failure(error);
+    }
+    const bool imported = importCaptureFile(state, args->positional[0], filter, error);
+    if (filter) closeLog(state);
+    frontEnd.flush();
+    if (!imported) return failure(error);
+
+    bool written;
+    if (table == "alerts") {
+        written = writeAlerts(state);
+    } else {
+        std::string out;
+        if (table == "counters") appendCountersTable(state, out);
+        else appendArpTable(state, out);
+        written = writeStdout(out);
+    }
+    if (!written) return failure("error writing to standard output");
+    return 0;
+}
+
+}  // namespace corvane::cli

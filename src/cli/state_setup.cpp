@@ -1,0 +1,22 @@
+#include "cli/cli_setup.h"
+
+#include <cstdio>
+
+#include "platform/config_dir.h"
+#include "platform/local_clock.h"
+
+namespace corvane::cli {
+
+void initState(AppState& state, CliFrontEnd& frontEnd) {
+    state.frontEnd = &frontEnd;
+    state.clock = localPacketTime;
+    clearPortTable(state.ports);
+    if (!loadPortTable(state.ports, configPath("corvane.ports"))) setDefaultPortTable(state.ports);
+}
+
+bool writeStdout(const std::string& out) {
+    if (!out.empty() && std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;
+    return std::fflush(stdout) == 0;
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,43 @@
+#pragma once
+// The process-wide state of one running program, as one aggregate: main() makes one and passes it
+// by reference; tests make their own.
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "capture/capture_state.h"
+#include "capture/packet_list.h"
+#include "capture/packet_time.h"
+#include "decode/port_table.h"
+#include "files/log_state.h"
+#include "frontend.h"
+#include "rules/arp_table.h"
+#include "rules/counter_table.h"
+#include "rules/rule_set.h"
+#include "rules/rule_text_store.h"
+
+namespace corvane {
+
+struct AppState {
+    CaptureState capture;
+    PortTable ports;
+    PacketList packets;
+    RuleTextStore ruleTexts;
+    // Swapped whole by a rebuild; matching loads it once per frame and keeps that set.
+    std::atomic<std::shared_ptr<const RuleSet>> ruleSet{std::make_shared<const RuleSet>()};
+    CounterTable counters;
+    ArpTable arp;
+    LogState log;
+
+    // Never null. Set by the front end before any work starts.
+    FrontEnd* frontEnd = &nullFrontEnd;
+    // Local wall-clock time for the arrival path; the platform installs the real clock.
+    std::function<PacketTime()> clock = utcClock;
+
+    static PacketTime utcClock();
+
+private:
+    static inline NullFrontEnd nullFrontEnd;
+};
+
+}  // namespace corvane

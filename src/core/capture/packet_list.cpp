@@ -1,0 +1,117 @@
+#include "capture/packet_list.h"
+
+#include <cstring>
+#include <new>
+
+namespace corvane {
+
+// One row in its arena block: this header, then `length` frame bytes, then the seven texts.
+struct PacketList::RowHeader {
+    PacketTime time;
+    std::uint32_t length;
+    std::uint16_t textLength[kPacketColumns];
+
+    const std::uint8_t* frame() const { return reinterpret_cast<const std::uint8_t*>(this + 1); }
+    const char* texts() const { return reinterpret_cast<const char*>(frame() + length); }
+};
+
+namespace {
+constexpr std::size_t kBlockSize = 1 << 20;
+}
+
+PacketList::PacketList() : chunks_(new std::atomic<const RowHeader**>[kMaxChunks]) {
+    for (std::size_t i = 0; i < kMaxChunks; ++i) chunks_[i].store(nullptr, std::memory_order_relaxed);
+}
+
+PacketList::~PacketList() { clear(); }
+
+void* PacketList::allocate(std::size_t n, std::size_t align) {
+    auto misalign = reinterpret_cast<std::uintptr_t>(blockCursor_) % align;
+    std::size_t pad = misalign ? align - misalign : 0;
+    if (blockCursor_ == nullptr || pad + n > blockLeft_) {
+        std::size_t size = n > kBlockSize ? n : kBlockSize;
+        blocks_.emplace_back(new (std::nothrow) std::uint8_t[size]);
+        if (!blocks_.back()) {
+            blocks_.pop_back();
+            return nullptr;
+        }
+        reserved_ += size;
+        blockCursor_ = blocks_.back().get();
+        blockLeft_ = size;
+        pad = 0;  // operator new[] storage is suitably aligned
+    }
+    void* p = blockCursor_ + pad;
+    blockCursor_ += pad + n;
+    blockLeft_ -= pad + n;
+    return p;
+}
+
+std::int64_t PacketList::append(const PacketTime& time, std::span<const std::uint8_t> frame,
+                                const std::array<std::string_view, kPacketColumns>& texts) {
+    std::size_t textBytes = 0;
+    std::uint16_t lengths[kPacketColumns];
+    for (int c = 0; c < kPacketColumns; ++c) {
+        lengths[c] = static_cast<std::uint16_t>(texts[c].size() < 0xFFFF ? texts[c].size() : 0xFFFF);
+        textBytes += lengths[c];
+    }
+    std::lock_guard lock(appendMutex_);
+    const std::size_t index = count_.load(std::memory_order_relaxed);
+    if (index >= kMaxRows) return -1;
+    const std::size_t chunk = index / kIndexChunk;
+    const RowHeader** slots = chunks_[chunk].load(std::memory_order_relaxed);
+    if (slots == nullptr) {
+        slots = new (std::nothrow) const RowHeader*[kIndexChunk];
+        if (slots == nullptr) return -1;
+        reserved_ += kIndexChunk * sizeof(void*);
+        chunks_[chunk].store(slots, std::memory_order_release);
+    }
+    void* mem = allocate(sizeof(RowHeader) + frame.size() + textBytes, alignof(RowHeader));
+    if (mem == nullptr) return -1;
+    auto* row = new (mem) RowHeader{time, static_cast<std::uint32_t>(frame.size()), {}};
+    std::memcpy(row->textLength, lengths, sizeof lengths);
+    auto* out = reinterpret_cast<std::uint8_t*>(row + 1);
+    if (!frame.empty()) std::memcpy(out, frame.data(), frame.size());
+    out += frame.size();
+    for (int c = 0; c < kPacketColumns; ++c) {
+        if (lengths[c]) std::memcpy(out, texts[c].data(), lengths[c]);
+        out += lengths[c];
+    }
+    slots[index % kIndexChunk] = row;
+    count_.store(index + 1, std::memory_order_release);
+    return static_cast<std::int64_t>(index);
+}
+
+const PacketList::RowHeader* PacketList::row(std::size_t i) const {
+    return chunks_[i / kIndexChunk].load(std::memory_order_acquire)[i % kIndexChunk];
+}
+
+PacketRecord PacketList::record(std::size_t i) const {
+    const RowHeader* r = row(i);
+    return {r->length, r->frame(), r->time};
+}
+
+std::string_view PacketList::text(std::size_t i, int column) const {
+    if (column < 0 || column >= kPacketColumns) return {};
+    const RowHeader* r = row(i);
+    const char* p = r->texts();
+    for (int c = 0; c < column; ++c) p += r->textLength[c];
+    return {p, r->textLength[column]};
+}
+
+void PacketList::clear() {
+    std::unique_lock lease(leaseMutex_);
+    std::lock_guard lock(appendMutex_);
+    count_.store(0, std::memory_order_release);
+    for (std::size_t i = 0; i < kMaxChunks; ++i) {
+        delete[] chunks_[i].exchange(nullptr, std::memory_order_acq_rel);
+    }
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    blockCursor_ = nullptr;
+    blockLeft_ = 0;
+    reserved_ = 0;
+}
+
+std::size_t PacketList::bytesReserved() const { return reserved_; }
+
+}  // namespace corvane

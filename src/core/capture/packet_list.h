@@ -1,0 +1,78 @@
+#pragma once
+// The packet list: rows of seven texts, each row owning its PacketRecord (time, length, bytes).
+//
+// Rows live packed in large arena blocks (header, frame bytes, then the seven texts back to back),
+// so a row costs a few dozen bytes beyond its frame. Rows are appended under a lock and published
+// with a release store of the count: a reader needs no lock to read any row below size(), and a
+// row never moves until the list is cleared. Readers that walk rows while another thread may clear
+// the list (export, dumps) hold a ReadLease; clear() waits until every lease is gone.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "capture/packet_time.h"
+
+namespace corvane {
+
+enum PacketColumn { ColTimestamp = 0, ColSource, ColDestination, ColSize, ColType, ColInfo, ColMessage, kPacketColumns };
+
+// Read-only view of the record a row owns.
+struct PacketRecord {
+    std::uint32_t length = 0;
+    const std::uint8_t* bytes = nullptr;
+    PacketTime time;
+    std::span<const std::uint8_t> frame() const { return {bytes, length}; }
+};
+
+class PacketList {
+public:
+    using ReadLease = std::shared_lock<std::shared_mutex>;
+    // Most rows a list can hold; far beyond anything the row cap lets a capture add.
+    static constexpr std::size_t kIndexChunk = 4096;
+    static constexpr std::size_t kMaxChunks = 16384;
+    static constexpr std::size_t kMaxRows = kIndexChunk * kMaxChunks;
+
+    PacketList();
+    ~PacketList();
+    PacketList(const PacketList&) = delete;
+    PacketList& operator=(const PacketList&) = delete;
+
+    // Appends one row; texts are given for all seven columns. Returns the row's index, or -1 when
+    // memory is exhausted or the list is full (then nothing is added).
+    std::int64_t append(const PacketTime& time, std::span<const std::uint8_t> frame,
+                        const std::array<std::string_view, kPacketColumns>& texts);
+
+    std::size_t size() const { return count_.load(std::memory_order_acquire); }
+    // Row i < size(); valid until clear().
+    PacketRecord record(std::size_t i) const;
+    std::string_view text(std::size_t i, int column) const;
+
+    ReadLease readLease() const { return ReadLease(leaseMutex_); }
+    // Releases every row (waits for read leases).
+    void clear();
+
+    // Bytes held by the arena blocks and the index (for memory figures).
+    std::size_t bytesReserved() const;
+
+private:
+    struct RowHeader;
+    const RowHeader* row(std::size_t i) const;
+    void* allocate(std::size_t n, std::size_t align);
+
+    mutable std::shared_mutex leaseMutex_;
+    std::mutex appendMutex_;
+    std::atomic<std::size_t> count_{0};
+    std::unique_ptr<std::atomic<const RowHeader**>[]> chunks_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+    std::uint8_t* blockCursor_ = nullptr;
+    std::size_t blockLeft_ = 0;
+    std::size_t reserved_ = 0;
+};
+
+}  // namespace corvane

@@ -1,0 +1,50 @@
+#pragma once
+// The service-port table: labels for (port, protocol), 199 buckets with chains in insertion order,
+// and the ports file of 27-byte records.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+inline constexpr std::uint8_t kPortUdp = 0;
+inline constexpr std::uint8_t kPortTcp = 1;
+inline constexpr std::size_t kPortBuckets = 199;
+inline constexpr std::size_t kPortRecordSize = 27;
+inline constexpr std::size_t kPortLabelMax = 19;
+
+struct PortEntry {
+    std::uint16_t port = 0;  // 0 marks an empty bucket head
+    std::uint8_t protocol = 0;
+    char label[kPortLabelMax + 1] = {};
+    std::unique_ptr<PortEntry> next;
+};
+
+struct PortTable {
+    std::array<PortEntry, kPortBuckets> buckets;
+};
+
+enum class PortEditResult { Added, Exists, Removed, NotFound };
+
+// The label of (port, protocol), or nullptr when there is none.
+const char* lookupPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol);
+PortEditResult addPortEntry(PortTable& table, std::uint32_t port, std::string_view label, std::uint8_t protocol);
+PortEditResult removePortEntry(PortTable& table, std::uint32_t port, std::uint8_t protocol);
+// Every bucket empty, every chained entry released.
+void clearPortTable(PortTable& table);
+// The 43 default entries, in their documented order (into an empty table).
+void setDefaultPortTable(PortTable& table);
+
+// Ports file image in table order; and the reverse (adds every record with a port, ignores a
+// partial final record).
+std::vector<std::uint8_t> encodePortsFile(const PortTable& table);
+void decodePortsFile(PortTable& table, std::span<const std::uint8_t> image);
+// False when the file cannot be opened / created.
+bool loadPortTable(PortTable& table, const std::string& path);
+bool savePortTable(const PortTable& table, const std::string& path);
+
+}  // namespace corvane

@@ -1,0 +1,87 @@
+#include "files/session_file.h"
+
+#include <cstring>
+
+#include "app_state.h"
+#include "capture/dispatcher.h"
+#include "util/byte_reader.h"
+
+namespace corvane {
+
+namespace {
+constexpr std::size_t kReadChunk = 1 << 20;
+
+// The length field is read as a signed number; valid records carry 0..1514 bytes.
+bool validLength(std::int32_t n) { return n >= 0 && n <= static_cast<std::int32_t>(kMaxFrameLength); }
+}  // namespace
+
+SessionReader::SessionReader(std::FILE* file) : file_(file), buffer_(kReadChunk + 2 * 4096) {}
+
+bool SessionReader::fill(std::size_t need) {
+    if (end_ - begin_ >= need) return true;
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    while (!eof_ && end_ < need) {
+        const std::size_t room = buffer_.size() - end_;
+        const std::size_t got = std::fread(buffer_.data() + end_, 1, room, file_);
+        end_ += got;
+        if (got < room) eof_ = true;  // end of file or a read error: both end the import
+    }
+    return end_ - begin_ >= need;
+}
+
+SessionReader::Result SessionReader::next(PacketTime& time, std::span<const std::uint8_t>& frame) {
+    if (!fill(1)) return Result::End;
+    if (!fill(kSessionRecordHeader)) return Result::Truncated;
+    ByteReader header(buffer_.data() + begin_, kSessionRecordHeader);
+    const auto length = static_cast<std::int32_t>(header.le32(16));
+    if (!validLength(length)) return Result::BadLength;
+    if (!fill(kSessionRecordHeader + static_cast<std::size_t>(length))) return Result::Truncated;
+    time = decodePacketTime({buffer_.data() + begin_, kPacketTimeSize});
+    frame = {buffer_.data() + begin_ + kSessionRecordHeader, static_cast<std::size_t>(length)};
+    begin_ += kSessionRecordHeader + static_cast<std::size_t>(length);
+    return Result::Record;
+}
+
+std::size_t parseSessionRecord(std::span<const std::uint8_t> bytes, PacketTime& time,
+                               std::span<const std::uint8_t>& frame) {
+    ByteReader r(bytes);
+    if (!r.has(0, kSessionRecordHeader)) return 0;
+    const auto length = static_cast<std::int32_t>(r.le32(16));
+    if (!validLength(length) || !r.has(kSessionRecordHeader, static_cast<std::size_t>(length))) return 0;
+    time = decodePacketTime(bytes.first(kPacketTimeSize));
+    frame = bytes.subspan(kSessionRecordHeader, static_cast<std::size_t>(length));
+    return kSessionRecordHeader + static_cast<std::size_t>(length);
+}
+
+bool importSession(AppState& state, const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        state.frontEnd->status(0, "Error importing data");
+        state.frontEnd->beep();
+        return false;
+    }
+    state.frontEnd->status(0, "Importing data...");
+    SessionReader reader(file.get());
+    PacketTime time;
+    std::span<const std::uint8_t> frame;
+    while (reader.next(time, frame) == SessionReader::Result::Record) dispatchFrame(state, time, frame, false);
+    state.frontEnd->status(0, "Data imported.");
+    return true;
+}
+
+void importSessionBytes(AppState& state, std::span<const std::uint8_t> bytes) {
+    state.frontEnd->status(0, "Importing data...");
+    PacketTime time;
+    std::span<const std::uint8_t> frame;
+    while (std::size_t used = parseSessionRecord(bytes, time, frame)) {
+        dispatchFrame(state, time, frame, false);
+        bytes = bytes.subspan(used);
+    }
+    state.frontEnd->status(0, "Data imported.");
+}
+
+}  // namespace corvane

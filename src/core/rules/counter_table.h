@@ -1,0 +1,7 @@
+#pragma once
+// The 256 counter slots.
+namespace corvane {
+
+struct CounterTable {};
+
+}  // namespace corvane

@@ -1,0 +1,7 @@
+#include "rules/matcher.h"
+
+namespace corvane {
+
+void matchFrame(AppState&, const DispatchedFrame&) {}
+
+}  // namespace corvane

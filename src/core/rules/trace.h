@@ -1,0 +1,16 @@
+#pragma once
+// The debug trace: a process-wide switch and sink. While no sink is open, trace() costs one relaxed
+// atomic load and drops the text; callers that build an expensive text check traceOpen() first.
+#include <functional>
+#include <string_view>
+
+namespace corvane {
+
+using TraceSink = std::function<void(std::string_view)>;
+
+bool traceOpen();
+void trace(std::string_view text);
+// Opens the trace with the given sink, or closes it with an empty one.
+void setTraceSink(TraceSink sink);
+
+}  // namespace corvane
