@@ -1,0 +1,22 @@
+#pragma once
+// The hex dump of raw bytes: an offset column, sixteen bytes a line in upper-case hex with an
+// extra space after the eighth, and an ASCII column at column 57; lines end in "\r\n" and the
+// dump ends with two empty lines. And the dump header that precedes each frame in files.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace corvane {
+
+// Appends the hex dump of bytes to out (any count, 0 included).
+void appendHexDump(std::string& out, std::span<const std::uint8_t> bytes);
+
+// Appends the "- - - ... Frame N - - - ..." line with its three empty lines, then the
+// "ADDR  HEX ... ASCII" column header.
+void appendDumpHeader(std::string& out, std::uint32_t frameNumber);
+
+// The character count of appendHexDump for n bytes (lets callers reserve exactly).
+std::size_t hexDumpSize(std::size_t n);
+
+}  // namespace corvane
