@@ -229,6 +229,7 @@ TEST_F(PortTableTest, LoadSkipsEmptyRecordsExistingPairsAndAPartialTail) {
 TEST_F(PortTableTest, MissingFileOrUnwritablePathFails) {
     PortTable untouched;
     EXPECT_FALSE(loadPortTable(untouched, file("absent.ports")));
+    EXPECT_FALSE(loadPortTable(untouched, dir.string()));
     EXPECT_EQ(entryCount(untouched), 0u);
     EXPECT_FALSE(savePortTable(table, (dir / "no-such-dir" / "corvane.ports").string()));
 }

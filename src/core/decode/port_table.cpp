@@ -166,6 +166,9 @@ void decodePortsFile(PortTable& table, std::span<const std::uint8_t> image) {
 }
 
 bool loadPortTable(PortTable& table, const std::string& path) {
+    // A directory opens as a stream but reads nothing; it is no ports file.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     // Record by record, so a damaged, oversized file costs no more memory than a record.
