@@ -23,8 +23,8 @@ std::string configPath(const std::string& name) { return configDirectory() + "/"
 
 bool ensureConfigDirectory() {
     const std::string dir = configDirectory();
-    // Make each missing parent in turn, as mkdir -p does.
-    for (std::size_t pos = 1; pos != std::string::npos;) {
+    // Make each missing parent in turn, as mkdir -p does (a relative path's first part too).
+    for (std::size_t pos = 0; pos != std::string::npos;) {
         pos = dir.find('/', pos + 1);
         const std::string part = dir.substr(0, pos);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
