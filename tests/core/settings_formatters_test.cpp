@@ -55,10 +55,9 @@ TEST(DottedAddress, BytesInNetworkOrder) {
     const unsigned char bytes[4] = {192, 168, 0, 255};
     std::uint32_t networkOrder = 0;
     std::memcpy(&networkOrder, bytes, 4);
-    EXPECT_EQ(dottedAddress(networkOrder), "192.168.0.255");
-    EXPECT_EQ(dottedAddressFromValue(0xC0A800FFu), "192.168.0.255");
-    EXPECT_EQ(dottedAddressFromValue(0xFFFFFFFFu), "255.255.255.255");
-    EXPECT_EQ(dottedAddressFromValue(0), "0.0.0.0");
+    EXPECT_EQ(dottedAddressNetworkOrder(networkOrder), "192.168.0.255");
+    EXPECT_EQ(dottedAddressNetworkOrder(0xFFFFFFFFu), "255.255.255.255");
+    EXPECT_EQ(dottedAddressNetworkOrder(0), "0.0.0.0");
 }
 
 TEST(CommandLineFileArgument, FirstNonOptionArgument) {

@@ -34,18 +34,11 @@ std::string formatRate(std::int32_t n) {
     return text;
 }
 
-std::string dottedAddress(std::uint32_t networkOrder) {
+std::string dottedAddressNetworkOrder(std::uint32_t networkOrder) {
     unsigned char b[4];
     std::memcpy(b, &networkOrder, 4);
     char text[16];
     std::snprintf(text, sizeof text, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
-    return text;
-}
-
-std::string dottedAddressFromValue(std::uint32_t v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d", static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 0xFF),
-                  static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF));
     return text;
 }
 

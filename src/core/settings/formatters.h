@@ -21,9 +21,8 @@ std::string formatSize(std::uint32_t bytes);
 std::string formatRate(std::int32_t bytesPerSecond);
 
 // "a.b.c.d" of an address held as its four bytes in network order, as they lie in memory (the
-// way a socket address or a memcpy from a frame holds it).
-std::string dottedAddress(std::uint32_t networkOrder);
-// The same for an address read as a number, first byte highest (ByteReader::be32).
-std::string dottedAddressFromValue(std::uint32_t value);
+// way a socket address or a memcpy from a frame holds it). For an address held as a number with
+// the first octet in the top byte, rules/dotted_address.h has dottedAddress().
+std::string dottedAddressNetworkOrder(std::uint32_t networkOrder);
 
 }  // namespace corvane
