@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -232,6 +234,36 @@ TEST_F(PortTableTest, MissingFileOrUnwritablePathFails) {
     EXPECT_FALSE(loadPortTable(untouched, dir.string()));
     EXPECT_EQ(entryCount(untouched), 0u);
     EXPECT_FALSE(savePortTable(table, (dir / "no-such-dir" / "corvane.ports").string()));
+}
+
+// The classifier copies labels on the capture thread while the Ports dialog edits the table; a
+// sanitizer build turns any unguarded access here into a failure.
+TEST_F(PortTableTest, LabelsCanBeCopiedWhileAnotherThreadEdits) {
+    std::atomic<bool> done{false};
+    std::thread editor([&] {
+        for (int round = 0; round < 500; ++round) {
+            addPortEntry(table, 206, "web-alt", kPortTcp);
+            addPortEntry(table, 405, "third", kPortTcp);
+            removePortEntry(table, 7, kPortTcp);
+            removePortEntry(table, 206, kPortTcp);
+            addPortEntry(table, 7, "echo", kPortTcp);
+            removePortEntry(table, 405, kPortTcp);
+        }
+        done = true;
+    });
+    char out[kPortLabelMax + 1];
+    while (!done) {
+        for (std::uint16_t port : {7, 206, 405}) {
+            if (copyPortLabel(table, port, kPortTcp, out)) {
+                const std::string got = out;
+                EXPECT_TRUE(got == "echo" || got == "web-alt" || got == "third") << got;
+            }
+        }
+    }
+    editor.join();
+    EXPECT_EQ(label(table, 7, kPortTcp), "echo");
+    EXPECT_FALSE(copyPortLabel(table, 206, kPortTcp, out));
+    EXPECT_EQ(out[0], '\0');
 }
 
 }  // namespace

@@ -88,10 +88,10 @@ void summariseIpv4(const ByteReader& r, const std::uint8_t* f, std::size_t p, co
             const std::uint8_t table = protocol == 6 ? kPortTcp : kPortUdp;
             const std::uint16_t sport = r.be16(t);
             const std::uint16_t dport = r.be16(t + 2);
-            const char* label = lookupPortLabel(ports, sport, table);
-            if (!label) label = lookupPortLabel(ports, dport, table);
-            if (label) {
-                s.info.assign(label);
+            // Copied out under the table's lock: the Ports dialog may edit it meanwhile.
+            char label[kPortLabelMax + 1];
+            if (copyPortLabel(ports, sport, table, label) || copyPortLabel(ports, dport, table, label)) {
+                setLiteral(s.info, label);
                 return;
             }
             char* out = putLiteral(s.info.data, "port: ");

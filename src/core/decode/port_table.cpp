@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "util/byte_reader.h"
 
@@ -70,7 +71,9 @@ constexpr Default kDefaults[] = {
 
 }  // namespace
 
-const char* lookupPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol) {
+namespace {
+
+const char* findLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol) {
     if (port == 0) return nullptr;
     const PortEntry& head = bucketOf(table, port);
     if (head.port == 0) return nullptr;
@@ -79,8 +82,27 @@ const char* lookupPortLabel(const PortTable& table, std::uint16_t port, std::uin
     return nullptr;
 }
 
+}  // namespace
+
+const char* lookupPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol) {
+    std::shared_lock guard(table.lock);
+    return findLabel(table, port, protocol);
+}
+
+bool copyPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol, char (&out)[kPortLabelMax + 1]) {
+    std::shared_lock guard(table.lock);
+    const char* label = findLabel(table, port, protocol);
+    if (!label) {
+        out[0] = '\0';
+        return false;
+    }
+    std::memcpy(out, label, sizeof out);  // entry labels are NUL-padded to their full 20 bytes
+    return true;
+}
+
 PortEditResult addPortEntry(PortTable& table, std::uint32_t port32, std::string_view label, std::uint8_t protocol) {
     const auto port = static_cast<std::uint16_t>(port32);
+    std::unique_lock guard(table.lock);
     // A port that is 0 in 16 bits (65536 among them) can only ever mean an empty slot: it is
     // accepted but stored nowhere, so it is never found, listed or written.
     if (port == 0) return PortEditResult::Added;
@@ -108,6 +130,7 @@ PortEditResult addPortEntry(PortTable& table, std::uint32_t port32, std::string_
 PortEditResult removePortEntry(PortTable& table, std::uint32_t port32, std::uint8_t protocol) {
     const auto port = static_cast<std::uint16_t>(port32);
     if (port == 0) return PortEditResult::NotFound;
+    std::unique_lock guard(table.lock);
     PortEntry& head = bucketOf(table, port);
     if (head.port == 0) return PortEditResult::NotFound;
     if (head.port == port && head.protocol == protocol) {
@@ -132,6 +155,7 @@ PortEditResult removePortEntry(PortTable& table, std::uint32_t port32, std::uint
 }
 
 void clearPortTable(PortTable& table) {
+    std::unique_lock guard(table.lock);
     for (PortEntry& head : table.buckets) {
         releaseChain(std::move(head.next));
         makeEmpty(head);
@@ -146,6 +170,7 @@ void setDefaultPortTable(PortTable& table) {
 }
 
 std::vector<std::uint8_t> encodePortsFile(const PortTable& table) {
+    std::shared_lock guard(table.lock);
     std::size_t records = 0;
     for (const PortEntry& head : table.buckets)
         for (const PortEntry* e = &head; e; e = e->next.get()) ++records;

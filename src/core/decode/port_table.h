@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <shared_mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,14 +25,21 @@ struct PortEntry {
     std::unique_ptr<PortEntry> next;
 };
 
+// The one table of the process is read by the classifier on the capture thread while the Ports
+// dialog edits it on the user-interface thread, so every operation below takes the lock.
 struct PortTable {
     std::array<PortEntry, kPortBuckets> buckets;
+    mutable std::shared_mutex lock;
 };
 
 enum class PortEditResult { Added, Exists, Removed, NotFound };
 
-// The label of (port, protocol), or nullptr when there is none.
+// The label of (port, protocol), or nullptr when there is none. The text stays valid only until
+// the next edit, so use this on the thread that edits the table; other threads copy the label.
 const char* lookupPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol);
+// Copies the label of (port, protocol) into out, NUL-terminated; false (and out empty) when there
+// is none. Safe while another thread edits the table.
+bool copyPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol, char (&out)[kPortLabelMax + 1]);
 PortEditResult addPortEntry(PortTable& table, std::uint32_t port, std::string_view label, std::uint8_t protocol);
 PortEditResult removePortEntry(PortTable& table, std::uint32_t port, std::uint8_t protocol);
 // Every bucket empty, every chained entry released.
