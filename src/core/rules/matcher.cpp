@@ -1,7 +1,255 @@
 #include "rules/matcher.h"
 
+#include <cstdio>
+#include <memory>
+
+#include "app_state.h"
+#include "capture/frame_summary.h"
+#include "capture/row_insertion.h"
+#include "files/log_file.h"
+#include "rules/arp_table.h"
+#include "rules/counter_table.h"
+#include "rules/trace.h"
+#include "util/byte_reader.h"
+
 namespace corvane {
 
-void matchFrame(AppState&, const DispatchedFrame&) {}
+namespace {
+
+constexpr std::uint16_t kTypeIpv4 = 0x0800;
+constexpr std::uint16_t kTypeArp = 0x0806;
+constexpr std::uint8_t kProtoIcmp = 1, kProtoTcp = 6, kProtoUdp = 17;
+
+// The header fields of one IPv4 frame that rules test, read once. A transport field that lies
+// (partly) beyond the frame's end is marked missing; a rule that tests it fails.
+struct Headers {
+    std::uint8_t protocol = 0;
+    std::uint8_t tos = 0, ttl = 0, flagBits = 0;
+    std::uint16_t id = 0;
+    std::uint32_t src = 0, dst = 0;
+    bool hasPorts = false;
+    std::uint16_t srcPort = 0, dstPort = 0;
+    bool hasIcmpType = false, hasIcmpCode = false, hasIcmpId = false, hasIcmpSeq = false;
+    std::uint8_t icmpType = 0, icmpCode = 0;
+    std::uint16_t icmpId = 0, icmpSeq = 0;
+    bool hasTcpFlags = false, hasSeq = false, hasAck = false;
+    std::uint8_t tcpFlags = 0;
+    std::uint32_t seq = 0, ack = 0;
+    bool hasPayloadSize = false;
+    long payloadSize = 0;  // end of the datagram minus end of the transport header; may be negative
+    std::span<const std::uint8_t> area;  // from the end of the IPv4 header to the frame's end
+};
+
+void readHeaders(const ByteReader& r, std::size_t p, Headers& h) {
+    h.protocol = r.u8(p + 9);
+    h.tos = r.u8(p + 1);
+    h.id = r.be16(p + 4);
+    h.flagBits = static_cast<std::uint8_t>((r.u8(p + 6) >> 5) & 7);
+    h.ttl = r.u8(p + 8);
+    h.src = r.be32(p + 12);
+    h.dst = r.be32(p + 16);
+    const std::size_t t = p + 4u * (r.u8(p) & 0x0F);
+    if (t <= r.size()) h.area = r.bytes().subspan(t);
+
+    std::size_t transportLength = 8;
+    switch (h.protocol) {
+        case kProtoIcmp:
+            h.hasIcmpType = r.has(t, 1);
+            h.icmpType = r.u8(t);
+            h.hasIcmpCode = r.has(t + 1, 1);
+            h.icmpCode = r.u8(t + 1);
+            h.hasIcmpId = r.has(t + 4, 2);
+            h.icmpId = r.be16(t + 4);
+            h.hasIcmpSeq = r.has(t + 6, 2);
+            h.icmpSeq = r.be16(t + 6);
+            break;
+        case kProtoTcp:
+            h.hasSeq = r.has(t + 4, 4);
+            h.seq = r.be32(t + 4);
+            h.hasAck = r.has(t + 8, 4);
+            h.ack = r.be32(t + 8);
+            h.hasTcpFlags = r.has(t + 13, 1);
+            h.tcpFlags = r.u8(t + 13);
+            transportLength = 4u * (r.u8(t + 12) >> 4);
+            if (!r.has(t + 12, 1)) transportLength = 0;  // data offset unknown: no payload size
+            [[fallthrough]];
+        case kProtoUdp:
+            h.hasPorts = r.has(t, 4);
+            h.srcPort = r.be16(t);
+            h.dstPort = r.be16(t + 2);
+            break;
+        default: break;
+    }
+    if (transportLength != 0) {
+        // Ethernet padding after the datagram never counts as payload.
+        std::size_t end = p + r.be16(p + 2);
+        if (end > r.size()) end = r.size();
+        h.hasPayloadSize = true;
+        h.payloadSize = static_cast<long>(end) - static_cast<long>(t + transportLength);
+    }
+}
+
+bool addressPasses(std::uint32_t ruleAddr, std::uint32_t mask, char negated, std::uint32_t x) {
+    const bool same = ((ruleAddr ^ x) & mask) == 0;
+    return same != (negated == '!');
+}
+
+bool portsPass(const Rule& rule, const Headers& h) {
+    const bool srcAny = rule.srcPortLow == 0 && rule.srcPortHigh == 65535;
+    const bool dstAny = rule.dstPortLow == 0 && rule.dstPortHigh == 65535;
+    if (srcAny && dstAny) return true;  // nothing to read
+    if (!h.hasPorts) return false;
+    const auto in = [](std::uint16_t v, std::uint16_t low, std::uint16_t high) { return low <= v && v <= high; };
+    if (in(h.srcPort, rule.srcPortLow, rule.srcPortHigh) && in(h.dstPort, rule.dstPortLow, rule.dstPortHigh))
+        return true;
+    return rule.direction == kBothWays && in(h.dstPort, rule.srcPortLow, rule.srcPortHigh) &&
+           in(h.srcPort, rule.dstPortLow, rule.dstPortHigh);
+}
+
+bool headerMatches(const Rule& rule, const Headers& h) {
+    if (!(addressPasses(rule.srcAddr, rule.srcMask, rule.srcNegated, h.src) &&
+          addressPasses(rule.dstAddr, rule.dstMask, rule.dstNegated, h.dst))) {
+        if (rule.direction != kBothWays) return false;
+        if (!(addressPasses(rule.srcAddr, rule.srcMask, rule.srcNegated, h.dst) &&
+              addressPasses(rule.dstAddr, rule.dstMask, rule.dstNegated, h.src)))
+            return false;
+    }
+    if (rule.hasTtl && rule.ttl != h.ttl) return false;
+    if (rule.hasTos && rule.tos != h.tos) return false;
+    if (rule.hasIpId && rule.ipId != h.id) return false;
+    if (rule.hasFragbits && rule.fragbits != h.flagBits) return false;
+    if (rule.hasDsize && !(h.hasPayloadSize && h.payloadSize >= 0 && h.payloadSize == long{rule.dsize}))
+        return false;
+    switch (h.protocol) {
+        case kProtoIcmp:
+            if (rule.hasItype && !(h.hasIcmpType && rule.itype == h.icmpType)) return false;
+            if (rule.hasIcode && !(h.hasIcmpCode && rule.icode == h.icmpCode)) return false;
+            if (rule.hasIcmpId && !(h.hasIcmpId && rule.icmpId == h.icmpId)) return false;
+            if (rule.hasIcmpSeq && !(h.hasIcmpSeq && rule.icmpSeq == h.icmpSeq)) return false;
+            return true;
+        case kProtoUdp:
+            return portsPass(rule, h);
+        case kProtoTcp:
+            if (rule.hasTcpFlags && !(h.hasTcpFlags && rule.tcpFlags == h.tcpFlags)) return false;
+            if (rule.hasSeq && !(h.hasSeq && rule.seq == h.seq)) return false;
+            if (rule.hasAck && !(h.hasAck && rule.ack == h.ack)) return false;
+            return portsPass(rule, h);
+        default:
+            return true;
+    }
+}
+
+void traceCompares(long compares) {
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "contents: %ld compares for match\r\n", compares);
+    if (n > 0) trace(std::string_view(text, static_cast<std::size_t>(n)));
+}
+
+bool contentMatches(const Rule& rule, const Headers& h) {
+    if (!rule.hasContent) return true;
+    if (!traceOpen()) return fastContentSearch(h.area, rule.content);
+    long compares = 0;
+    if (!plainContentSearch(h.area, rule.content, compares)) return false;
+    traceCompares(compares);
+    return true;
+}
+
+bool rulePasses(const Rule& rule, const Headers& h) { return headerMatches(rule, h) && contentMatches(rule, h); }
+
+void decideIpv4(const RuleSet& rules, const ByteReader& r, std::size_t p, MatchDecision& d) {
+    RuleProtocol protocol;
+    switch (r.u8(p + 9)) {
+        case kProtoIcmp: protocol = RuleProtocol::Icmp; break;
+        case kProtoTcp: protocol = RuleProtocol::Tcp; break;
+        case kProtoUdp: protocol = RuleProtocol::Udp; break;
+        default: return;
+    }
+    Headers h;
+    readHeaders(r, p, h);
+
+    for (const Rule& rule : rules.list(RuleAction::Alert, protocol)) {
+        trace("checking alert node\r\n");
+        if (!headerMatches(rule, h)) continue;
+        trace("ip header matches\r\n");
+        if (!contentMatches(rule, h)) continue;
+        d.alert = &rule;
+        break;
+    }
+    for (const Rule& rule : rules.list(RuleAction::Log, protocol)) {
+        if (rulePasses(rule, h)) {
+            d.log = &rule;
+            break;
+        }
+    }
+    for (const Rule& rule : rules.list(RuleAction::Counter, protocol)) {
+        if (rulePasses(rule, h) && rule.hasCounterId && d.countedSlots < d.counted.size())
+            d.counted[d.countedSlots++] = rule.counterId;
+    }
+}
+
+void decideArp(const RuleSet& rules, MatchDecision& d) {
+    const auto& alerts = rules.list(RuleAction::Alert, RuleProtocol::Arp);
+    if (!alerts.empty()) d.alert = &alerts.front();
+    const auto& logs = rules.list(RuleAction::Log, RuleProtocol::Arp);
+    if (!logs.empty()) d.log = &logs.front();
+    const auto& counters = rules.list(RuleAction::Counter, RuleProtocol::Arp);
+    if (!counters.empty() && counters.front().hasCounterId) d.counted[d.countedSlots++] = counters.front().counterId;
+    d.arpSender = true;
+}
+
+}  // namespace
+
+bool plainContentSearch(std::span<const std::uint8_t> area, std::string_view content, long& compares) {
+    compares = 0;
+    const std::size_t n = content.size();
+    for (std::size_t start = 0;; ++start) {
+        std::size_t j = 0;
+        for (; j < n; ++j) {
+            if (start + j >= area.size()) return false;
+            ++compares;
+            if (area[start + j] != static_cast<std::uint8_t>(content[j])) break;
+        }
+        if (j == n) return true;
+    }
+}
+
+bool fastContentSearch(std::span<const std::uint8_t> area, std::string_view content) {
+    const std::string_view haystack(reinterpret_cast<const char*>(area.data()), area.size());
+    return haystack.find(content) != std::string_view::npos;
+}
+
+void decideFrame(const RuleSet& rules, const DispatchedFrame& frame, MatchDecision& d) {
+    const ByteReader r(frame.bytes);
+    const std::size_t p = frame.payloadOffset;
+    if (frame.frameType == kTypeIpv4) {
+        if (r.has(p, 20)) decideIpv4(rules, r, p, d);
+    } else if (frame.frameType == kTypeArp) {
+        if (r.has(p + 8, 10)) decideArp(rules, d);
+    }
+}
+
+void matchFrame(AppState& state, const DispatchedFrame& frame) {
+    // One load per frame: a rebuild meanwhile does not change the set this frame is matched with.
+    const std::shared_ptr<const RuleSet> rules = state.ruleSet.load(std::memory_order_acquire);
+    MatchDecision d;
+    decideFrame(*rules, frame, d);
+
+    if (d.alert) {
+        PacketSummary summary = PacketSummary::initial();
+        summariseFrame(frame.frameType, frame.bytes, frame.payloadOffset, state.ports, summary);
+        insertRow(state, frame.time, frame.bytes, summary, d.alert->msg);
+    }
+    if (d.log) logFrame(state, frame.time, frame.bytes, d.log->msg);
+    const auto length = static_cast<std::uint32_t>(frame.bytes.size());
+    for (std::uint16_t i = 0; i < d.countedSlots; ++i) {
+        countFrame(state.counters, d.counted[i], length);
+        state.frontEnd->countersChanged(d.counted[i]);
+    }
+    if (d.arpSender) {
+        // Sender hardware address (6 bytes) and sender protocol address (4), at 8 in the ARP header.
+        const auto sender = ByteReader(frame.bytes).slice(frame.payloadOffset + 8, 10);
+        if (sender.size() == 10) recordArpSender(state, arpAddressText(sender.data() + 6), arpHardwareText(sender.data()));
+    }
+}
 
 }  // namespace corvane
