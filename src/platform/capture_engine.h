@@ -1,0 +1,52 @@
+#pragma once
+// Live reception from one adapter through libpcap. start() opens the adapter and runs the capture
+// thread, which reads frames on its own and hands each one to the arrival path until the stop flag
+// is set, the arrival path declines the next read, or the adapter fails.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace corvane {
+
+struct AppState;
+
+// Kernel figures for the current (or last) capture, from pcap_stats.
+struct CaptureStats {
+    std::uint64_t received = 0;   // frames the filter passed to us
+    std::uint64_t dropped = 0;    // frames dropped because the buffer was full
+    std::uint64_t ifDropped = 0;  // frames dropped by the interface or its driver
+};
+
+class CaptureEngine {
+public:
+    explicit CaptureEngine(AppState& state);
+    ~CaptureEngine();  // sets the stop flag and joins the capture thread
+    CaptureEngine(const CaptureEngine&) = delete;
+    CaptureEngine& operator=(const CaptureEngine&) = delete;
+
+    // Starts the capture thread on the named adapter. The caller has already cleared the stop flag
+    // (CaptureState::resetForStart). Returns false when a capture thread already runs; a failure to
+    // open the adapter is reported through the front end from the capture thread.
+    bool start(const std::string& adapter);
+    bool running() const;
+    void join();
+    CaptureStats stats() const;
+
+    // The end-of-capture notice: called on the capture thread after the adapter is closed, when the
+    // capture ran in buffer-and-dump or remote mode.
+    std::function<void()> onEnded;
+
+private:
+    void run(std::string adapter);
+
+    AppState& state_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    mutable std::mutex statsMutex_;
+    CaptureStats stats_;
+};
+
+}  // namespace corvane
