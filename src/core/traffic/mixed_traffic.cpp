@@ -39,8 +39,10 @@ std::size_t ipv4(std::vector<std::uint8_t>& f, std::uint32_t r, std::uint8_t pro
     ip[8] = 64;
     ip[9] = protocol;
     const std::uint8_t src[4] = {192, 168, 1, static_cast<std::uint8_t>(2 + r % 40)};
-    const std::uint8_t dst[4] = {static_cast<std::uint8_t>(10 + (r >> 8) % 3), 0, static_cast<std::uint8_t>(r >> 16),
-                                 static_cast<std::uint8_t>(1 + (r >> 24) % 200)};
+    // A few hundred remote hosts, as on a real segment: distinct addresses stay few.
+    const std::uint32_t host = (r >> 8) % 300;
+    const std::uint8_t dst[4] = {static_cast<std::uint8_t>(23 + host % 180), static_cast<std::uint8_t>(host * 7),
+                                 static_cast<std::uint8_t>(host >> 2), static_cast<std::uint8_t>(1 + host % 250)};
     std::memcpy(ip + 12, src, 4);
     std::memcpy(ip + 16, dst, 4);
     put16(f, 24, ipChecksum(ip, 20));
@@ -73,9 +75,11 @@ void MixedTraffic::next(std::vector<std::uint8_t>& f) {
         length = shape < 5 ? 60 : shape < 8 ? 60 + r2 % 600 : 1514;
         f.assign(length, 0);
         ethernet(f, r, 0x0800);
-        const std::size_t t = ipv4(f, r2, 6, length);
-        put16(f, t, pickPort(r2));
-        put16(f, t + 2, pickPort(r >> 3));
+        // Segments belong to one of a few hundred connections, as on a real segment.
+        const std::uint32_t flow = (r2 >> 4) % 400 * 0x9E3779B1u;
+        const std::size_t t = ipv4(f, flow, 6, length);
+        put16(f, t, pickPort(flow >> 3));
+        put16(f, t + 2, static_cast<std::uint16_t>(49152 + (flow >> 12) % 16000));
         put16(f, t + 4, static_cast<std::uint16_t>(r));
         f[t + 12] = 0x50;
         f[t + 13] = static_cast<std::uint8_t>(0x10 | (r2 & 0x0B));
