@@ -1,0 +1,32 @@
+#include "tools/echo_request.h"
+
+#include "util/byte_reader.h"
+
+namespace corvane {
+
+std::uint16_t internetChecksum(std::span<const std::uint8_t> bytes) {
+    std::uint32_t sum = 0;
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) sum += (std::uint32_t{bytes[i]} << 8) | bytes[i + 1];
+    if (i < bytes.size()) sum += std::uint32_t{bytes[i]} << 8;
+    sum = (sum >> 16) + (sum & 0xFFFF);
+    sum = (sum >> 16) + (sum & 0xFFFF);
+    return static_cast<std::uint16_t>(~sum & 0xFFFF);
+}
+
+EchoRequest buildEchoRequest(std::uint16_t identifier, std::uint16_t sequence, std::uint32_t clockMs) {
+    EchoRequest r{};
+    r[0] = 8;
+    r[1] = 0;
+    putLe16(&r[4], identifier);
+    putLe16(&r[6], sequence);
+    r[8] = 0;
+    putLe32(&r[9], clockMs);
+    for (std::size_t i = 0; i < 32; ++i) r[13 + i] = static_cast<std::uint8_t>(0x20 + i);
+    const std::uint16_t sum = internetChecksum(r);
+    r[2] = static_cast<std::uint8_t>(sum >> 8);
+    r[3] = static_cast<std::uint8_t>(sum);
+    return r;
+}
+
+}  // namespace corvane

@@ -1,0 +1,23 @@
+#pragma once
+// The services the ping and traceroute workers use, handed in by the platform (or by tests).
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "tools/probe_record.h"
+
+namespace corvane {
+
+struct ToolServices {
+    // Sends one echo request and completes the record (blocks up to the probe's waits).
+    std::function<void(ProbeRecord&)> probe;
+    // A blocking lookup by name: the first IPv4 address, or nothing.
+    std::function<std::optional<Ipv4>(const std::string& name)> resolve;
+    // A blocking lookup by address: the official host name, or nothing.
+    std::function<std::optional<std::string>(Ipv4 address)> reverse;
+};
+
+// Failure texts for a probe that could not be sent at all; empty for ProbeFailure::None.
+std::string probeFailureText(ProbeFailure failure);
+
+}  // namespace corvane
