@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "platform/config_dir.h"
+#include "platform/huge_page_blocks.h"
 #include "platform/local_clock.h"
 
 namespace corvane::cli {
 
 void initState(AppState& state, CliFrontEnd& frontEnd) {
+    PacketList::setBlockAllocator(hugePageBlockAllocator());
     state.frontEnd = &frontEnd;
     state.clock = localPacketTime;
     clearPortTable(state.ports);

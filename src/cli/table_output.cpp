@@ -1,13 +1,21 @@
+#include <cstring>
+
 #include "cli/cli_setup.h"
 
 namespace corvane::cli {
 
 void appendAlertRow(const AppState& state, std::size_t row, std::string& out) {
+    const auto texts = state.packets.texts(row);
+    std::size_t length = kPacketColumns;
+    for (std::string_view t : texts) length += t.size();
+    const std::size_t at = out.size();
+    out.resize(at + length);
+    char* p = out.data() + at;
     for (int c = 0; c < kPacketColumns; ++c) {
-        if (c) out.push_back('\t');
-        out.append(state.packets.text(row, c));
+        std::memcpy(p, texts[c].data(), texts[c].size());
+        p += texts[c].size();
+        *p++ = c + 1 < kPacketColumns ? '\t' : '\n';
     }
-    out.push_back('\n');
 }
 
 void appendAlertsTable(const AppState& state, std::string& out) {

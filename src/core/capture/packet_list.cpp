@@ -16,7 +16,15 @@ struct PacketList::RowHeader {
 };
 
 namespace {
-constexpr std::size_t kBlockSize = 1 << 20;
+void* defaultAllocate(std::size_t n) { return ::operator new(n, std::nothrow); }
+void defaultRelease(void* p, std::size_t) { ::operator delete(p); }
+std::atomic<void* (*)(std::size_t)> g_allocate{defaultAllocate};
+std::atomic<void (*)(void*, std::size_t)> g_release{defaultRelease};
+}  // namespace
+
+void PacketList::setBlockAllocator(BlockAllocator allocator) {
+    g_allocate = allocator.allocate ? allocator.allocate : defaultAllocate;
+    g_release = allocator.release ? allocator.release : defaultRelease;
 }
 
 PacketList::PacketList() : chunks_(new std::atomic<const RowHeader**>[kMaxChunks]) {
@@ -29,16 +37,20 @@ void* PacketList::allocate(std::size_t n, std::size_t align) {
     auto misalign = reinterpret_cast<std::uintptr_t>(blockCursor_) % align;
     std::size_t pad = misalign ? align - misalign : 0;
     if (blockCursor_ == nullptr || pad + n > blockLeft_) {
-        std::size_t size = n > kBlockSize ? n : kBlockSize;
-        blocks_.emplace_back(new (std::nothrow) std::uint8_t[size]);
-        if (!blocks_.back()) {
-            blocks_.pop_back();
+        const std::size_t size = n > kBlockSize ? n : kBlockSize;
+        void* memory = g_allocate.load()(size);
+        if (memory == nullptr) return nullptr;
+        auto release = g_release.load();
+        try {
+            blocks_.push_back({memory, size, release});
+        } catch (const std::bad_alloc&) {
+            release(memory, size);
             return nullptr;
         }
         reserved_ += size;
-        blockCursor_ = blocks_.back().get();
+        blockCursor_ = static_cast<std::uint8_t*>(memory);
         blockLeft_ = size;
-        pad = 0;  // operator new[] storage is suitably aligned
+        pad = 0;  // block storage is aligned for any row header
     }
     void* p = blockCursor_ + pad;
     blockCursor_ += pad + n;
@@ -98,6 +110,17 @@ std::string_view PacketList::text(std::size_t i, int column) const {
     return {p, r->textLength[column]};
 }
 
+std::array<std::string_view, kPacketColumns> PacketList::texts(std::size_t i) const {
+    const RowHeader* r = row(i);
+    const char* p = r->texts();
+    std::array<std::string_view, kPacketColumns> out;
+    for (int c = 0; c < kPacketColumns; ++c) {
+        out[c] = {p, r->textLength[c]};
+        p += r->textLength[c];
+    }
+    return out;
+}
+
 void PacketList::clear() {
     std::unique_lock lease(leaseMutex_);
     std::lock_guard lock(appendMutex_);
@@ -105,6 +128,7 @@ void PacketList::clear() {
     for (std::size_t i = 0; i < kMaxChunks; ++i) {
         delete[] chunks_[i].exchange(nullptr, std::memory_order_acq_rel);
     }
+    for (const Block& b : blocks_) b.release(b.memory, b.size);
     blocks_.clear();
     blocks_.shrink_to_fit();
     blockCursor_ = nullptr;

@@ -48,10 +48,21 @@ public:
     std::int64_t append(const PacketTime& time, std::span<const std::uint8_t> frame,
                         const std::array<std::string_view, kPacketColumns>& texts);
 
+    // Where arena blocks come from. The default is operator new; a platform may install one that
+    // asks the kernel for huge pages (set it before any list has rows).
+    struct BlockAllocator {
+        void* (*allocate)(std::size_t bytes) = nullptr;
+        void (*release)(void* block, std::size_t bytes) = nullptr;
+    };
+    static void setBlockAllocator(BlockAllocator allocator);
+    static constexpr std::size_t kBlockSize = 4u << 20;
+
     std::size_t size() const { return count_.load(std::memory_order_acquire); }
     // Row i < size(); valid until clear().
     PacketRecord record(std::size_t i) const;
     std::string_view text(std::size_t i, int column) const;
+    // All seven texts of row i at once.
+    std::array<std::string_view, kPacketColumns> texts(std::size_t i) const;
 
     ReadLease readLease() const { return ReadLease(leaseMutex_); }
     // Releases every row (waits for read leases).
@@ -69,7 +80,12 @@ private:
     std::mutex appendMutex_;
     std::atomic<std::size_t> count_{0};
     std::unique_ptr<std::atomic<const RowHeader**>[]> chunks_;
-    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+    struct Block {
+        void* memory;
+        std::size_t size;
+        void (*release)(void*, std::size_t);  // the allocator's own, should it change later
+    };
+    std::vector<Block> blocks_;
     std::uint8_t* blockCursor_ = nullptr;
     std::size_t blockLeft_ = 0;
     std::size_t reserved_ = 0;
