@@ -1,8 +1,114 @@
 #include "files/log_file.h"
 
+#include <cstdio>
+
+#include "app_state.h"
+#include "decode/hex_dump.h"
+#include "decode/xml_record.h"
+#include "util/byte_reader.h"
+
 namespace corvane {
 
-void logFrame(AppState&, const PacketTime&, std::span<const std::uint8_t>, std::string_view) {}
-void closeLog(AppState&) {}
+namespace {
+constexpr std::string_view kSessionOpen = "<session>\r\n";
+constexpr std::string_view kSessionClose = "</session>\r\n";
+constexpr std::size_t kTextBuffer = 32000;
+
+// Writes bytes and pushes them to the file at once, so a full disk shows up at this frame and
+// readers of the open log see whole records.
+bool writeAll(LogState& log, std::string_view bytes) {
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), log.file) != bytes.size()) return false;
+    if (std::fflush(log.file) != 0) return false;
+    log.fileSize += bytes.size();
+    return true;
+}
+
+void closeFile(LogState& log) {
+    if (log.file) std::fclose(log.file);
+    log.file = nullptr;
+    log.path.clear();
+    std::string().swap(log.text);
+}
+
+bool openFile(AppState& state) {
+    LogState& log = state.log;
+    const PacketTime now = state.clock();
+    const std::string name = logFileName(log.options.directory, now, logFormatExtension(log.options.format));
+    // "a": created when missing, kept and written at its end when present.
+    log.file = std::fopen(name.c_str(), "ab");
+    if (!log.file) return false;
+    log.path = name;
+    long existing = -1;
+    if (std::fseek(log.file, 0, SEEK_END) == 0) existing = std::ftell(log.file);
+    log.fileSize = existing > 0 ? static_cast<std::uint64_t>(existing) : 0;
+    log.frameCounter = 0;
+    log.text.reserve(kTextBuffer);
+    if (log.options.format == LogFormat::Xml && !writeAll(log, kSessionOpen)) return false;
+    if (log.options.maxFileSizeMb == 0) log.options.maxFileSizeMb = 1;
+    log.sizeLimit = std::uint64_t{log.options.maxFileSizeMb} * kLogMegabyte;
+    return true;
+}
+
+bool writeFrame(LogState& log, const PacketTime& time, std::span<const std::uint8_t> frame) {
+    log.text.clear();
+    switch (log.options.format) {
+        case LogFormat::Binary: {
+            std::uint8_t header[20];
+            encodePacketTime(time, header);
+            putLe32(header + 16, static_cast<std::uint32_t>(frame.size()));
+            log.text.append(reinterpret_cast<const char*>(header), sizeof header);
+            log.text.append(reinterpret_cast<const char*>(frame.data()), frame.size());
+            break;
+        }
+        case LogFormat::HexDump:
+            ++log.frameCounter;
+            appendDumpHeader(log.text, log.frameCounter);
+            appendHexDump(log.text, frame);
+            break;
+        case LogFormat::Xml:
+            appendXmlRecord(log.text, time, frame);
+            break;
+    }
+    return writeAll(log, log.text);
+}
+}  // namespace
+
+std::string logFileName(std::string_view directory, const PacketTime& t, std::string_view extension) {
+    char stamp[48];
+    std::snprintf(stamp, sizeof stamp, "/%.4d-%.2d-%.2d_%.2d-%.2d-%.2d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    std::string name(directory);
+    name += stamp;
+    name += extension;
+    return name;
+}
+
+void logFrame(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame, std::string_view) {
+    {
+        std::lock_guard lock(state.log.mutex);
+        LogState& log = state.log;
+        const bool written = (log.file || openFile(state)) && writeFrame(log, time, frame);
+        if (written) {
+            if (log.fileSize > log.sizeLimit) {
+                if (log.options.format == LogFormat::Xml) writeAll(log, kSessionClose);
+                closeFile(log);
+            }
+            return;
+        }
+        state.capture.stopFlag = 1;
+        closeFile(log);
+    }
+    // Shown after the lock is let go: the log is already closed, and a front end that waits for
+    // the user must not keep the capture thread's close log waiting with it.
+    state.frontEnd->message(kLogErrorCaption, kLogErrorText, MessageIcon::Error);
+}
+
+void closeLog(AppState& state) {
+    std::lock_guard lock(state.log.mutex);
+    LogState& log = state.log;
+    if (!log.file) return;
+    if (log.options.format == LogFormat::Xml) writeAll(log, kSessionClose);  // a failure here is ignored
+    closeFile(log);
+}
 
 }  // namespace corvane

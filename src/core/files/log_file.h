@@ -1,7 +1,13 @@
 #pragma once
 // Continuous log files: log frame appends one frame, close log ends the current file.
+//
+// A file is opened by the first logged frame, named "<dir>/YYYY-MM-DD_hh-mm-ss" after the local
+// time of that moment with the extension of the format, and appended to when it exists. It is
+// closed when a frame takes it beyond the size limit (that frame stays in it), when a write fails,
+// and at every capture stop. Both calls take the log's lock for their whole run.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "capture/packet_time.h"
@@ -10,7 +16,17 @@ namespace corvane {
 
 struct AppState;
 
+inline constexpr std::string_view kLogErrorText = "An error occurred attempting to write to log file. Capture stopped.";
+inline constexpr std::string_view kLogErrorCaption = "Packet Capture";
+
+// Appends one frame in the format in force. On a failed open or write: stopFlag is set, the file
+// is closed and the error message is shown; the next frame tries a new file. The rule's message
+// is not part of any format.
 void logFrame(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame, std::string_view message);
+// Ends the current file ("</session>\r\n" first in the XML format); nothing when none is open.
 void closeLog(AppState& state);
+
+// The name a file opened at time t gets: directory, separator, date and time, extension.
+std::string logFileName(std::string_view directory, const PacketTime& t, std::string_view extension);
 
 }  // namespace corvane

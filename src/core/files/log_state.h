@@ -1,7 +1,77 @@
 #pragma once
-// The state of the continuous log file.
+// The state of the continuous log file and the logging options record.
+//
+// The options are kept in the settings file as one 268-byte block, little-endian:
+//   0   4    max file size in megabytes (1 megabyte = 1048576 bytes)
+//   4   260  log directory, NUL-terminated, at most 258 characters
+//   264 4    file format: 0 binary (".crv"), 1 hex dump (".mon"), 2 XML (".xml")
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
 namespace corvane {
 
-struct LogState {};
+struct SettingsStore;
+
+enum class LogFormat : std::uint32_t { Binary = 0, HexDump = 1, Xml = 2 };
+
+inline constexpr std::size_t kLoggingOptionsSize = 268;
+inline constexpr std::size_t kLogDirectoryField = 260;
+inline constexpr std::size_t kLogDirectoryMax = 258;
+inline constexpr std::uint64_t kLogMegabyte = 1048576;
+
+struct LoggingOptions {
+    std::uint32_t maxFileSizeMb = 1;  // 0 is kept as typed and used as 1 when a file is opened
+    std::string directory;
+    LogFormat format = LogFormat::Binary;
+
+    friend bool operator==(const LoggingOptions&, const LoggingOptions&) = default;
+};
+
+// The dialog texts and file extensions of the three formats.
+std::string_view logFormatName(LogFormat format);
+std::string_view logFormatExtension(LogFormat format);
+
+// The options at start-up when nothing usable is stored: 1 MB, the given directory, binary.
+LoggingOptions defaultLoggingOptions(std::string currentDirectory);
+
+// The 268-byte record; a directory longer than 258 characters is cut.
+std::array<std::uint8_t, kLoggingOptionsSize> encodeLoggingOptions(const LoggingOptions& options);
+// Nothing when the record is not 268 bytes, its directory has no terminating NUL within 259
+// characters, or its format is not one of the three.
+std::optional<LoggingOptions> decodeLoggingOptions(std::span<const std::uint8_t> record);
+
+// "Logging Options" in section "Packet Capture"; missing or damaged gives the defaults.
+LoggingOptions readLoggingOptions(const SettingsStore& store, std::string currentDirectory);
+bool writeLoggingOptions(SettingsStore& store, const LoggingOptions& options);
+
+// The live log: the options in force and the file being written. Every field is guarded by
+// `mutex`; log frame and close log hold it for the whole of each call.
+struct LogState {
+    LogState() = default;
+    LogState(const LogState&) = delete;
+    LogState& operator=(const LogState&) = delete;
+    ~LogState() {
+        if (file) std::fclose(file);
+    }
+
+    std::mutex mutex;
+    LoggingOptions options;
+    std::FILE* file = nullptr;
+    std::string path;             // name of the open file
+    std::uint32_t frameCounter = 0;  // frames written to this file in the hex dump format
+    std::uint64_t sizeLimit = 0;     // fixed when the file is opened
+    std::uint64_t fileSize = 0;      // bytes in the open file, appended ones included
+    std::string text;                // the text of one frame, built before it is written
+};
+
+// Thread-safe access to the options in force (the dialog's Save, the CLI's options).
+void setLoggingOptions(LogState& log, const LoggingOptions& options);
+LoggingOptions loggingOptions(LogState& log);
 
 }  // namespace corvane
