@@ -1,0 +1,26 @@
+#pragma once
+// Export session: the packet list written as a session file, one record per row in row order.
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "capture/packet_time.h"
+
+namespace corvane {
+
+struct AppState;
+struct ProgressJob;
+
+// One session record: the 16-byte time, the length as 32-bit little-endian, the frame bytes.
+// False when the stream did not take all of it.
+bool writeSessionRecord(std::FILE* out, const PacketTime& time, std::span<const std::uint8_t> frame);
+
+// Creates path (replacing it) and writes every row; "Exporting data..." then "Data exported." in
+// status part 0. False with "File error!" and a beep when the file cannot be created. Write errors
+// are not reported. With a job, progress goes to its sink (start with the bytes of all rows,
+// progress after each row, end) and the export stops after the row during which its continue flag
+// went to 0. Holds a read lease on the list, so a clear waits until the export is done.
+bool exportSession(AppState& state, const std::string& path, ProgressJob* job = nullptr);
+
+}  // namespace corvane
