@@ -1,0 +1,150 @@
+#include "platform/pcap_file.h"
+
+#include <pcap/pcap.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "capture/capture_state.h"
+#include "platform/local_clock.h"
+
+namespace corvane {
+
+namespace {
+constexpr int kSnapLength = static_cast<int>(kMaxFrameLength);
+
+std::string linkTypeText(int dlt) {
+    const char* name = pcap_datalink_val_to_name(dlt);
+    std::string text = "link type " + std::to_string(dlt);
+    if (name) text += std::string(" (") + name + ")";
+    return text;
+}
+
+// mktime is slow; consecutive frames mostly share their second.
+struct EpochCache {
+    PacketTime key{};
+    long long seconds = 0;
+    bool valid = false;
+
+    long long of(const PacketTime& t) {
+        PacketTime k = t;
+        k.millisecond = 0;
+        k.dayOfWeek = 0;
+        if (!valid || !(k == key)) {
+            key = k;
+            seconds = epochOfLocalPacketTime(t);
+            valid = true;
+        }
+        return seconds;
+    }
+};
+}  // namespace
+
+PcapReadResult readPcapFile(const std::string& path, const FrameCallback& onFrame,
+                            const std::function<void()>& onOpened) {
+    PcapReadResult result;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        result.error = "cannot open " + path + ": " + std::strerror(errno);
+        return result;
+    }
+    char errbuf[PCAP_ERRBUF_SIZE] = {};
+    pcap_t* p = pcap_fopen_offline_with_tstamp_precision(file, PCAP_TSTAMP_PRECISION_MICRO, errbuf);
+    if (!p) {
+        std::fclose(file);
+        result.error = path + ": not a pcap or pcapng file: " + errbuf;
+        return result;
+    }
+    const int dlt = pcap_datalink(p);
+    if (dlt != DLT_EN10MB) {
+        result.error = path + ": " + linkTypeText(dlt) + " is not supported; only Ethernet captures can be read";
+        pcap_close(p);
+        return result;
+    }
+    result.opened = true;
+    if (onOpened) onOpened();
+    pcap_pkthdr* header = nullptr;
+    const u_char* data = nullptr;
+    for (;;) {
+        const int rc = pcap_next_ex(p, &header, &data);
+        if (rc == PCAP_ERROR_BREAK) break;  // end of file
+        if (rc != 1) {
+            result.truncated = true;
+            result.error = path + ": " + pcap_geterr(p);
+            break;
+        }
+        std::size_t length = header->caplen;
+        if (length > kMaxFrameLength) {
+            length = kMaxFrameLength;
+            ++result.cut;
+        }
+        const long long seconds = static_cast<long long>(header->ts.tv_sec);
+        const int ms = static_cast<int>(header->ts.tv_usec / 1000);
+        onFrame(localPacketTimeAt(seconds, ms), {data, length});
+        ++result.frames;
+    }
+    pcap_close(p);
+    return result;
+}
+
+PcapWriter::~PcapWriter() { close(); }
+
+bool PcapWriter::open(const std::string& path) {
+    close();
+    error_.clear();
+    cut_ = 0;
+    pcap_t* p = pcap_open_dead(DLT_EN10MB, kSnapLength);
+    if (!p) {
+        error_ = "cannot set up a pcap writer";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error_ = "cannot create " + path + ": " + std::strerror(errno);
+        pcap_close(p);
+        return false;
+    }
+    pcap_dumper_t* d = pcap_dump_fopen(p, file);
+    if (!d) {
+        error_ = "cannot write " + path + ": " + pcap_geterr(p);
+        std::fclose(file);
+        pcap_close(p);
+        return false;
+    }
+    pcap_ = p;
+    dumper_ = d;
+    return true;
+}
+
+void PcapWriter::write(const PacketTime& time, std::span<const std::uint8_t> frame) {
+    if (!dumper_) return;
+    thread_local EpochCache cache;
+    std::size_t length = frame.size();
+    if (length > kMaxFrameLength) {
+        length = kMaxFrameLength;
+        ++cut_;
+    }
+    pcap_pkthdr header{};
+    header.ts.tv_sec = static_cast<time_t>(cache.of(time));
+    header.ts.tv_usec = static_cast<suseconds_t>(time.millisecond) * 1000;
+    header.caplen = static_cast<bpf_u_int32>(length);
+    header.len = static_cast<bpf_u_int32>(length);
+    pcap_dump(static_cast<u_char*>(dumper_), &header, frame.data());
+}
+
+bool PcapWriter::close() {
+    bool ok = true;
+    if (dumper_) {
+        auto* d = static_cast<pcap_dumper_t*>(dumper_);
+        std::FILE* file = pcap_dump_file(d);
+        ok = pcap_dump_flush(d) == 0 && !std::ferror(file);
+        pcap_dump_close(d);  // closes the file; a late error shows in the flush above
+        if (!ok && error_.empty()) error_ = "error writing the pcap file";
+        dumper_ = nullptr;
+    }
+    if (pcap_) pcap_close(static_cast<pcap_t*>(pcap_));
+    pcap_ = nullptr;
+    return ok;
+}
+
+}  // namespace corvane

@@ -1,0 +1,55 @@
+#pragma once
+// pcap and pcapng interchange through libpcap's savefile functions: pcap and pcapng are read,
+// pcap is written. Only the Ethernet link type is taken. Frames longer than 1514 bytes are cut to
+// 1514 and counted. Time stamps are converted between the files' UTC seconds and microseconds and
+// the program's local time with milliseconds.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "capture/packet_time.h"
+
+namespace corvane {
+
+struct PcapReadResult {
+    bool opened = false;        // false: nothing was read; error says why
+    bool truncated = false;     // the file ended inside a record, or a record was damaged
+    std::uint64_t frames = 0;   // records handed on
+    std::uint64_t cut = 0;      // of them, cut to 1514 bytes
+    std::string error;
+};
+
+using FrameCallback = std::function<void(const PacketTime&, std::span<const std::uint8_t>)>;
+
+// Hands every record read whole to onFrame, in file order; onOpened (when given) runs once the
+// file has been opened and its link type accepted, before the first record. The path is opened as
+// a plain file (no "-" for standard input).
+PcapReadResult readPcapFile(const std::string& path, const FrameCallback& onFrame,
+                            const std::function<void()>& onOpened = {});
+
+// Writes pcap records to a file; close() reports whether every byte reached it.
+class PcapWriter {
+public:
+    PcapWriter() = default;
+    ~PcapWriter();
+    PcapWriter(const PcapWriter&) = delete;
+    PcapWriter& operator=(const PcapWriter&) = delete;
+
+    // Creates path (replacing it) with an Ethernet pcap header. False with error set on failure.
+    bool open(const std::string& path);
+    // Frames longer than 1514 bytes are cut and counted in cut().
+    void write(const PacketTime& time, std::span<const std::uint8_t> frame);
+    bool close();
+    std::uint64_t cut() const { return cut_; }
+    const std::string& error() const { return error_; }
+
+private:
+    void* pcap_ = nullptr;    // pcap_t
+    void* dumper_ = nullptr;  // pcap_dumper_t
+    std::uint64_t cut_ = 0;
+    std::string error_;
+};
+
+}  // namespace corvane
