@@ -1,12 +1,33 @@
 #include <cstdio>
+#include <string_view>
 
 #include "capture/dispatcher.h"
+#include "cli/capture_files.h"
 #include "cli/cli_setup.h"
 #include "files/session_file.h"
+#include "platform/pcap_file.h"
 
 namespace corvane::cli {
 
+namespace {
+bool importPcap(AppState& state, const std::string& path, bool filter, std::string& error) {
+    const PcapReadResult result = readPcapFile(
+        path, [&](const PacketTime& time, std::span<const std::uint8_t> frame) { dispatchFrame(state, time, frame, filter); },
+        [&] { state.frontEnd->status(0, "Importing data..."); });
+    if (!result.opened) {
+        state.frontEnd->status(0, "Error importing data");
+        error = result.error;
+        return false;
+    }
+    reportPcapWarnings(result.cut, result.truncated ? result.error : std::string());
+    // As with a session file: the records read whole before a fault stay imported.
+    state.frontEnd->status(0, "Data imported.");
+    return true;
+}
+}  // namespace
+
 bool importCaptureFile(AppState& state, const std::string& path, bool filter, std::string& error) {
+    if (captureFileKind(path) != CaptureFileKind::Session) return importPcap(state, path, filter, error);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
         state.frontEnd->status(0, "Error importing data");

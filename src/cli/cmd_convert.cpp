@@ -1,8 +1,98 @@
+#include <cstdio>
+#include <memory>
+
 #include "cli/args.h"
+#include "cli/capture_files.h"
 #include "cli/commands.h"
+#include "files/session_export.h"
+#include "files/session_file.h"
+#include "platform/pcap_file.h"
 
 namespace corvane::cli {
 
-int cmdConvert(int, char**) { return failure("convert: not available yet"); }
+namespace {
+constexpr const char* kUsage = "convert IN OUT (.crv session files, .pcap and .pcapng in, .crv and .pcap out)";
+
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Where converted frames go: a session file or a pcap file.
+struct Output {
+    FilePtr session{nullptr, &std::fclose};
+    PcapWriter pcap;
+    bool isPcap = false;
+
+    bool open(const std::string& path, std::string& error) {
+        if (isPcap) {
+            if (pcap.open(path)) return true;
+            error = pcap.error();
+            return false;
+        }
+        session.reset(std::fopen(path.c_str(), "wb"));
+        if (!session) error = "cannot create " + path;
+        return static_cast<bool>(session);
+    }
+    void write(const PacketTime& time, std::span<const std::uint8_t> frame) {
+        if (isPcap) pcap.write(time, frame);
+        else writeSessionRecord(session.get(), time, frame);
+    }
+    bool close(std::string& error) {
+        if (isPcap) {
+            if (pcap.close()) return true;
+            error = pcap.error();
+            return false;
+        }
+        const bool ok = !std::ferror(session.get()) && std::fclose(session.release()) == 0;
+        if (!ok) error = "error writing the session file";
+        return ok;
+    }
+};
+
+const char* sessionStopText(SessionReader::Result r) {
+    return r == SessionReader::Result::BadLength ? "a record with a length outside 0..1514" : "a truncated record";
+}
+}  // namespace
+
+int cmdConvert(int argc, char** argv) {
+    std::string error;
+    auto args = parseArgs(argc, argv, 2, {{}, {}}, error);
+    if (!args) return usageError(error, kUsage);
+    if (args->positional.size() != 2) return usageError("convert needs IN and OUT", kUsage);
+    const std::string& in = args->positional[0];
+    const std::string& out = args->positional[1];
+    const CaptureFileKind outKind = captureFileKind(out);
+    if (outKind == CaptureFileKind::PcapNg) return usageError("pcapng files can be read but not written; use .pcap", kUsage);
+
+    Output output;
+    output.isPcap = outKind == CaptureFileKind::Pcap;
+
+    if (captureFileKind(in) != CaptureFileKind::Session) {
+        bool opened = false;
+        const PcapReadResult result = readPcapFile(
+            in, [&](const PacketTime& time, std::span<const std::uint8_t> frame) { output.write(time, frame); },
+            [&] { opened = output.open(out, error); });
+        if (!result.opened) return failure(result.error);
+        if (!opened) return failure(error);
+        reportPcapWarnings(result.cut, result.truncated ? result.error : std::string());
+    } else {
+        FilePtr file(std::fopen(in.c_str(), "rb"), &std::fclose);
+        if (!file) return failure("cannot open " + in);
+        if (!output.open(out, error)) return failure(error);
+        SessionReader reader(file.get());
+        PacketTime time;
+        std::span<const std::uint8_t> frame;
+        std::uint64_t frames = 0;
+        SessionReader::Result r;
+        while ((r = reader.next(time, frame)) == SessionReader::Result::Record) {
+            output.write(time, frame);
+            ++frames;
+        }
+        if (r != SessionReader::Result::End) {
+            std::fprintf(stderr, "corvane-cli: warning: %s: %s after %llu records; the records before it were kept\n",
+                         in.c_str(), sessionStopText(r), static_cast<unsigned long long>(frames));
+        }
+    }
+    if (!output.close(error)) return failure(error);
+    return 0;
+}
 
 }  // namespace corvane::cli

@@ -1,0 +1,36 @@
+#include "cli/capture_files.h"
+
+#include <cstdio>
+
+namespace corvane::cli {
+
+namespace {
+bool endsWithNoCase(std::string_view s, std::string_view suffix) {
+    if (s.size() < suffix.size()) return false;
+    s = s.substr(s.size() - suffix.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != suffix[i]) return false;
+    }
+    return true;
+}
+}  // namespace
+
+CaptureFileKind captureFileKind(std::string_view path) {
+    if (endsWithNoCase(path, ".pcap")) return CaptureFileKind::Pcap;
+    if (endsWithNoCase(path, ".pcapng")) return CaptureFileKind::PcapNg;
+    return CaptureFileKind::Session;
+}
+
+void reportPcapWarnings(std::uint64_t cut, const std::string& truncatedError) {
+    if (cut) {
+        std::fprintf(stderr, "corvane-cli: warning: %llu frame%s longer than 1514 bytes cut to 1514 bytes\n",
+                     static_cast<unsigned long long>(cut), cut == 1 ? "" : "s");
+    }
+    if (!truncatedError.empty()) {
+        std::fprintf(stderr, "corvane-cli: warning: %s; the records before it were kept\n", truncatedError.c_str());
+    }
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,17 @@
+#pragma once
+// Capture file kinds by extension, and the warnings of pcap reads and writes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace corvane::cli {
+
+// ".pcap" and ".pcapng" (any case) are pcap files; every other name is a session file.
+enum class CaptureFileKind { Session, Pcap, PcapNg };
+CaptureFileKind captureFileKind(std::string_view path);
+
+// Prints, on stderr, how many frames were cut to 1514 bytes and why a read ended early (when
+// truncatedError is not empty).
+void reportPcapWarnings(std::uint64_t cut, const std::string& truncatedError);
+
+}  // namespace corvane::cli
