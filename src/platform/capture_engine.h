@@ -34,6 +34,9 @@ public:
     bool running() const;
     void join();
     CaptureStats stats() const;
+    // True when the last capture ended because the adapter could not be opened or reception could
+    // not be started (the front end has shown why).
+    bool failed() const { return failed_.load(); }
 
     // The end-of-capture notice: called on the capture thread after the adapter is closed, when the
     // capture ran in buffer-and-dump or remote mode.
@@ -41,10 +44,14 @@ public:
 
 private:
     void run(std::string adapter);
+    void receive(void* handle);
 
     AppState& state_;
     std::thread thread_;
+    std::mutex startMutex_;
     std::atomic<bool> running_{false};
+    std::atomic<bool> failed_{false};
+    std::atomic<bool> exiting_{false};
     mutable std::mutex statsMutex_;
     CaptureStats stats_;
 };

@@ -1,0 +1,182 @@
+#include "platform/capture_engine.h"
+
+#include <poll.h>
+#include <pcap/pcap.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <span>
+
+#include "app_state.h"
+#include "capture/arrival.h"
+#include "files/log_file.h"
+#include "platform/raw_send.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr int kSnapLength = static_cast<int>(kMaxFrameLength);
+// The kernel ring that stands in for outstanding reads: large enough that a burst is held while
+// the arrival path is busy with an earlier frame.
+constexpr int kKernelBuffer = 32 * 1024 * 1024;
+// The reception thread looks at the stop flag at least this often.
+constexpr int kPollMilliseconds = 200;
+
+struct ReceiveContext {
+    AppState* state;
+    pcap_t* handle;
+};
+
+void onFrame(u_char* user, const pcap_pkthdr* header, const u_char* bytes) {
+    auto* ctx = reinterpret_cast<ReceiveContext*>(user);
+    if (ctx->state->capture.stopFlag.load(std::memory_order_relaxed)) {
+        pcap_breakloop(ctx->handle);
+        return;
+    }
+    // A frame longer than the snapshot arrives cut to it; the arrival path gets what was captured.
+    const std::span<const std::uint8_t> frame(bytes, header->caplen);
+    if (!frameArrived(*ctx->state, 0, frame)) pcap_breakloop(ctx->handle);
+}
+
+std::string openFailureText(int status, pcap_t* handle) {
+    char head[64];
+    std::snprintf(head, sizeof head, "Could Not Open Adapter; Error 0x%8.8X\n", static_cast<unsigned>(status));
+    std::string text = head;
+    const char* detail = handle ? pcap_geterr(handle) : nullptr;
+    text += (detail && detail[0]) ? detail : pcap_statustostr(status);
+    return text;
+}
+
+}  // namespace
+
+CaptureEngine::CaptureEngine(AppState& state) : state_(state) {}
+
+CaptureEngine::~CaptureEngine() {
+    exiting_ = true;
+    state_.capture.stopFlag.store(1);
+    join();
+}
+
+bool CaptureEngine::start(const std::string& adapter) {
+    std::lock_guard lock(startMutex_);
+    if (running_.load()) return false;
+    if (thread_.joinable()) thread_.join();  // a finished capture thread
+    running_ = true;
+    failed_ = false;
+    {
+        std::lock_guard statsLock(statsMutex_);
+        stats_ = {};
+    }
+    thread_ = std::thread(&CaptureEngine::run, this, adapter);
+    return true;
+}
+
+bool CaptureEngine::running() const { return running_.load(); }
+
+void CaptureEngine::join() {
+    // Not joined under the lock: the end-of-capture notice may start the next capture.
+    std::thread finished;
+    {
+        std::lock_guard lock(startMutex_);
+        if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id()) return;
+        finished = std::move(thread_);
+    }
+    finished.join();
+}
+
+CaptureStats CaptureEngine::stats() const {
+    std::lock_guard lock(statsMutex_);
+    return stats_;
+}
+
+void CaptureEngine::run(std::string adapter) {
+    CaptureState& cs = state_.capture;
+    FrontEnd& fe = *state_.frontEnd;
+
+    char errbuf[PCAP_ERRBUF_SIZE] = {};
+    pcap_t* handle = pcap_create(adapter.c_str(), errbuf);
+    int status = PCAP_ERROR;
+    if (handle) {
+        pcap_set_snaplen(handle, kSnapLength);
+        pcap_set_promisc(handle, 1);
+        pcap_set_immediate_mode(handle, 1);
+        pcap_set_buffer_size(handle, kKernelBuffer);
+        status = pcap_activate(handle);
+    }
+    if (status < 0) {
+        cs.stopFlag.store(1);
+        failed_ = true;
+        std::string text = handle ? openFailureText(status, handle) : openFailureText(status, nullptr) + errbuf;
+        if (handle) pcap_close(handle);
+        fe.message(kAppCaption, text, MessageIcon::Error);
+        running_ = false;
+        return;
+    }
+
+    // Reception needs Ethernet framing (the arrival path and the classifier read Ethernet headers)
+    // and a handle that can be polled, so the stop flag is seen while no frame arrives.
+    const bool receptionReady = pcap_datalink(handle) == DLT_EN10MB && pcap_setnonblock(handle, 1, errbuf) == 0 &&
+                                pcap_get_selectable_fd(handle) >= 0;
+    fe.status(0, cs.bufferAndDump.load() ? "Listening (no display)..." : "Listening...");
+    if (!receptionReady) {
+        fe.message(kAppCaption, "Start Reception Failed!", MessageIcon::Error);
+        cs.stopFlag.store(1);
+        pcap_close(handle);
+        failed_ = true;
+        fe.status(0, "Stopped");
+        running_ = false;
+        return;
+    }
+
+    cs.runningFlag.store(1);
+    std::thread reception(&CaptureEngine::receive, this, static_cast<void*>(handle));
+    reception.join();
+    // The reception thread also ends by itself when the adapter fails; that ends the capture.
+    cs.stopFlag.store(1);
+
+    pcap_stat ps{};
+    if (pcap_stats(handle, &ps) == 0) {
+        std::lock_guard lock(statsMutex_);
+        stats_ = {ps.ps_recv, ps.ps_drop, ps.ps_ifdrop};
+    }
+    pcap_close(handle);
+    cs.runningFlag.store(0);
+
+    if (!exiting_.load()) {
+        fe.status(0, cs.rowsAdded.load() > kRowCap ? "Stopped: Max. count reached" : "Stopped");
+        if ((cs.bufferAndDump.load() || cs.remoteCapture.load()) && onEnded) onEnded();
+    }
+    // Closed also when the program is exiting, so the last log file is complete.
+    closeLog(state_);
+    running_ = false;
+}
+
+void CaptureEngine::receive(void* opaque) {
+    auto* handle = static_cast<pcap_t*>(opaque);
+    CaptureState& cs = state_.capture;
+    ReceiveContext ctx{&state_, handle};
+    pollfd pfd{pcap_get_selectable_fd(handle), POLLIN, 0};
+    auto nextStats = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+
+    while (!cs.stopFlag.load()) {
+        const int ready = ::poll(&pfd, 1, kPollMilliseconds);
+        if (ready < 0 && errno != EINTR) break;
+        if (ready > 0) {
+            if (pfd.revents & (POLLERR | POLLNVAL)) break;
+            const int n = pcap_dispatch(handle, -1, onFrame, reinterpret_cast<u_char*>(&ctx));
+            if (n == PCAP_ERROR) break;
+        }
+        if (const auto now = std::chrono::steady_clock::now(); now >= nextStats) {
+            nextStats = now + std::chrono::seconds(1);
+            pcap_stat ps{};
+            if (pcap_stats(handle, &ps) == 0) {
+                std::lock_guard lock(statsMutex_);
+                stats_ = {ps.ps_recv, ps.ps_drop, ps.ps_ifdrop};
+            }
+        }
+    }
+}
+
+}  // namespace corvane
