@@ -1,0 +1,91 @@
+#pragma once
+// Shared pieces of the file tests: a scratch directory, a front end that records what it is told,
+// frame and file helpers.
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app_state.h"
+
+namespace corvane::testing_files {
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+struct ScratchDir {
+    std::filesystem::path path;
+    ScratchDir() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("files-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+class RecordingFrontEnd : public FrontEnd {
+public:
+    void status(int part, std::string_view text) override {
+        std::lock_guard lock(mutex);
+        statuses.push_back(std::to_string(part) + ":" + std::string(text));
+    }
+    void message(std::string_view caption, std::string_view text, MessageIcon icon) override {
+        std::lock_guard lock(mutex);
+        messages.push_back(std::string(caption) + "|" + std::string(text) + "|" + std::to_string(static_cast<int>(icon)));
+    }
+    void beep() override { ++beeps; }
+    std::mutex mutex;
+    std::vector<std::string> statuses, messages;
+    std::atomic<int> beeps{0};
+};
+
+// A frame of n bytes with a recognisable pattern; an IPv4 Ethernet II header when long enough.
+inline std::vector<std::uint8_t> testFrame(std::size_t n, std::uint8_t seed = 1) {
+    std::vector<std::uint8_t> f(n);
+    for (std::size_t i = 0; i < n; ++i) f[i] = static_cast<std::uint8_t>(seed + i * 7);
+    if (n > 14) {
+        f[12] = 0x08;
+        f[13] = 0x00;
+        f[14] = 0x45;
+    }
+    return f;
+}
+
+inline PacketTime timeAt(std::uint16_t second, std::uint16_t ms = 0) {
+    return PacketTime{2003, 2, 5, 14, 9, 5, second, ms};
+}
+
+inline std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string bytesText(const std::vector<std::uint8_t>& v) { return {v.begin(), v.end()}; }
+
+// One session record as it stands in a file.
+inline std::string sessionRecord(const PacketTime& t, const std::vector<std::uint8_t>& frame,
+                                 std::int32_t lengthField) {
+    std::string r;
+    const auto time = encodePacketTime(t);
+    r.append(time.begin(), time.end());
+    const auto n = static_cast<std::uint32_t>(lengthField);
+    for (int i = 0; i < 4; ++i) r.push_back(static_cast<char>(n >> (8 * i)));
+    r.append(frame.begin(), frame.end());
+    return r;
+}
+inline std::string sessionRecord(const PacketTime& t, const std::vector<std::uint8_t>& frame) {
+    return sessionRecord(t, frame, static_cast<std::int32_t>(frame.size()));
+}
+
+}  // namespace corvane::testing_files
