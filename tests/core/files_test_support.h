@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <random>
@@ -87,5 +88,24 @@ inline std::string sessionRecord(const PacketTime& t, const std::vector<std::uin
 inline std::string sessionRecord(const PacketTime& t, const std::vector<std::uint8_t>& frame) {
     return sessionRecord(t, frame, static_cast<std::int32_t>(frame.size()));
 }
+
+// A progress window that records what it is told and can cancel its job at a given step.
+class ScriptedSink : public ProgressSink {
+public:
+    explicit ScriptedSink(ProgressJob& job) : job_(job) {}
+    void start(std::int64_t total) override { events.push_back("start " + std::to_string(total)); }
+    void progress(std::int64_t done) override {
+        events.push_back("progress " + std::to_string(done));
+        if (onProgress) onProgress();
+        if (cancelAt && events.size() - 1 == cancelAt) job_.continueFlag = 0;
+    }
+    void end() override { events.push_back("end"); }
+    std::vector<std::string> events;
+    std::size_t cancelAt = 0;  // progress call after which the job is cancelled (1 = first)
+    std::function<void()> onProgress;
+
+private:
+    ProgressJob& job_;
+};
 
 }  // namespace corvane::testing_files
