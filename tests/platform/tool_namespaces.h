@@ -1,0 +1,116 @@
+#pragma once
+// Network namespaces for the network tool tests: a lone namespace with loopback up (and, on
+// request, a dummy interface whose far side never answers), and a routed path of three
+// namespaces - a source, a router that forwards and a destination - joined by veth pairs:
+//
+//   source 10.201.1.1 --- 10.201.1.2 router 10.201.2.1 --- 10.201.2.2 destination
+//
+// The source gets its own hosts file and resolv.conf (used by "ip netns exec"), so the names of
+// the hops come from files and no lookup waits for a name server. Everything is removed by the
+// destructors, and stale leftovers of the same names are removed first. Needs root.
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace corvane::tooltest {
+
+inline bool isRoot() { return ::geteuid() == 0; }
+
+inline bool sh(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+class ToolNamespace {
+public:
+    explicit ToolNamespace(std::string name) : name_(std::move(name)) {
+        remove();
+        ok_ = sh("ip netns add " + name_) && sh("ip -n " + name_ + " link set lo up");
+    }
+    ~ToolNamespace() {
+        leave();
+        remove();
+    }
+    ToolNamespace(const ToolNamespace&) = delete;
+    ToolNamespace& operator=(const ToolNamespace&) = delete;
+
+    bool ok() const { return ok_; }
+    const std::string& name() const { return name_; }
+    std::string exec(const std::string& command) const { return "ip netns exec " + name_ + " " + command; }
+    bool run(const std::string& command) const { return sh(exec(command)); }
+    bool sysctl(const std::string& setting) const { return run("sysctl -qw " + setting); }
+
+    // A file under /etc/netns/<name>/, seen as /etc/<file> by commands run with exec().
+    bool etcFile(const std::string& file, const std::string& text) {
+        if (!sh("mkdir -p /etc/netns/" + name_)) return false;
+        std::ofstream out("/etc/netns/" + name_ + "/" + file);
+        out << text;
+        return static_cast<bool>(out);
+    }
+
+    // Moves the calling thread into the namespace; threads it starts afterwards are in it too.
+    bool enter() {
+        if (!ok_ || original_ >= 0) return false;
+        original_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+        const int target = ::open(("/run/netns/" + name_).c_str(), O_RDONLY | O_CLOEXEC);
+        const bool entered = original_ >= 0 && target >= 0 && ::setns(target, CLONE_NEWNET) == 0;
+        if (target >= 0) ::close(target);
+        if (!entered) leave();
+        return entered;
+    }
+    void leave() {
+        if (original_ < 0) return;
+        ::setns(original_, CLONE_NEWNET);
+        ::close(original_);
+        original_ = -1;
+    }
+
+private:
+    void remove() {
+        sh("ip netns del " + name_);
+        sh("rm -rf /etc/netns/" + name_);
+    }
+    std::string name_;
+    bool ok_ = false;
+    int original_ = -1;
+};
+
+// A short per-process, per-test prefix, so tests that run side by side never share names.
+inline std::string toolPrefix(const std::string& tag) { return "cvtl" + std::to_string(::getpid() % 100000) + tag; }
+
+class RoutedPath {
+public:
+    explicit RoutedPath(const std::string& tag)
+        : prefix_(toolPrefix(tag)), source(prefix_ + "s"), router(prefix_ + "r"), destination(prefix_ + "d") {
+        if (!source.ok() || !router.ok() || !destination.ok()) return;
+        const std::string sr = prefix_ + "sr", rs = prefix_ + "rs", rd = prefix_ + "rd", dr = prefix_ + "dr";
+        ok_ = sh("ip -n " + source.name() + " link add " + sr + " type veth peer name " + rs + " netns " +
+                 router.name()) &&
+              sh("ip -n " + router.name() + " link add " + rd + " type veth peer name " + dr + " netns " +
+                 destination.name()) &&
+              source.run("ip addr add 10.201.1.1/24 dev " + sr) && source.run("ip link set " + sr + " up") &&
+              source.run("ip route add default via 10.201.1.2") &&
+              router.run("ip addr add 10.201.1.2/24 dev " + rs) && router.run("ip link set " + rs + " up") &&
+              router.run("ip addr add 10.201.2.1/24 dev " + rd) && router.run("ip link set " + rd + " up") &&
+              router.sysctl("net.ipv4.ip_forward=1") &&
+              destination.run("ip addr add 10.201.2.2/24 dev " + dr) &&
+              destination.run("ip link set " + dr + " up") &&
+              destination.run("ip route add default via 10.201.2.1") &&
+              source.etcFile("hosts", "127.0.0.1 localhost\n10.201.1.2 cvtl-router\n10.201.2.2 cvtl-destination\n") &&
+              source.etcFile("resolv.conf", "nameserver 127.0.0.1\noptions timeout:1 attempts:1\n");
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::string prefix_;
+
+public:
+    ToolNamespace source, router, destination;
+
+private:
+    bool ok_ = false;
+};
+
+}  // namespace corvane::tooltest
