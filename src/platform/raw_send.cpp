@@ -12,6 +12,8 @@ RawSendResult sendRawFrame(const std::string& adapter, std::span<const std::uint
                            std::string* detail) {
     char errbuf[PCAP_ERRBUF_SIZE] = {};
     std::unique_ptr<pcap_t, void (*)(pcap_t*)> handle(pcap_create(adapter.c_str(), errbuf), &pcap_close);
+    // Nothing is received on this handle: the smallest receive ring keeps the open quick.
+    if (handle) pcap_set_buffer_size(handle.get(), 64 * 1024);
     int status = handle ? pcap_activate(handle.get()) : PCAP_ERROR;
     if (!handle || status < 0) {
         if (detail) *detail = handle ? pcap_geterr(handle.get()) : errbuf;
