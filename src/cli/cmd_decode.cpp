@@ -1,8 +1,111 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "cli/args.h"
+#include "cli/cli_setup.h"
 #include "cli/commands.h"
+#include "decode/hex_dump.h"
+#include "decode/packet_page.h"
+#include "decode/xml_record.h"
+#include "files/packet_file.h"
+#include "files/session_file.h"
 
 namespace corvane::cli {
 
-int cmdDecode(int, char**) { return failure("decode: not available yet"); }
+namespace {
+constexpr const char* kUsage = "decode FILE [--index N] (--html|--xml|--hex)";
+
+enum class View { Html, Xml, Hex };
+
+bool endsWith(const std::string& s, const char* suffix) {
+    const std::size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Finds record index of a session file (counting every record from 0) and copies its frame.
+bool readSessionRecord(const std::string& path, unsigned long long index, PacketTime& time,
+                       std::vector<std::uint8_t>& frame, std::string& error) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    SessionReader reader(file.get());
+    std::span<const std::uint8_t> bytes;
+    for (unsigned long long i = 0;; ++i) {
+        switch (reader.next(time, bytes)) {
+            case SessionReader::Result::Record:
+                if (i == index) {
+                    frame.assign(bytes.begin(), bytes.end());
+                    return true;
+                }
+                break;
+            case SessionReader::Result::End:
+                error = path + " holds " + std::to_string(i) + (i == 1 ? " record" : " records") + "; record " +
+                        std::to_string(index) + " is past the end";
+                return false;
+            case SessionReader::Result::BadLength:
+                error = path + ": record " + std::to_string(i) + " has a bad length; record " + std::to_string(index) +
+                        " cannot be reached";
+                return false;
+            case SessionReader::Result::Truncated:
+                error = path + ": record " + std::to_string(i) + " is cut short; record " + std::to_string(index) +
+                        " cannot be reached";
+                return false;
+        }
+    }
+}
+}  // namespace
+
+int cmdDecode(int argc, char** argv) {
+    std::string error;
+    auto args = parseArgs(argc, argv, 2, {{"--index"}, {"--html", "--xml", "--hex"}}, error);
+    if (!args) return usageError(error, kUsage);
+    if (args->positional.size() != 1) return usageError("decode needs exactly one FILE", kUsage);
+    const int views = args->has("--html") + args->has("--xml") + args->has("--hex");
+    if (views != 1) return usageError("choose one of --html, --xml and --hex", kUsage);
+    const View view = args->has("--html") ? View::Html : args->has("--xml") ? View::Xml : View::Hex;
+    unsigned long long index = 0;
+    if (auto text = args->value("--index")) {
+        const auto n = parseNumber(*text);
+        if (!n) return usageError("--index needs a record number counted from 0", kUsage);
+        index = static_cast<unsigned long long>(*n);
+    }
+
+    const std::string& path = args->positional[0];
+    PacketTime time;  // year 0: the time of a packet-file frame is unknown
+    std::vector<std::uint8_t> frame;
+    if (endsWith(path, ".pkt")) {
+        auto bytes = readPacketFile(path);
+        if (!bytes) return failure("cannot read packet file " + path + " (missing, unreadable or empty)");
+        if (index != 0) return failure(path + " is a packet file with one frame; record " + std::to_string(index) +
+                                       " is past the end");
+        frame = std::move(*bytes);
+    } else if (!readSessionRecord(path, index, time, frame, error)) {
+        return failure(error);
+    }
+
+    std::string out;
+    if (view == View::Html) {
+        AppState state;
+        CliFrontEnd frontEnd;
+        initState(state, frontEnd);  // the service-port labels, as the other commands load them
+        appendPacketPage(out, time, frame, state.ports);
+    } else if (view == View::Xml) {
+        appendXmlRecord(out, time, frame);
+    } else {
+        appendHexDump(out, frame);
+    }
+    if (!writeStdout(out)) return failure("error writing to standard output");
+    return 0;
+}
 
 }  // namespace corvane::cli
