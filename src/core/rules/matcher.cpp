@@ -52,6 +52,7 @@ void readHeaders(const ByteReader& r, std::size_t p, Headers& h) {
     if (t <= r.size()) h.area = r.bytes().subspan(t);
 
     std::size_t transportLength = 8;
+    bool transportLengthKnown = true;
     switch (h.protocol) {
         case kProtoIcmp:
             h.hasIcmpType = r.has(t, 1);
@@ -71,7 +72,7 @@ void readHeaders(const ByteReader& r, std::size_t p, Headers& h) {
             h.hasTcpFlags = r.has(t + 13, 1);
             h.tcpFlags = r.u8(t + 13);
             transportLength = 4u * (r.u8(t + 12) >> 4);
-            if (!r.has(t + 12, 1)) transportLength = 0;  // data offset unknown: no payload size
+            transportLengthKnown = r.has(t + 12, 1);  // without the data offset there is no payload size
             [[fallthrough]];
         case kProtoUdp:
             h.hasPorts = r.has(t, 4);
@@ -80,7 +81,7 @@ void readHeaders(const ByteReader& r, std::size_t p, Headers& h) {
             break;
         default: break;
     }
-    if (transportLength != 0) {
+    if (transportLengthKnown) {
         // Ethernet padding after the datagram never counts as payload.
         std::size_t end = p + r.be16(p + 2);
         if (end > r.size()) end = r.size();

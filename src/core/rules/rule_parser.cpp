@@ -259,10 +259,10 @@ void parseEntry(std::string_view text, Variables& vars, RuleSet& set) {
     const auto action = actionOf(values[0]);
     const auto protocol = protocolOf(values[1]);
     if (!action || !protocol) return;
+    // Built in its place at the end of its list, so the dump shows the record's own address.
     std::vector<Rule>& list = set.list(*action, *protocol);
-    Rule rule = buildRule(values, vars);
-    traceRuleDump(rule);
-    list.push_back(std::move(rule));
+    list.push_back(buildRule(values, vars));
+    traceRuleDump(list.back());
     trace("done generating this rule\r\n");
 }
 
