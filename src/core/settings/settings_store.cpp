@@ -140,7 +140,7 @@ std::string cutText(std::string_view text, std::size_t limit) {
 
 SettingsStore parseSettings(std::string_view text) {
     SettingsStore store;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    while (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // byte-order marks are not content
     store.sections.push_back(SettingsSection{false, "", "", {}});
     while (!text.empty()) {
         const std::size_t nl = text.find('\n');

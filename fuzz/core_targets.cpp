@@ -1,0 +1,149 @@
+// Fuzz target bodies over the core: every one takes arbitrary bytes and must neither crash nor
+// read outside its input (the sanitizers check), and checks the invariants it can.
+#include <cstdlib>
+#include <string>
+
+#include "app_state.h"
+#include "capture/dispatcher.h"
+#include "capture/frame_summary.h"
+#include "decode/hex_dump.h"
+#include "decode/packet_page.h"
+#include "decode/port_table.h"
+#include "decode/xml_record.h"
+#include "files/session_file.h"
+#include "fuzz_targets.h"
+#include "rules/rule_parser.h"
+#include "rules/rule_text_store.h"
+#include "rules/trace.h"
+#include "settings/settings_store.h"
+
+namespace corvane::fuzz {
+
+namespace {
+
+void check(bool ok) {
+    if (!ok) std::abort();
+}
+
+// The first byte picks the time (known or unknown), the rest is the frame.
+PacketTime timeFor(std::span<const std::uint8_t> data) {
+    if (!data.empty() && (data[0] & 1)) return {};
+    return {2026, 12, 4, 31, 12, 34, 56, 789};
+}
+
+const PortTable& defaultPorts() {
+    static const PortTable* ports = [] {
+        auto* t = new PortTable;
+        setDefaultPortTable(*t);
+        return t;
+    }();
+    return *ports;
+}
+
+void classifier(std::span<const std::uint8_t> data) {
+    const FrameKind kind = frameKind(data);
+    PacketSummary s = PacketSummary::initial();
+    summariseFrame(kind.frameType, data, kind.payloadOffset, defaultPorts(), s);
+    check(s.source.length <= 31 && s.destination.length <= 31 && s.type.length <= 63 && s.info.length <= 63);
+}
+
+void packetPage(std::span<const std::uint8_t> data) {
+    std::string out;
+    appendPacketPage(out, timeFor(data), data.empty() ? data : data.subspan(1), defaultPorts());
+}
+
+void xmlRecord(std::span<const std::uint8_t> data) {
+    std::string out;
+    appendXmlRecord(out, timeFor(data), data.empty() ? data : data.subspan(1));
+    check(out.ends_with("</packet>\r\n\r\n"));
+}
+
+void hexDump(std::span<const std::uint8_t> data) {
+    std::string out;
+    appendHexDump(out, data);
+    check(out.size() == hexDumpSize(data.size()));
+    check(out.ends_with("\r\n\r\n\r\n"));
+}
+
+// One rule entry per line, every one enabled, parsed with the trace open so that every trace text
+// is built too.
+void ruleParser(std::span<const std::uint8_t> data) {
+    RuleTextStore store;
+    std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    std::size_t index = 0;
+    while (!text.empty() && index < kRuleTextEntries) {
+        const std::size_t end = text.find('\n');
+        setRuleText(store, index++, text.substr(0, end), true);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    }
+    std::size_t traced = 0;
+    setTraceSink([&traced](std::string_view t) { traced += t.size(); });
+    RuleSet rules = parseRules(store);
+    setTraceSink({});
+    (void)rules;
+}
+
+void rulesFile(std::span<const std::uint8_t> data) {
+    RuleTextStore store;
+    if (decodeRulesImage(store, data)) {
+        RuleSet rules = parseRules(store);
+        (void)rules;
+        check(encodeRulesImage(store).size() == data.size());
+    }
+}
+
+// Session import, then the imported rows are matched with the default rules as live frames are.
+void sessionImport(std::span<const std::uint8_t> data) {
+    static AppState* state = [] {
+        auto* s = new AppState;
+        setDefaultPortTable(s->ports);
+        installDefaultRules(s->ruleTexts);
+        rebuildRules(*s);
+        return s;
+    }();
+    state->packets.clear();
+    state->capture.rowsAdded = 0;
+    state->capture.byteTotal = 0;
+    importSessionBytes(*state, data);
+    PacketTime time;
+    std::span<const std::uint8_t> frame;
+    std::span<const std::uint8_t> rest = data;
+    while (std::size_t used = parseSessionRecord(rest, time, frame)) {
+        dispatchFrame(*state, time, frame, true);
+        rest = rest.subspan(used);
+    }
+}
+
+void portsFile(std::span<const std::uint8_t> data) {
+    PortTable table;
+    decodePortsFile(table, data);
+    // What was loaded saves and loads back to the same image.
+    const auto image = encodePortsFile(table);
+    PortTable again;
+    decodePortsFile(again, image);
+    check(encodePortsFile(again) == image);
+}
+
+void settings(std::span<const std::uint8_t> data) {
+    std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    SettingsStore store = parseSettings(text);
+    readText(store, "Packet Capture", "Adapter", "", 63);
+    readInt(store, "Packet Capture", "AlertColumn0", 70);
+    readBlock(store, "Packet Capture", "Logging Options", 268);
+    readBlock(store, "Packet Capture", "Enable Filter", 4);
+    // Writing back and reading again keeps the text stable.
+    const std::string once = settingsText(store);
+    check(settingsText(parseSettings(once)) == once);
+}
+
+const TargetEntry kCoreTargets[] = {
+    {"classifier", classifier},   {"packet_page", packetPage},       {"xml_record", xmlRecord},
+    {"hex_dump", hexDump},        {"rule_parser", ruleParser},       {"rules_file", rulesFile},
+    {"session_import", sessionImport}, {"ports_file", portsFile},    {"settings", settings},
+};
+
+}  // namespace
+
+std::span<const TargetEntry> coreTargets() { return kCoreTargets; }
+
+}  // namespace corvane::fuzz
