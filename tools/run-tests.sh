@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
-# Builds Corvane and runs every test. Installs what it needs first (as root). Safe to run again.
+# Builds Corvane and runs every test: the full build's tests, the core's tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a few seconds over its
+# kept corpus. Installs what it needs first (as root). Safe to run again.
+# CORVANE_FUZZ_SECONDS sets the time per fuzz target (default 5; 0 skips fuzzing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== build and test"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== core tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_CORE_ONLY=ON -DCORVANE_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+seconds=${CORVANE_FUZZ_SECONDS:-5}
+if [ "$seconds" != 0 ]; then
+  echo "== fuzz targets, ${seconds}s each"
+  ./fuzz/run "$seconds"
+fi
+echo "== all tests passed"
