@@ -22,6 +22,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 seconds=${CORVANE_FUZZ_SECONDS:-5}
 if [ "$seconds" != 0 ]; then
   echo "== fuzz targets, ${seconds}s each"
-  ./fuzz/run "$seconds"
+  CORVANE_FUZZ_SEED=${CORVANE_FUZZ_SEED:-1} ./fuzz/run "$seconds"
 fi
 echo "== all tests passed"
