@@ -1,8 +1,184 @@
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app_state.h"
+#include "capture/arrival.h"
 #include "cli/args.h"
+#include "cli/cli_setup.h"
 #include "cli/commands.h"
+#include "files/log_file.h"
+#include "files/session_export.h"
+#include "platform/adapters.h"
+#include "platform/capture_engine.h"
 
 namespace corvane::cli {
 
-int cmdCapture(int, char**) { return failure("capture: not available yet"); }
+namespace {
+
+constexpr const char* kUsage =
+    "capture [-i ADAPTER] [--filter] [--rules FILE] [-c COUNT] [-t SECONDS] [-w OUT.crv] [--buffer] "
+    "[--dump OUT.txt] [--log-dir DIR] [--log-format binary|hex|xml] [--log-max-mb N]";
+
+// The stop flag that SIGINT and SIGTERM raise (a lock-free atomic, so the handler may store to it).
+std::atomic<int>* gStopFlag = nullptr;
+
+extern "C" void onStopSignal(int) {
+    if (std::atomic<int>* flag = gStopFlag) flag->store(1);
+}
+
+// Installs the stop handlers for its lifetime and puts the previous ones back after.
+class StopSignals {
+public:
+    explicit StopSignals(std::atomic<int>& stopFlag) {
+        gStopFlag = &stopFlag;
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInt_);
+        sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+        gStopFlag = nullptr;
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+// The capture's front end: the end-of-capture dialog answered by the options, and the row count
+// that ends the capture watched as rows are listed.
+class CaptureFrontEnd : public CliFrontEnd {
+public:
+    CaptureFrontEnd(AppState& state, std::size_t rowLimit, std::string dumpFile)
+        : state_(state), rowLimit_(rowLimit), dumpFile_(std::move(dumpFile)) {}
+
+    EndOfCaptureDecision endOfCapture() override {
+        if (dumpFile_.empty()) return {EndOfCaptureChoice::View, {}};
+        return {EndOfCaptureChoice::SaveToDisk, dumpFile_};
+    }
+    void rowsAdded(std::size_t first, std::size_t count) override {
+        // Raised on the thread that lists the row, so no frame after the last wanted one is listed.
+        if (rowLimit_ && first + count >= rowLimit_) state_.capture.stopFlag.store(1);
+    }
+
+private:
+    AppState& state_;
+    std::size_t rowLimit_;
+    std::string dumpFile_;
+};
+
+// Writes the rows listed since the last call (at most up to limit, 0 for no limit).
+bool printNewRows(const AppState& state, std::size_t& printed, std::size_t limit) {
+    std::size_t rows = state.packets.size();
+    if (limit && rows > limit) rows = limit;
+    if (rows <= printed) return true;
+    std::string out;
+    for (; printed < rows; ++printed) {
+        appendAlertRow(state, printed, out);
+        if (out.size() >= (1 << 20)) {
+            if (!writeStdout(out)) return false;
+            out.clear();
+        }
+    }
+    return writeStdout(out);
+}
+
+std::optional<long long> positiveOption(const Args& args, std::string_view name, bool& bad) {
+    auto text = args.value(name);
+    if (!text) return std::nullopt;
+    auto v = parseNumber(*text);
+    if (!v || *v <= 0) bad = true;
+    return v;
+}
+
+}  // namespace
+
+int cmdCapture(int argc, char** argv) {
+    std::string error;
+    auto args = parseArgs(argc, argv, 2,
+                          {{"-i", "--rules", "-c", "-t", "-w", "--dump", "--log-dir", "--log-format", "--log-max-mb"},
+                           {"--filter", "--buffer", "--verbose"}},
+                          error);
+    if (!args) return usageError(error, kUsage);
+    if (!args->positional.empty()) return usageError("capture takes no positional arguments", kUsage);
+    bool bad = false;
+    const auto count = positiveOption(*args, "-c", bad);
+    if (bad) return usageError("-c needs a whole number of rows above 0", kUsage);
+    const auto seconds = positiveOption(*args, "-t", bad);
+    if (bad) return usageError("-t needs a whole number of seconds above 0", kUsage);
+    const bool buffer = args->has("--buffer");
+    const std::string dumpFile = args->value("--dump").value_or("");
+    if (args->has("--dump") && !buffer) return usageError("--dump needs --buffer", kUsage);
+    if (args->has("--dump") && dumpFile.empty()) return usageError("--dump needs a file name", kUsage);
+
+    AppState state;
+    const std::size_t rowLimit = count && !buffer ? static_cast<std::size_t>(*count) : 0;
+    CaptureFrontEnd frontEnd(state, rowLimit, dumpFile);
+    frontEnd.verbose = args->has("--verbose");
+    initState(state, frontEnd);
+    const bool filter = args->has("--filter");
+    if (filter) {
+        if (!setupRules(state, *args, error)) return failure(error);
+        if (!setupLog(state, *args, error)) return failure(error);
+    }
+    std::string adapter = args->value("-i").value_or("");
+    if (adapter.empty()) adapter = defaultAdapter(error);
+    if (adapter.empty()) return failure(error);
+
+    CaptureState& cs = state.capture;
+    cs.filterEnabled = filter ? 1 : 0;
+    cs.bufferAndDump = buffer ? 1 : 0;
+
+    CaptureEngine engine(state);
+    engine.onEnded = [&state] {
+        // "View" replays the chain into the list here; "Save to Disk" dumps it on its own thread.
+        std::thread dump = handleEndOfCapture(state);
+        if (dump.joinable()) dump.join();
+    };
+
+    std::size_t printed = 0;
+    bool outputOk = true;
+    {
+        StopSignals signals(cs.stopFlag);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(seconds.value_or(0));
+        cs.resetForStart();
+        engine.start(adapter);
+        while (engine.running()) {
+            if (outputOk) outputOk = printNewRows(state, printed, rowLimit);
+            if (!outputOk) cs.stopFlag.store(1);  // nobody reads the rows any more
+            if (seconds && std::chrono::steady_clock::now() >= deadline) cs.stopFlag.store(1);
+            // Buffered frames become rows only after the end, so the count is of frames taken in.
+            if (count && buffer && cs.framesReceived.load() >= static_cast<std::uint64_t>(*count)) cs.stopFlag.store(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        engine.join();
+    }
+    if (outputOk) outputOk = printNewRows(state, printed, rowLimit);
+    if (engine.failed()) {
+        frontEnd.flush();
+        return 1;
+    }
+
+    const CaptureStats stats = engine.stats();
+    std::fprintf(stderr, "%u frames captured; kernel: %llu received, %llu dropped, %llu dropped by the interface\n",
+                 cs.framesReceived.load(), static_cast<unsigned long long>(stats.received),
+                 static_cast<unsigned long long>(stats.dropped), static_cast<unsigned long long>(stats.ifDropped));
+    frontEnd.flush();
+    if (auto out = args->value("-w")) {
+        if (!exportSession(state, *out)) return failure("cannot create " + *out);
+    }
+    if (!outputOk) return failure("error writing to standard output");
+    return 0;
+}
 
 }  // namespace corvane::cli

@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/config_dir.h"
+#include "settings/settings_keys.h"
+#include "settings/settings_store.h"
+
 namespace corvane {
 
 namespace {
@@ -105,6 +109,16 @@ std::vector<AdapterInfo> listAdapters(std::string& error) {
     }
     pcap_freealldevs(devices);
     return adapters;
+}
+
+std::string defaultAdapter(std::string& error) {
+    const SettingsStore settings = loadSettings(configPath("Corvane.ini"));
+    std::string name = readText(settings, kKeyAdapter);
+    if (!name.empty()) return name;
+    const auto adapters = listAdapters(error);
+    if (!adapters.empty()) return adapters.front().name;
+    if (error.empty()) error = "no capture adapter found";
+    return {};
 }
 
 AdapterProperties adapterProperties(std::string_view name) {

@@ -25,6 +25,11 @@ struct AdapterProperties {
 // The adapters in libpcap's order; empty (with error set) when the list cannot be had.
 std::vector<AdapterInfo> listAdapters(std::string& error);
 
+// The adapter a capture or a send uses when none is named: the "Adapter" setting of Corvane.ini in
+// the config directory, else the first adapter of the list. Empty (with error set) when there is
+// neither.
+std::string defaultAdapter(std::string& error);
+
 // The properties of the named adapter in this process's network namespace. A name that is not a
 // plain interface name (empty, too long, containing "/", or "." / "..") gets all "Unknown".
 AdapterProperties adapterProperties(std::string_view name);
