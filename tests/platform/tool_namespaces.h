@@ -86,20 +86,35 @@ public:
         : prefix_(toolPrefix(tag)), source(prefix_ + "s"), router(prefix_ + "r"), destination(prefix_ + "d") {
         if (!source.ok() || !router.ok() || !destination.ok()) return;
         const std::string sr = prefix_ + "sr", rs = prefix_ + "rs", rd = prefix_ + "rd", dr = prefix_ + "dr";
-        ok_ = sh("ip -n " + source.name() + " link add " + sr + " type veth peer name " + rs + " netns " +
-                 router.name()) &&
-              sh("ip -n " + router.name() + " link add " + rd + " type veth peer name " + dr + " netns " +
-                 destination.name()) &&
-              source.run("ip addr add 10.201.1.1/24 dev " + sr) && source.run("ip link set " + sr + " up") &&
-              source.run("ip route add default via 10.201.1.2") &&
-              router.run("ip addr add 10.201.1.2/24 dev " + rs) && router.run("ip link set " + rs + " up") &&
-              router.run("ip addr add 10.201.2.1/24 dev " + rd) && router.run("ip link set " + rd + " up") &&
-              router.sysctl("net.ipv4.ip_forward=1") &&
-              destination.run("ip addr add 10.201.2.2/24 dev " + dr) &&
-              destination.run("ip link set " + dr + " up") &&
-              destination.run("ip route add default via 10.201.2.1") &&
-              source.etcFile("hosts", "127.0.0.1 localhost\n10.201.1.2 cvtl-router\n10.201.2.2 cvtl-destination\n") &&
-              source.etcFile("resolv.conf", "nameserver 127.0.0.1\noptions timeout:1 attempts:1\n");
+        const std::string s = "ip -n " + source.name() + " ", r = "ip -n " + router.name() + " ",
+                          d = "ip -n " + destination.name() + " ";
+        const std::vector<std::string> steps = {
+            s + "link add " + sr + " type veth peer name " + rs + " netns " + router.name(),
+            r + "link add " + rd + " type veth peer name " + dr + " netns " + destination.name(),
+            s + "addr add 10.201.1.1/24 dev " + sr,
+            s + "link set " + sr + " up",
+            s + "route add default via 10.201.1.2",
+            r + "addr add 10.201.1.2/24 dev " + rs,
+            r + "link set " + rs + " up",
+            r + "addr add 10.201.2.1/24 dev " + rd,
+            r + "link set " + rd + " up",
+            router.exec("sysctl -qw net.ipv4.ip_forward=1"),
+            d + "addr add 10.201.2.2/24 dev " + dr,
+            d + "link set " + dr + " up",
+            d + "route add default via 10.201.2.1",
+        };
+        for (const std::string& step : steps) {
+            if (!sh(step)) {
+                failedStep = step;
+                return;
+            }
+        }
+        if (!source.etcFile("hosts", "127.0.0.1 localhost\n10.201.1.2 cvtl-router\n10.201.2.2 cvtl-destination\n") ||
+            !source.etcFile("resolv.conf", "nameserver 127.0.0.1\noptions timeout:1 attempts:1\n")) {
+            failedStep = "writing /etc/netns/" + source.name();
+            return;
+        }
+        ok_ = true;
     }
     bool ok() const { return ok_; }
 
@@ -108,6 +123,7 @@ private:
 
 public:
     ToolNamespace source, router, destination;
+    std::string failedStep;  // the set-up command that failed, for the test's message
 
 private:
     bool ok_ = false;
