@@ -1,0 +1,197 @@
+// corvane-cli dump, convert, pcap import through list, and the log options of list --filter.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Scratch {
+    fs::path path;
+    Scratch() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("files-cli-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(path);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct CliResult {
+    int rc;
+    std::string out, err;
+};
+
+// Runs corvane-cli with the arguments (already quoted where needed) in a config directory of its
+// own, so no user settings leak in.
+CliResult cli(const Scratch& dir, const std::string& args) {
+    const std::string out = dir.file("stdout"), err = dir.file("stderr");
+    const std::string cmd = "CORVANE_HOME='" + dir.file("home") + "' '" + CORVANE_CLI_PATH + "' " + args + " >'" + out +
+                            "' 2>'" + err + "'";
+    const int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+}
+
+const std::string kSample = std::string(CORVANE_SOURCE_DIR) + "/samples/office.crv";
+
+TEST(FilesCli, SessionToPcapAndBackIsByteIdentical) {
+    Scratch dir;
+    CliResult r = cli(dir, "convert '" + kSample + "' " + dir.file("a.pcap"));
+    ASSERT_EQ(r.rc, 0) << r.err;
+    r = cli(dir, "convert " + dir.file("a.pcap") + " " + dir.file("b.crv"));
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(slurp(dir.file("b.crv")), slurp(kSample));
+    EXPECT_EQ(r.err, "");
+
+    // The pcap imports through list like the session file it came from.
+    const CliResult fromCrv = cli(dir, "list '" + kSample + "'");
+    const CliResult fromPcap = cli(dir, "list " + dir.file("a.pcap"));
+    ASSERT_EQ(fromPcap.rc, 0) << fromPcap.err;
+    EXPECT_EQ(fromPcap.out, fromCrv.out);
+    EXPECT_EQ(fromPcap.err, fromCrv.err);
+    EXPECT_NE(fromPcap.err.find("Importing data...\nData imported.\n"), std::string::npos);
+}
+
+TEST(FilesCli, TcpdumpReadsOurPcap) {
+    if (std::system("command -v tcpdump >/dev/null 2>&1") != 0) GTEST_SKIP() << "tcpdump is not installed";
+    Scratch dir;
+    ASSERT_EQ(cli(dir, "convert '" + kSample + "' " + dir.file("a.pcap")).rc, 0);
+    const CliResult rows = cli(dir, "list '" + kSample + "'");
+    const std::string cmd = "tcpdump -n -r " + dir.file("a.pcap") + " >" + dir.file("td.out") + " 2>" + dir.file("td.err");
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir.file("td.err"));
+    EXPECT_NE(slurp(dir.file("td.err")).find("link-type EN10MB"), std::string::npos);
+    // Every record of the sample is at least 42 bytes, so each is one listed row and one tcpdump
+    // line (tcpdump indents the lines it adds to a packet's line).
+    std::ifstream td(dir.file("td.out"));
+    std::size_t packets = 0;
+    for (std::string line; std::getline(td, line);)
+        if (!line.empty() && line[0] != ' ' && line[0] != '\t') ++packets;
+    EXPECT_EQ(packets, static_cast<std::size_t>(std::count(rows.out.begin(), rows.out.end(), '\n')));
+}
+
+TEST(FilesCli, ConvertRefusesWhatItCannotDo) {
+    Scratch dir;
+    {
+        std::ofstream(dir.file("raw.pcap"), std::ios::binary)
+            .write("\xd4\xc3\xb2\xa1\x02\x00\x04\x00\0\0\0\0\0\0\0\0\xff\xff\0\0\x0c\0\0\0", 24);  // DLT_RAW
+    }
+    struct Case {
+        const char* name;
+        std::string args;
+        int rc;
+        const char* errPart;
+    };
+    const Case cases[] = {
+        {"pcapng output", "'" + kSample + "' " + dir.file("a.pcapng"), 2, "pcapng"},
+        {"missing input", dir.file("none.crv") + " " + dir.file("a.pcap"), 1, "cannot open"},
+        {"other link type", dir.file("raw.pcap") + " " + dir.file("b.crv"), 1, "only Ethernet"},
+        {"output cannot be created", "'" + kSample + "' " + dir.file("no/dir.pcap"), 1, "cannot create"},
+        {"one argument", "'" + kSample + "'", 2, "usage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliResult r = cli(dir, "convert " + c.args);
+        EXPECT_EQ(r.rc, c.rc);
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.file("b.crv")));
+}
+
+TEST(FilesCli, ConvertKeepsTheRecordsBeforeADamagedOne) {
+    Scratch dir;
+    const std::string sample = slurp(kSample);
+    std::ofstream(dir.file("cut.crv"), std::ios::binary).write(sample.data(), static_cast<std::streamsize>(sample.size() - 7));
+    CliResult r = cli(dir, "convert " + dir.file("cut.crv") + " " + dir.file("a.pcap"));
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_NE(r.err.find("warning"), std::string::npos) << r.err;
+    r = cli(dir, "convert " + dir.file("a.pcap") + " " + dir.file("b.crv"));
+    const std::string back = slurp(dir.file("b.crv"));
+    ASSERT_LT(back.size(), sample.size() - 7);
+    EXPECT_EQ(back, sample.substr(0, back.size()));
+    EXPECT_GT(sample.size() - 7 - back.size(), 0u);
+}
+
+TEST(FilesCli, DumpToStdoutAndToAFileAgree) {
+    Scratch dir;
+    const CliResult toStdout = cli(dir, "dump '" + kSample + "' -");
+    ASSERT_EQ(toStdout.rc, 0) << toStdout.err;
+    const CliResult toFile = cli(dir, "dump '" + kSample + "' " + dir.file("d.txt"));
+    ASSERT_EQ(toFile.rc, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(slurp(dir.file("d.txt")), toStdout.out);
+    EXPECT_TRUE(toStdout.out.starts_with(
+        "- - - - - - - - - - - - - - - - Frame 1 - - - - - - - - - - - - - - - - -\r\n\r\n\r\n\r\n"
+        "ADDR  HEX                                                ASCII\r\n0000  "));
+    EXPECT_NE(toStdout.out.find("Frame 120 - - "), std::string::npos);
+    EXPECT_EQ(toStdout.out.find("Frame 121 - - "), std::string::npos);
+    EXPECT_NE(toFile.err.find("Dump complete!"), std::string::npos);
+
+    const CliResult bad = cli(dir, "dump '" + kSample + "' " + dir.file("no/dir.txt"));
+    EXPECT_EQ(bad.rc, 1);
+}
+
+TEST(FilesCli, LogRulesWriteLogFilesInEachFormat) {
+    Scratch dir;
+    std::ofstream(dir.file("rules.txt")) << "log tcp any any -> any any ()\nalert tcp any any -> any any ()\n";
+    const CliResult listed = cli(dir, "list '" + kSample + "' --filter --rules " + dir.file("rules.txt"));
+    ASSERT_EQ(listed.rc, 0) << listed.err;
+    // format, extension
+    const std::pair<const char*, const char*> cases[] = {{"binary", ".crv"}, {"hex", ".mon"}, {"xml", ".xml"}};
+    for (auto [format, ext] : cases) {
+        SCOPED_TRACE(format);
+        const fs::path logs = dir.path / format;
+        fs::create_directories(logs);
+        const CliResult r = cli(dir, "list '" + kSample + "' --filter --rules " + dir.file("rules.txt") + " --log-dir " +
+                                   logs.string() + " --log-format " + format + " --log-max-mb 0");
+        ASSERT_EQ(r.rc, 0) << r.err;
+        std::vector<fs::path> files(fs::directory_iterator(logs), fs::directory_iterator{});
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].extension(), ext);
+        EXPECT_EQ(files[0].stem().string().size(), 19u);  // YYYY-MM-DD_hh-mm-ss
+        const std::string text = slurp(files[0].string());
+        if (std::string(format) == "binary") {
+            // The binary log is a session file holding the frames the log rule matched.
+            const CliResult back = cli(dir, "list " + files[0].string());
+            EXPECT_EQ(back.out, listed.out);
+        } else if (std::string(format) == "xml") {
+            EXPECT_TRUE(text.starts_with("<session>\r\n<packet "));
+            EXPECT_TRUE(text.ends_with("</packet>\r\n\r\n</session>\r\n"));
+        } else {
+            EXPECT_TRUE(text.starts_with("- - - - - - - - - - - - - - - - Frame 1 - - "));
+        }
+    }
+}
+
+TEST(FilesCli, LogFailureIsReportedAndBadOptionsRefused) {
+    Scratch dir;
+    std::ofstream(dir.file("rules.txt")) << "log tcp any any -> any any ()\n";
+    std::ofstream(dir.file("plain")) << "x";
+    const CliResult r = cli(dir, "list '" + kSample + "' --filter --rules " + dir.file("rules.txt") + " --log-dir " +
+                               dir.file("plain") + "/sub");
+    EXPECT_NE(r.err.find("error: Packet Capture: An error occurred attempting to write to log file. Capture stopped.\n"),
+              std::string::npos)
+        << r.err;
+    for (const char* bad : {"--log-format html", "--log-max-mb -1", "--log-max-mb 4294967296", "--log-dir ''"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_NE(cli(dir, "list '" + kSample + "' --filter --rules " + dir.file("rules.txt") + " " + bad).rc, 0);
+    }
+}
+
+}  // namespace
