@@ -14,6 +14,26 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 // and '~' included, as '.'.
 constexpr char asciiOf(std::uint8_t b) { return (b >= 0x22 && b <= 0x7C) ? static_cast<char>(b) : '.'; }
 
+// "%02X " of every byte value, padded to four characters so a group is one 4-byte copy; the
+// fourth character is always overwritten by what follows (the next group or the padding).
+struct HexGroups {
+    char text[256][4];
+    constexpr HexGroups() : text{} {
+        for (int b = 0; b < 256; ++b) {
+            text[b][0] = kHexDigits[b >> 4];
+            text[b][1] = kHexDigits[b & 15];
+            text[b][2] = ' ';
+            text[b][3] = ' ';
+        }
+    }
+};
+constexpr HexGroups kGroups;
+
+char* putGroup(char* p, std::uint8_t b) {
+    std::memcpy(p, kGroups.text[b], 4);
+    return p + 3;
+}
+
 // Digits of "%04X" of offset.
 std::size_t offsetWidth(std::size_t offset) {
     std::size_t digits = 4;
@@ -56,16 +76,13 @@ void appendHexDump(std::string& out, std::span<const std::uint8_t> bytes) {
         p = putOffset(p, i);
         *p++ = ' ';
         *p++ = ' ';
-        for (std::size_t k = 0; k < 16; ++k) {
-            const std::uint8_t b = r.u8(i + k);
-            *p++ = kHexDigits[b >> 4];
-            *p++ = kHexDigits[b & 15];
-            *p++ = ' ';
-            if (k == 7) *p++ = ' ';
-        }
+        const std::span<const std::uint8_t> line = r.slice(i, 16);
+        for (std::size_t k = 0; k < 8; ++k) p = putGroup(p, line[k]);
+        *p++ = ' ';
+        for (std::size_t k = 8; k < 16; ++k) p = putGroup(p, line[k]);
         *p++ = ' ';
         *p++ = ' ';
-        for (std::size_t k = 0; k < 16; ++k) *p++ = asciiOf(r.u8(i + k));
+        for (std::size_t k = 0; k < 16; ++k) *p++ = asciiOf(line[k]);
         *p++ = '\r';
         *p++ = '\n';
     }
@@ -77,10 +94,7 @@ void appendHexDump(std::string& out, std::span<const std::uint8_t> bytes) {
     *p++ = ' ';
     *p++ = ' ';
     for (std::size_t k = 0; k < rest; ++k) {
-        const std::uint8_t b = r.u8(i + k);
-        *p++ = kHexDigits[b >> 4];
-        *p++ = kHexDigits[b & 15];
-        *p++ = ' ';
+        p = putGroup(p, r.u8(i + k));
         if (k == 7) *p++ = ' ';
     }
     const std::size_t padding = 3 * (16 - rest) + (rest < 8 ? 3 : 2);
