@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "cli/args.h"
@@ -61,6 +62,10 @@ int cmdConvert(int argc, char** argv) {
     const std::string& out = args->positional[1];
     const CaptureFileKind outKind = captureFileKind(out);
     if (outKind == CaptureFileKind::PcapNg) return usageError("pcapng files can be read but not written; use .pcap", kUsage);
+
+    // Creating OUT truncates it before IN is read: the same file would be lost.
+    std::error_code ec;
+    if (std::filesystem::equivalent(in, out, ec)) return failure("IN and OUT are the same file");
 
     Output output;
     output.isPcap = outKind == CaptureFileKind::Pcap;

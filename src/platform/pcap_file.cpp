@@ -124,8 +124,13 @@ void PcapWriter::write(const PacketTime& time, std::span<const std::uint8_t> fra
         length = kMaxFrameLength;
         ++cut_;
     }
+    // The file holds unsigned 32-bit seconds; a time outside them (an unknown time of year 0, a
+    // date past 2106) is pinned to the nearest end rather than wrapped.
+    long long seconds = cache.of(time);
+    if (seconds < 0) seconds = 0;
+    if (seconds > 0xFFFFFFFFll) seconds = 0xFFFFFFFFll;
     pcap_pkthdr header{};
-    header.ts.tv_sec = static_cast<time_t>(cache.of(time));
+    header.ts.tv_sec = static_cast<time_t>(seconds);
     header.ts.tv_usec = static_cast<suseconds_t>(time.millisecond) * 1000;
     header.caplen = static_cast<bpf_u_int32>(length);
     header.len = static_cast<bpf_u_int32>(length);

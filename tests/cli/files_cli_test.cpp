@@ -104,6 +104,8 @@ TEST(FilesCli, ConvertRefusesWhatItCannotDo) {
         {"other link type", dir.file("raw.pcap") + " " + dir.file("b.crv"), 1, "only Ethernet"},
         {"output cannot be created", "'" + kSample + "' " + dir.file("no/dir.pcap"), 1, "cannot create"},
         {"one argument", "'" + kSample + "'", 2, "usage"},
+        {"same file", "'" + kSample + "' '" + std::string(CORVANE_SOURCE_DIR) + "/samples/../samples/office.crv'", 1,
+         "same file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -218,6 +218,18 @@ TEST(PcapFile, ReadsPcapng) {
     EXPECT_FALSE(readAll(dir.file("b.pcapng"), back).opened);
 }
 
+TEST(PcapFile, UnknownTimeIsPinnedToTheEpochNotWrapped) {
+    Scratch dir;
+    PcapWriter writer;
+    ASSERT_TRUE(writer.open(dir.file("a.pcap")));
+    writer.write(PacketTime{}, pattern(60, 1));  // year 0: a frame from a packet file
+    ASSERT_TRUE(writer.close());
+    std::vector<Frame> back;
+    ASSERT_TRUE(readAll(dir.file("a.pcap"), back).opened);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].time, localPacketTimeAt(0, 0));
+}
+
 TEST(PcapFile, WriterReportsWhatItCannotCreate) {
     Scratch dir;
     PcapWriter writer;
