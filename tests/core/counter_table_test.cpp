@@ -24,16 +24,6 @@ std::vector<std::string> row(const CounterTable& t, int slot) {
 
 using Row = std::vector<std::string>;
 
-TEST(SizeFormatter, UnitsCutNotRounded) {
-    struct Case {
-        std::uint32_t bytes;
-        const char* text;
-    } cases[] = {{0, "0 B"},           {60, "60 B"},          {1023, "1023 B"},        {1024, "1.0 kB"},
-                 {1536, "1.5 kB"},     {1574, "1.5 kB"},      {1048575, "1023.9 kB"},  {1048576, "1.0 MB"},
-                 {5000000, "4.7 MB"}, {4294967295u, "4095.9 MB"}};
-    for (const Case& c : cases) EXPECT_EQ(formatByteSize(c.bytes), c.text) << c.bytes;
-}
-
 TEST(CounterTable, DefaultRulesLabelSlotsOneToFour) {
     CounterTable table;
     RuleTextStore store;

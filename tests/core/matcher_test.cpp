@@ -470,6 +470,32 @@ TEST_F(Matching, TraceTexts) {
     EXPECT_EQ(state.packets.size(), 1u);
 }
 
+// Frames of every length from 42 bytes with random headers (any header length, any protocol)
+// against rules that test every field: whatever the bytes say, nothing is read past the frame.
+TEST_F(Matching, RandomFramesStayInsideTheirBytes) {
+    useRules({
+        "alert tcp 10.0.0.0/8 1:100 <> any 80 (flags:S; seq:1; ack:2; dsize:10; content:\"ab\";)",
+        "alert udp any any -> any 53 (ttl:64; tos:1; id:2; fragbits:D; dsize:0; content:\"\";)",
+        "alert icmp any any -> any any (itype:8; icode:0; icmp_id:1; icmp_seq:1; dsize:8;)",
+        "log tcp any any -> any any (content:\"GET\";)",
+        "counter udp any any <> any 1:2 (counter_id:1; content:\"x\";)",
+        "counter icmp any any -> any any (counter_id:2; dsize:0;)",
+    });
+    std::mt19937 random(11);
+    const std::uint8_t protocols[] = {kTcp, kUdp, kIcmp};
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<std::uint8_t> frame(42 + random() % 80);
+        for (auto& b : frame) b = static_cast<std::uint8_t>(random());
+        const bool llc = random() & 1;
+        put16(frame, 12, llc ? 100 : 0x0800);
+        if (llc) put16(frame, 20, 0x0800);
+        frame[(llc ? 22 : 14) + 9] = protocols[random() % 3];
+        if (round % 3 == 0) frame[llc ? 22 : 14] = 0x45;
+        dispatch(frame);
+    }
+    SUCCEED();
+}
+
 TEST_F(Matching, ARunningMatchKeepsItsRuleSet) {
     useDefaultRules();
     const std::shared_ptr<const RuleSet> held = state.ruleSet.load();

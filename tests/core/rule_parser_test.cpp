@@ -1,6 +1,8 @@
 // The rule parser: fields, variables, addresses, ports, direction, options and its trace texts.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <string>
 #include <vector>
 
@@ -326,6 +328,27 @@ TEST(RuleParser, TraceOfOneRule) {
     EXPECT_NE(t.find("\r\nnext ptr:\t 0\r\nsrc ip:\t\t  0.0.0.0\r\n"), std::string::npos);
     EXPECT_NE(t.find("direction:\t '->'\r\nmsg:\t\t tcp traffic\r\r\n\r\n-----"), std::string::npos);
     EXPECT_EQ(t.substr(t.size() - 31), "\r\n\r\ndone generating this rule\r\n");
+}
+
+// Texts made of the characters the parser cares about, with the trace open: every entry parses
+// without a fault, and one that gives a rule has both a line break and the closing line traced.
+TEST(RuleParser, RandomTextsParseSafely) {
+    const std::string alphabet = " ()$!:;/\"<>-var alert tcp any 80 10.0.0.1 msg content flags ttl counter_id";
+    std::mt19937 random(3);
+    RuleTextStore store;
+    store.entries[0] = {true, "var V (msg:\"v\";)x"};
+    for (std::size_t i = 1; i < kRuleTextEntries; ++i) {
+        std::string text = i % 2 ? "alert tcp " : "";
+        const std::size_t length = 1 + random() % 120;
+        while (text.size() < length) text.push_back(alphabet[random() % alphabet.size()]);
+        setRuleText(store, i, text, true);
+    }
+    TraceCapture trace;
+    const RuleSet set = parseRules(store);
+    std::size_t done = 0;
+    for (std::size_t at = trace.text.find("done generating"); at != std::string::npos; at = trace.text.find("done generating", at + 1))
+        ++done;
+    EXPECT_EQ(done, set.size());
 }
 
 TEST(RuleParser, ClosedTraceReceivesNothing) {

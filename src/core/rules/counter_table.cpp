@@ -5,6 +5,7 @@
 
 #include "app_state.h"
 #include "rules/rule_set.h"
+#include "settings/formatters.h"
 
 namespace corvane {
 
@@ -16,13 +17,6 @@ std::string decimal(std::uint32_t v) {
     return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
 }
 }  // namespace
-
-std::string formatByteSize(std::uint32_t n) {
-    if (n < 1024) return decimal(n) + " B";
-    const std::uint32_t k = n >> 10;
-    if (k < 1024) return decimal(k) + "." + decimal(((n % 1024) * 10) / 1024) + " kB";
-    return decimal(n >> 20) + "." + decimal(((k % 1024) * 10) / 1024) + " MB";
-}
 
 void refillCounters(CounterTable& table, const RuleSet& rules) {
     for (CounterSlot& s : table.slots) {
@@ -76,9 +70,9 @@ std::string counterCellText(const CounterTable& table, int slot, int column) {
         case 0: return decimal(static_cast<std::uint32_t>(slot));
         case 1: return s.named ? std::string(s.label) : "-";
         case 2: return packets ? decimal(packets) : "-";
-        case 3: return packets ? formatByteSize(s.bytes.load(relaxed)) : "-";
+        case 3: return packets ? formatSize(s.bytes.load(relaxed)) : "-";
         case 4: return s.rated.load(relaxed) ? decimal(s.packetRate.load(relaxed)) + " / min" : "-";
-        case 5: return s.rated.load(relaxed) ? formatByteSize(s.byteRate.load(relaxed)) + " / min" : "-";
+        case 5: return s.rated.load(relaxed) ? formatSize(s.byteRate.load(relaxed)) + " / min" : "-";
         default: return {};
     }
 }

@@ -43,11 +43,9 @@ void countFrame(CounterTable& table, std::uint8_t slot, std::uint32_t length);
 // rates and the current counts are noted.
 void tickCounterRates(CounterTable& table);
 
-// The text of one cell of the counters list: "-" where nothing is known yet.
+// The text of one cell of the counters list: "-" where nothing is known yet; sizes through the
+// size formatter.
 std::string counterCellText(const CounterTable& table, int slot, int column);
-
-// The size formatter: "%d B", "%d.%d kB", "%d.%d MB" (the digit cut, not rounded).
-std::string formatByteSize(std::uint32_t bytes);
 
 // With notices to the front end (countersChanged(-1) stands for every row).
 void refillCounterList(AppState& state);
