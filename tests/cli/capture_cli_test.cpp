@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../platform/veth_namespace.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using corvane::testing::FrameSender;
+using corvane::testing::runningAsRoot;
+using corvane::testing::VethNamespace;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+std::vector<std::string> cells(const std::string& line) {
+    std::vector<std::string> out(1);
+    for (char c : line) {
+        if (c == '\t') out.emplace_back();
+        else out.back().push_back(c);
+    }
+    return out;
+}
+
+// A temporary directory of the test's own, also used as the config directory of the CLI.
+struct TempDir {
+    TempDir() {
+        char pattern[] = "/tmp/cvcap-cli-XXXXXX";
+        path = ::mkdtemp(pattern);
+    }
+    ~TempDir() { std::system(("rm -rf " + path).c_str()); }
+    std::string file(const std::string& name) const { return path + "/" + name; }
+    std::string path;
+};
+
+// corvane-cli run as a child in the calling thread's network namespace, stdout and stderr to
+// files.
+class Cli {
+public:
+    Cli(const TempDir& dir, std::vector<std::string> args)
+        : out(dir.file("out" + std::to_string(++runs_) + ".txt")), err(dir.file("err" + std::to_string(runs_) + ".txt")) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("CORVANE_HOME", dir.path.c_str(), 1);
+            if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) ::_exit(127);
+            std::vector<char*> argv;
+            std::string program = CORVANE_CLI_PATH;
+            argv.push_back(program.data());
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+    }
+    ~Cli() {
+        if (pid_ > 0 && status_ < 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Waits until stderr holds text; false when the child ended or time ran out first.
+    bool waitForStderr(const std::string& text) {
+        for (int i = 0; i < 500; ++i) {
+            if (readFile(err).find(text) != std::string::npos) return true;
+            if (exited(0ms)) return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+    bool exited(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        do {
+            if (status_ >= 0) return true;
+            int st = 0;
+            if (::waitpid(pid_, &st, WNOHANG) == pid_) {
+                status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    }
+    int exitCode() {
+        exited(10s);
+        return status_;
+    }
+    void signal(int sig) { ::kill(pid_, sig); }
+    std::string stdoutText() const { return readFile(out); }
+    std::string stderrText() const { return readFile(err); }
+
+    const std::string out, err;
+
+private:
+    static inline int runs_ = 0;
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+std::vector<std::uint8_t> testFrame(std::size_t length, std::uint8_t mark) {
+    std::vector<std::uint8_t> f(length, 0);
+    for (int i = 0; i < 6; ++i) f[static_cast<std::size_t>(i)] = 0xFF;
+    const std::uint8_t source[6] = {0x02, 0xC0, 0xCA, 0x90, 0x01, mark};
+    std::copy(source, source + 6, f.begin() + 6);
+    f[12] = 0x88;
+    f[13] = 0xB5;
+    for (std::size_t i = 14; i < length; ++i) f[i] = static_cast<std::uint8_t>(i + mark);
+    return f;
+}
+
+TEST(CaptureCli, UsageErrors) {
+    TempDir dir;
+    const std::vector<std::vector<std::string>> cases = {
+        {"capture", "-c", "0"},       {"capture", "-c", "x"},      {"capture", "-t", "-1"},
+        {"capture", "--dump", "a.txt"}, {"capture", "extra"},      {"capture", "--nosuch"},
+        {"send"},                      {"send", "a.pkt", "b.pkt"}, {"adapters", "extra"},
+    };
+    for (const auto& args : cases) {
+        Cli cli(dir, args);
+        EXPECT_EQ(cli.exitCode(), 2) << args[0] << " " << args[1 % args.size()];
+    }
+}
+
+TEST(CaptureCli, AdapterThatCannotBeOpenedFails) {
+    TempDir dir;
+    Cli cli(dir, {"capture", "-i", "cvcap-none0", "-t", "5"});
+    EXPECT_EQ(cli.exitCode(), 1);
+    EXPECT_NE(cli.stderrText().find("Could Not Open Adapter; Error 0x"), std::string::npos) << cli.stderrText();
+    EXPECT_EQ(cli.stdoutText(), "");
+
+    Cli send(dir, {"send", CORVANE_SOURCE_DIR "/CMakeLists.txt", "-i", "cvcap-none0"});
+    EXPECT_EQ(send.exitCode(), 1);
+    EXPECT_NE(send.stderrText().find("Unable to open adapter"), std::string::npos) << send.stderrText();
+}
+
+TEST(CaptureCli, AdaptersListsLoopbackWithSixCells) {
+    TempDir dir;
+    Cli cli(dir, {"adapters"});
+    ASSERT_EQ(cli.exitCode(), 0) << cli.stderrText();
+    bool loopback = false;
+    for (const auto& line : lines(cli.stdoutText())) {
+        const auto c = cells(line);
+        EXPECT_EQ(c.size(), 6u) << line;
+        if (c[0] == "lo") {
+            loopback = true;
+            EXPECT_EQ(c[2], "802.3");
+            EXPECT_EQ(c[3], "00-00-00-00-00-00");
+        }
+    }
+    EXPECT_TRUE(loopback);
+}
+
+class LiveCaptureCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!runningAsRoot()) GTEST_SKIP() << "live capture needs root (a veth pair in a network namespace)";
+        net = std::make_unique<VethNamespace>("c");
+        ASSERT_TRUE(net->ok()) << "could not make the namespace " << net->name;
+        ASSERT_TRUE(net->enter());
+        sender = std::make_unique<FrameSender>(net->sendEnd);
+        ASSERT_TRUE(sender->ok());
+    }
+    void TearDown() override {
+        sender.reset();
+        net.reset();
+    }
+    TempDir dir;
+    std::unique_ptr<VethNamespace> net;
+    std::unique_ptr<FrameSender> sender;
+};
+
+TEST_F(LiveCaptureCli, CountStopsAfterThatManyRowsPrintedWhole) {
+    Cli cli(dir, {"capture", "-i", net->captureEnd, "-c", "3"});
+    ASSERT_TRUE(cli.waitForStderr("Listening...")) << cli.stderrText();
+    for (std::size_t size : {60, 61, 1514, 90, 91}) ASSERT_TRUE(sender->send(testFrame(size, 1)));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.stderrText();
+    const auto rows = lines(cli.stdoutText());
+    ASSERT_EQ(rows.size(), 3u) << cli.stdoutText();
+    const char* sizes[] = {"60", "61", "1514"};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto c = cells(rows[i]);
+        ASSERT_EQ(c.size(), 7u) << rows[i];
+        EXPECT_EQ(c[3], sizes[i]);
+        EXPECT_EQ(c[0].size(), 12u) << c[0];
+    }
+    const std::string err = cli.stderrText();
+    EXPECT_NE(err.find("Stopped\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("kernel: "), std::string::npos) << err;
+}
+
+TEST_F(LiveCaptureCli, SignalStopsAndTheListIsExported) {
+    const std::string crv = dir.file("out.crv");
+    Cli cli(dir, {"capture", "-i", net->captureEnd, "-w", crv});
+    ASSERT_TRUE(cli.waitForStderr("Listening...")) << cli.stderrText();
+    std::size_t bytes = 0;
+    for (std::size_t size : {60, 200, 1514}) {
+        ASSERT_TRUE(sender->send(testFrame(size, 2)));
+        bytes += 20 + size;
+    }
+    // Rows reach stdout while the capture runs.
+    for (int i = 0; i < 500 && lines(cli.stdoutText()).size() < 3; ++i) std::this_thread::sleep_for(10ms);
+    cli.signal(SIGTERM);
+    EXPECT_TRUE(cli.exited(3s)) << "SIGTERM must stop the capture";
+    EXPECT_EQ(cli.exitCode(), 0) << cli.stderrText();
+    EXPECT_EQ(lines(cli.stdoutText()).size(), 3u);
+    EXPECT_EQ(readFile(crv).size(), bytes);
+}
+
+TEST_F(LiveCaptureCli, SendPutsThePacketFileOnTheWire) {
+    const std::string pkt = dir.file("frame.pkt");
+    const auto frame = testFrame(77, 3);
+    std::ofstream(pkt, std::ios::binary).write(reinterpret_cast<const char*>(frame.data()), 77);
+    const std::string crv = dir.file("sent.crv");
+    Cli capture(dir, {"capture", "-i", net->captureEnd, "-c", "1", "-w", crv});
+    ASSERT_TRUE(capture.waitForStderr("Listening...")) << capture.stderrText();
+    TempDir sendDir;
+    Cli send(sendDir, {"send", pkt, "-i", net->sendEnd});
+    EXPECT_EQ(send.exitCode(), 0) << send.stderrText();
+    ASSERT_EQ(capture.exitCode(), 0) << capture.stderrText();
+    const std::string record = readFile(crv);
+    ASSERT_EQ(record.size(), 20u + 77u);
+    EXPECT_EQ(record.substr(20), std::string(frame.begin(), frame.end()));
+}
+
+TEST_F(LiveCaptureCli, BufferedCaptureReplaysOrDumpsAtTheEnd) {
+    constexpr int kFrames = 50;
+    {
+        Cli cli(dir, {"capture", "-i", net->captureEnd, "--buffer", "-c", std::to_string(kFrames)});
+        ASSERT_TRUE(cli.waitForStderr("Listening (no display)...")) << cli.stderrText();
+        for (int i = 0; i < kFrames; ++i) ASSERT_TRUE(sender->send(testFrame(60 + static_cast<std::size_t>(i), 4)));
+        ASSERT_EQ(cli.exitCode(), 0) << cli.stderrText();
+        const auto rows = lines(cli.stdoutText());
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(kFrames));
+        for (int i = 0; i < kFrames; ++i) EXPECT_EQ(cells(rows[static_cast<std::size_t>(i)])[3], std::to_string(60 + i));
+    }
+    const std::string dump = dir.file("dump.txt");
+    Cli cli(dir, {"capture", "-i", net->captureEnd, "--buffer", "-c", std::to_string(kFrames), "--dump", dump});
+    ASSERT_TRUE(cli.waitForStderr("Listening (no display)...")) << cli.stderrText();
+    for (int i = 0; i < kFrames; ++i) ASSERT_TRUE(sender->send(testFrame(100, 5)));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.stderrText();
+    EXPECT_EQ(cli.stdoutText(), "") << "a dumped chain is not listed";
+    const std::string text = readFile(dump);
+    EXPECT_FALSE(text.empty());
+    // Every frame's bytes are in the dump: its source address appears once per frame.
+    std::size_t found = 0;
+    for (std::size_t at = 0; (at = text.find("CA 90 01 05", at)) != std::string::npos; ++at) ++found;
+    EXPECT_EQ(found, static_cast<std::size_t>(kFrames)) << text.substr(0, 400);
+}
+
+}  // namespace
