@@ -1,16 +1,17 @@
 #include "platform/icmp_probe.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <linux/errqueue.h>
-#include <mutex>
 #include <netinet/in.h>
 #include <netinet/ip.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
 
 #include "rules/trace.h"
 #include "tools/echo_answer.h"
@@ -60,8 +61,8 @@ int openProbeSocket(ProbeOptions::Socket mode, bool& datagram, ProbeFailure& fai
     }
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
     if (fd < 0) {
-        failure = refusedErrno(errno) || errno == EPROTONOSUPPORT ? ProbeFailure::SocketRefused
-                                                                  : ProbeFailure::SocketFailed;
+        failure =
+            refusedErrno(errno) || errno == EPROTONOSUPPORT ? ProbeFailure::SocketRefused : ProbeFailure::SocketFailed;
         return -1;
     }
     const int on = 1;
@@ -115,8 +116,8 @@ std::optional<IcmpAnswer> readDatagram(int fd, bool datagram, const EchoMatch& m
     std::uint8_t buffer[kReceiveBuffer];
     sockaddr_in from{};
     socklen_t fromLength = sizeof from;
-    const ssize_t n = ::recvfrom(fd, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from),
-                                 &fromLength);
+    const ssize_t n =
+        ::recvfrom(fd, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (n <= 0) return std::nullopt;
     const std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(n));
     if (!datagram) return matchRawAnswer(bytes, match);

@@ -1,11 +1,12 @@
 #include "platform/name_service.h"
 
 #include <arpa/inet.h>
-#include <cerrno>
-#include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "tools/ipv4_text.h"
@@ -17,10 +18,14 @@ namespace {
 
 int hostErrorCode(int h) {
     switch (h) {
-        case HOST_NOT_FOUND: return kSocketHostNotFound;
-        case TRY_AGAIN: return kSocketTryAgain;
-        case NO_DATA: return kSocketNoData;
-        default: return kSocketNoRecovery;
+        case HOST_NOT_FOUND:
+            return kSocketHostNotFound;
+        case TRY_AGAIN:
+            return kSocketTryAgain;
+        case NO_DATA:
+            return kSocketNoData;
+        default:
+            return kSocketNoRecovery;
     }
 }
 
@@ -60,16 +65,22 @@ HostLookupResult hostLookup(Call call) {
 
 int addrinfoErrorCode(int e) {
     switch (e) {
-        case EAI_NONAME: return kSocketHostNotFound;
-        case EAI_AGAIN: return kSocketTryAgain;
+        case EAI_NONAME:
+            return kSocketHostNotFound;
+        case EAI_AGAIN:
+            return kSocketTryAgain;
 #ifdef EAI_NODATA
-        case EAI_NODATA: return kSocketNoData;
+        case EAI_NODATA:
+            return kSocketNoData;
 #endif
 #ifdef EAI_ADDRFAMILY
-        case EAI_ADDRFAMILY: return kSocketNoData;
+        case EAI_ADDRFAMILY:
+            return kSocketNoData;
 #endif
-        case EAI_SYSTEM: return socketErrorCode(errno);
-        default: return kSocketNoRecovery;
+        case EAI_SYSTEM:
+            return socketErrorCode(errno);
+        default:
+            return kSocketNoRecovery;
     }
 }
 
@@ -93,8 +104,8 @@ std::optional<std::string> reverseName(Ipv4 address) {
     in.sin_family = AF_INET;
     in.sin_addr.s_addr = htonl(address);
     char host[NI_MAXHOST];
-    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&in), sizeof in, host, sizeof host, nullptr, 0,
-                      NI_NAMEREQD) != 0)
+    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&in), sizeof in, host, sizeof host, nullptr, 0, NI_NAMEREQD) !=
+        0)
         return std::nullopt;
     return std::string(host);
 }

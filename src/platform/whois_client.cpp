@@ -1,12 +1,13 @@
 #include "platform/whois_client.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
-#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 #include "platform/name_service.h"
 #include "tools/socket_errors.h"

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -38,8 +37,8 @@ std::string readFile(const std::filesystem::path& p) {
 class CliRunner {
 public:
     CliRunner() {
-        dir_ = std::filesystem::temp_directory_path() / ("corvane-tools-cli-" + std::to_string(::getpid()) + "-" +
-                                                         std::to_string(counter_++));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("corvane-tools-cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         std::filesystem::create_directories(dir_);
     }
     ~CliRunner() { std::filesystem::remove_all(dir_); }
@@ -138,7 +137,8 @@ TEST(ToolsCli, PingIgnoresAnotherPingRunningAtTheSameTime) {
     other.join();
     const auto quietRows = lines(quiet.out);
     ASSERT_EQ(quietRows.size(), 2u) << quiet.out;
-    for (const auto& row : quietRows) EXPECT_EQ(row, row.substr(0, 1) + "\t - - - \t - - - \tError: No response from host");
+    for (const auto& row : quietRows)
+        EXPECT_EQ(row, row.substr(0, 1) + "\t - - - \t - - - \tError: No response from host");
     EXPECT_FALSE(has(quiet.err, "Average"));
     const auto busyRows = lines(busy.out);
     ASSERT_EQ(busyRows.size(), 12u) << busy.out;
@@ -164,8 +164,9 @@ TEST(ToolsCli, TracerouteThroughARouter) {
     EXPECT_EQ(hop2[0], "2");
     EXPECT_EQ(hop2[2], "10.201.2.2");
     EXPECT_EQ(hop2[3], "cvtl-destination");
-    EXPECT_EQ(r.err, "Looking up host ...\nTracing route to 10.201.2.2 ...\n"
-                     "Trace complete: Destination reached after 2 hops\n");
+    EXPECT_EQ(r.err,
+              "Looking up host ...\nTracing route to 10.201.2.2 ...\n"
+              "Trace complete: Destination reached after 2 hops\n");
 
     // With ICMP echo dropped at the destination only the router answers.
     ASSERT_TRUE(path.destination.sysctl("net.ipv4.icmp_echo_ignore_all=1"));
@@ -264,8 +265,9 @@ TEST(ToolsCli, WhoisAgainstALoopbackServer) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(server.query(), "example.org\r\n");
     EXPECT_EQ(r.out, "% test registry\r\n\r\ndomain:  EXAMPLE.ORG\r\nstatus:  active");
-    EXPECT_EQ(r.err, "Looking up host...\nConnecting...\nConnected.\nConnected. Waiting for reply...\n"
-                     "Connection closed.\n");
+    EXPECT_EQ(r.err,
+              "Looking up host...\nConnecting...\nConnected.\nConnected. Waiting for reply...\n"
+              "Connection closed.\n");
 
     server.query();  // the server has ended and closed its port
     const Result refused = cli.run("", "whois example.org --server 127.0.0.1:" + std::to_string(server.port));

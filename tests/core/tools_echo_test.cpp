@@ -50,7 +50,8 @@ Bytes ipDatagram(std::uint32_t source, std::uint32_t destination, const Bytes& p
     return d;
 }
 
-Bytes icmp(std::uint8_t type, std::uint8_t b4, std::uint8_t b5, std::uint8_t b6, std::uint8_t b7, const Bytes& rest = {}) {
+Bytes icmp(std::uint8_t type, std::uint8_t b4, std::uint8_t b5, std::uint8_t b6, std::uint8_t b7,
+           const Bytes& rest = {}) {
     Bytes m{type, 0, 0, 0, b4, b5, b6, b7};
     m.insert(m.end(), rest.begin(), rest.end());
     return m;
@@ -92,12 +93,13 @@ TEST(EchoAnswer, AcceptsOnlyAnswersToOurRequest) {
          true, 11, kRouter},
         {"unreachable quoting ours with options",
          ipDatagram(kRouter, kUs, icmp(3, 0, 0, 0, 0, quoting(kTarget, ourRequest, 24)), 24), true, 3, kRouter},
-        {"time exceeded quoting another's", ipDatagram(kRouter, kUs, icmp(11, 0, 0, 0, 0, quoting(kTarget, othersRequest))),
-         false, 0, 0},
+        {"time exceeded quoting another's",
+         ipDatagram(kRouter, kUs, icmp(11, 0, 0, 0, 0, quoting(kTarget, othersRequest))), false, 0, 0},
         {"time exceeded quoting a request elsewhere",
          ipDatagram(kRouter, kUs, icmp(11, 0, 0, 0, 0, quoting(0x0A090909, ourRequest))), false, 0, 0},
         {"time exceeded quoting too little", ipDatagram(kRouter, kUs, icmp(11, 0, 0, 0, 0, quotedShort)), false, 0, 0},
-        {"redirect quoting ours", ipDatagram(kRouter, kUs, icmp(5, 0, 0, 0, 0, quoting(kTarget, ourRequest))), false, 0, 0},
+        {"redirect quoting ours", ipDatagram(kRouter, kUs, icmp(5, 0, 0, 0, 0, quoting(kTarget, ourRequest))), false, 0,
+         0},
     };
     for (const Case& c : cases) {
         const auto answer = matchRawAnswer(c.datagram, match);

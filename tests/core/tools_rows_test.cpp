@@ -49,8 +49,8 @@ TEST(PingRows, AverageHasTwoTruncatedDecimals) {
 
 TEST(PingRows, NumberOfTimesIsTheLeadingDigits) {
     const std::vector<std::pair<std::string, long long>> cases = {
-        {"3", 3}, {"0", 0}, {"", 0}, {"ten", 0}, {" 5", 0}, {"12x", 12}, {"-4", 0},
-        {"99999999999999999999999", 1000000},
+        {"3", 3},  {"0", 0},    {"", 0},   {"ten", 0},
+        {" 5", 0}, {"12x", 12}, {"-4", 0}, {"99999999999999999999999", 1000000},
     };
     for (const auto& [text, count] : cases) EXPECT_EQ(pingCountFromText(text), count) << text;
 }
@@ -79,8 +79,7 @@ TEST(ResultList, CopyTextAndStaleRows) {
     list.add({RowImage::Failed, 2, {"*", "* no response *", " - - - "}});
     EXPECT_TRUE(list.setText(first, 3, "router.example"));
     EXPECT_FALSE(list.setText(first, 4, "x"));
-    EXPECT_EQ(copyListText(list.rows()),
-              "1\t2 ms\t10.0.0.1\trouter.example\t\r\n2\t*\t* no response *\t - - - \t\r\n");
+    EXPECT_EQ(copyListText(list.rows()), "1\t2 ms\t10.0.0.1\trouter.example\t\r\n2\t*\t* no response *\t - - - \t\r\n");
     EXPECT_EQ(rowCells(list.row(0)), "1\t2 ms\t10.0.0.1\trouter.example");
 
     list.clear();
@@ -97,10 +96,12 @@ TEST(Ipv4Text, DottedFormAndParsing) {
     EXPECT_EQ(dottedText(0x7F000001), "127.0.0.1");
     EXPECT_EQ(dottedText(0xFFFFFFFF), "255.255.255.255");
     const std::vector<std::pair<std::string, std::optional<Ipv4>>> cases = {
-        {"127.0.0.1", 0x7F000001}, {"0.0.0.0", 0}, {"10.201.2.2", 0x0AC90202},
-        {"256.0.0.1", std::nullopt}, {"1.2.3", std::nullopt}, {"1.2.3.4.", std::nullopt},
-        {"1.2.3.4.5", std::nullopt}, {"localhost", std::nullopt}, {"", std::nullopt},
-        {"1..2.3", std::nullopt}, {"0001.2.3.4", std::nullopt}, {"-1.2.3.4", std::nullopt},
+        {"127.0.0.1", 0x7F000001},    {"0.0.0.0", 0},
+        {"10.201.2.2", 0x0AC90202},   {"256.0.0.1", std::nullopt},
+        {"1.2.3", std::nullopt},      {"1.2.3.4.", std::nullopt},
+        {"1.2.3.4.5", std::nullopt},  {"localhost", std::nullopt},
+        {"", std::nullopt},           {"1..2.3", std::nullopt},
+        {"0001.2.3.4", std::nullopt}, {"-1.2.3.4", std::nullopt},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(parseDotted(text), value) << text;
 }

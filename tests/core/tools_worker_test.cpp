@@ -2,8 +2,8 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tools/ping_worker.h"
@@ -119,8 +119,8 @@ TEST(PingWorker, AverageOfTheEchoRepliesAndEveryRow) {
     EXPECT_EQ(rows[2].texts[2], "Error: TTL Expired");
     EXPECT_EQ(rows[3].texts[2], "Error: No response from host");
     const auto events = view.events();
-    const std::vector<std::string> expectedStart = {"caption Stop", "cleared", "status1 ", "status0 Looking up host ...",
-                                                    "status0 Pinging host.example ..."};
+    const std::vector<std::string> expectedStart = {"caption Stop", "cleared", "status1 ",
+                                                    "status0 Looking up host ...", "status0 Pinging host.example ..."};
     ASSERT_GE(events.size(), expectedStart.size());
     EXPECT_TRUE(std::equal(expectedStart.begin(), expectedStart.end(), events.begin()));
     const std::vector<std::string> expectedEnd = {"status1 Average Roundtrip Time = 10.50 ms", "status0 Ping Complete.",
@@ -216,7 +216,8 @@ TEST(TraceWorker, RoutersThenTheDestination) {
     EXPECT_TRUE(view.saw("status0 Tracing route to host.example ..."));
     // Host names may arrive in any order, also after the closing status.
     const auto events = view.events();
-    const auto closing = std::find(events.begin(), events.end(), "status0 Trace complete: Destination reached after 4 hops");
+    const auto closing =
+        std::find(events.begin(), events.end(), "status0 Trace complete: Destination reached after 4 hops");
     ASSERT_NE(closing, events.end());
     EXPECT_NE(std::find(closing, events.end(), "caption Trace Route to Host"), events.end());
 }

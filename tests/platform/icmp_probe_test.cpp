@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
+#include "platform/icmp_probe.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/icmp_probe.h"
 #include "rules/trace.h"
 #include "tool_namespaces.h"
 #include "tools/echo_request.h"

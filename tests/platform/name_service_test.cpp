@@ -1,8 +1,9 @@
+#include "platform/name_service.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "platform/name_service.h"
 #include "tools/socket_errors.h"
 
 namespace corvane {

@@ -62,8 +62,7 @@ std::optional<IcmpAnswer> matchRawAnswer(std::span<const std::uint8_t> datagram,
     return IcmpAnswer{*type, r.be32(12)};
 }
 
-std::optional<IcmpAnswer> matchIcmpAnswer(std::span<const std::uint8_t> icmp, Ipv4 responder,
-                                          const EchoMatch& match) {
+std::optional<IcmpAnswer> matchIcmpAnswer(std::span<const std::uint8_t> icmp, Ipv4 responder, const EchoMatch& match) {
     const auto type = matchIcmpAt(ByteReader(icmp), 0, match);
     if (!type) return std::nullopt;
     return IcmpAnswer{*type, responder};

@@ -34,8 +34,7 @@ std::optional<IcmpAnswer> matchRawAnswer(std::span<const std::uint8_t> datagram,
 
 // An ICMP message without IP header (as an ICMP datagram socket delivers it) that came from
 // responder. Nothing when it is no answer to our request.
-std::optional<IcmpAnswer> matchIcmpAnswer(std::span<const std::uint8_t> icmp, Ipv4 responder,
-                                          const EchoMatch& match);
+std::optional<IcmpAnswer> matchIcmpAnswer(std::span<const std::uint8_t> icmp, Ipv4 responder, const EchoMatch& match);
 
 // True when icmp (no IP header) is our own echo request: type 8 with our identifier and sequence.
 bool isOurEchoRequest(std::span<const std::uint8_t> icmp, const EchoMatch& match);

@@ -3,8 +3,8 @@
 namespace corvane {
 
 std::string dottedText(Ipv4 a) {
-    return std::to_string(a >> 24) + '.' + std::to_string((a >> 16) & 0xFF) + '.' +
-           std::to_string((a >> 8) & 0xFF) + '.' + std::to_string(a & 0xFF);
+    return std::to_string(a >> 24) + '.' + std::to_string((a >> 16) & 0xFF) + '.' + std::to_string((a >> 8) & 0xFF) +
+           '.' + std::to_string(a & 0xFF);
 }
 
 std::optional<Ipv4> parseDotted(std::string_view text) {

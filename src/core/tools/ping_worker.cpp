@@ -82,8 +82,7 @@ bool PingWorker::start(std::string host, std::string numberOfTimes) {
     }
     if (host.size() > kToolHostLongest) host.resize(kToolHostLongest);
     state_->runningFlag = true;
-    std::thread([state = state_, host = std::move(host), numberOfTimes = std::move(numberOfTimes),
-                 options = options_] {
+    std::thread([state = state_, host = std::move(host), numberOfTimes = std::move(numberOfTimes), options = options_] {
         runPing(*state, host, numberOfTimes, options);
         state->runningFlag = false;
         state->tell([](ToolView& v) { v.finished(); });

@@ -20,10 +20,10 @@ inline constexpr std::uint8_t kIcmpTimeExceeded = 11;
 // Why a probe could not even be sent. Callers show every probe without an answer as such; this
 // only lets them also say why, once, when the system refused the socket.
 enum class ProbeFailure : std::uint8_t {
-    None,            // sent (answered or not)
-    SocketRefused,   // no raw ICMP socket (no root / CAP_NET_RAW) and no ICMP datagram socket
-    SocketFailed,    // the socket could not be opened or set up for another reason
-    SendFailed,      // the request could not be sent
+    None,           // sent (answered or not)
+    SocketRefused,  // no raw ICMP socket (no root / CAP_NET_RAW) and no ICMP datagram socket
+    SocketFailed,   // the socket could not be opened or set up for another reason
+    SendFailed,     // the request could not be sent
 };
 
 struct ProbeRecord {

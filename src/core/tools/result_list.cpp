@@ -16,8 +16,7 @@ RowRef ResultList::add(ResultRow row) {
 
 bool ResultList::setText(RowRef ref, int textColumn, std::string text) {
     std::lock_guard lock(mutex_);
-    if (ref.generation != generation_ || ref.index >= rows_.size() || textColumn < 1 || textColumn > 3)
-        return false;
+    if (ref.generation != generation_ || ref.index >= rows_.size() || textColumn < 1 || textColumn > 3) return false;
     rows_[ref.index].texts[static_cast<std::size_t>(textColumn - 1)] = std::move(text);
     return true;
 }

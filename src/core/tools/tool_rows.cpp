@@ -21,9 +21,15 @@ ResultRow pingRow(int tryNumber, const ProbeRecord& probe) {
     // Error answers show the time until the error message arrived as well.
     row.texts[1] = msText(probe.roundTrip);
     switch (probe.answerType) {
-        case kIcmpEchoReply: row.texts[2] = "Host is alive"; break;
-        case kIcmpDestinationUnreachable: row.texts[2] = "Error: Destination is unreachable"; break;
-        default: row.texts[2] = "Error: TTL Expired"; break;
+        case kIcmpEchoReply:
+            row.texts[2] = "Host is alive";
+            break;
+        case kIcmpDestinationUnreachable:
+            row.texts[2] = "Error: Destination is unreachable";
+            break;
+        default:
+            row.texts[2] = "Error: TTL Expired";
+            break;
     }
     return row;
 }
@@ -31,8 +37,8 @@ ResultRow pingRow(int tryNumber, const ProbeRecord& probe) {
 std::string pingAverageText(std::int64_t sum, std::int64_t count) {
     if (count <= 0) return {};
     const std::int64_t hundredths = sum * 100 / count;
-    return "Average Roundtrip Time = " + std::to_string(hundredths / 100) + '.' +
-           std::to_string(hundredths / 10 % 10) + std::to_string(hundredths % 10) + " ms";
+    return "Average Roundtrip Time = " + std::to_string(hundredths / 100) + '.' + std::to_string(hundredths / 10 % 10) +
+           std::to_string(hundredths % 10) + " ms";
 }
 
 long long pingCountFromText(std::string_view text) {

@@ -22,7 +22,10 @@ public:
     virtual void listCleared() {}
     virtual void rowAdded(std::size_t index) { (void)index; }
     // Text column 1..3 of a row changed (the traceroute's host name).
-    virtual void textChanged(std::size_t index, int textColumn) { (void)index; (void)textColumn; }
+    virtual void textChanged(std::size_t index, int textColumn) {
+        (void)index;
+        (void)textColumn;
+    }
     // The worker has ended (its last status and caption are out).
     virtual void finished() {}
 };

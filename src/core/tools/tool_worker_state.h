@@ -21,8 +21,8 @@ struct ToolWorkerState {
     std::mutex mutex;                      // guards view, active, pendingLookups
     std::condition_variable changed;
     ToolView* view = nullptr;
-    bool active = false;                   // the worker thread runs
-    int pendingLookups = 0;                // traceroute reverse lookups under way
+    bool active = false;     // the worker thread runs
+    int pendingLookups = 0;  // traceroute reverse lookups under way
 
     // Calls f(view) under the lock while a view is attached.
     template <class F>

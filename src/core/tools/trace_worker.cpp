@@ -19,8 +19,7 @@ void startReverseLookup(const std::shared_ptr<ToolWorkerState>& state, RowRef ro
         std::string text = name && !name->empty() ? *name : std::string(kNoHostText);
         {
             std::lock_guard lock(state->mutex);
-            if (state->results.setText(row, 3, std::move(text)) && state->view)
-                state->view->textChanged(row.index, 3);
+            if (state->results.setText(row, 3, std::move(text)) && state->view) state->view->textChanged(row.index, 3);
             --state->pendingLookups;
         }
         state->changed.notify_all();
