@@ -1,7 +1,9 @@
 // Rule matching: which rule lists, logs and counts a frame, header and content tests, the ARP path.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -494,6 +496,28 @@ TEST_F(Matching, RandomFramesStayInsideTheirBytes) {
         dispatch(frame);
     }
     SUCCEED();
+}
+
+// Rebuilds on one thread while another matches: each frame sees one whole set, old or new.
+TEST(MatchingThreads, RebuildWhileMatching) {
+    AppState state;
+    installDefaultRules(state.ruleTexts);
+    rebuildRules(state);
+    const auto frame = buildFrame(FrameSpec{});
+    std::atomic<bool> stop{false};
+    std::thread matcher([&] {
+        while (!stop.load()) {
+            dispatchFrame(state, PacketTime{}, frame, true);
+            if (state.packets.size() > 10000) state.packets.clear();
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        setRuleText(state.ruleTexts, 2, i % 2 ? "alert udp any any -> any any ()" : "alert tcp any any -> any any ()", true);
+        rebuildRules(state);
+    }
+    stop = true;
+    matcher.join();
+    EXPECT_EQ(state.ruleSet.load()->size(), 8u);
 }
 
 TEST_F(Matching, ARunningMatchKeepsItsRuleSet) {
