@@ -102,7 +102,8 @@ void BM_XmlRecord(benchmark::State& st) {
 BENCHMARK(BM_XmlRecord);
 
 void BM_HexDumpMixed(benchmark::State& st) {
-    runMixed(st, [](std::string& out, const PacketTime&, const std::vector<std::uint8_t>& f) { appendHexDump(out, f); });
+    runMixed(st,
+             [](std::string& out, const PacketTime&, const std::vector<std::uint8_t>& f) { appendHexDump(out, f); });
 }
 BENCHMARK(BM_HexDumpMixed);
 

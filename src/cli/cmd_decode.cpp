@@ -86,8 +86,9 @@ int cmdDecode(int argc, char** argv) {
     if (endsWith(path, ".pkt")) {
         auto bytes = readPacketFile(path);
         if (!bytes) return failure("cannot read packet file " + path + " (missing, unreadable or empty)");
-        if (index != 0) return failure(path + " is a packet file with one frame; record " + std::to_string(index) +
-                                       " is past the end");
+        if (index != 0)
+            return failure(path + " is a packet file with one frame; record " + std::to_string(index) +
+                           " is past the end");
         frame = std::move(*bytes);
     } else if (!readSessionRecord(path, index, time, frame, error)) {
         return failure(error);

@@ -35,9 +35,10 @@ Bytes udpFrame() {
             0x04, 0x04, 0x00, 0x35, 0x00, 0x10, 0x9A, 0x0B, 'h',  'e',  'l',  'l',  'o',  '!',  '~',  0x7C};
 }
 Bytes tcpFrame() {
-    Bytes f = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0xAA, 0xBB, 0xCC, 0x0D, 0xEE, 0xF1, 0x08, 0x00, 0x45, 0x10, 0x00,
-               0x28, 0x12, 0x35, 0x40, 0x00, 0x40, 0x06, 0xAB, 0xCD, 192,  168,  0,    1,    10,   0,    0,    254,
-               0x1B, 0x58, 0x00, 0x50, 0, 0, 0, 1, 0, 0, 0, 2, 0x50, 0x12, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00};
+    Bytes f = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0xAA, 0xBB, 0xCC, 0x0D, 0xEE, 0xF1, 0x08, 0x00,
+               0x45, 0x10, 0x00, 0x28, 0x12, 0x35, 0x40, 0x00, 0x40, 0x06, 0xAB, 0xCD, 192,  168,
+               0,    1,    10,   0,    0,    254,  0x1B, 0x58, 0x00, 0x50, 0,    0,    0,    1,
+               0,    0,    0,    2,    0x50, 0x12, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00};
     return f;
 }
 
@@ -68,8 +69,8 @@ struct DecodeCli : ::testing::Test {
     }
     std::string write(const std::string& name, const Bytes& content) const {
         const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
-                                                    static_cast<std::streamsize>(content.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
         return "'" + path.string() + "'";
     }
     static void addRecord(Bytes& file, const PacketTime& time, const Bytes& frame) {
@@ -83,7 +84,8 @@ struct DecodeCli : ::testing::Test {
     fs::path dir;
 };
 
-const PacketTime kTimes[3] = {{2026, 12, 4, 31, 9, 0, 0, 1}, {2026, 12, 4, 31, 9, 5, 7, 42}, {2026, 12, 4, 31, 23, 59, 59, 999}};
+const PacketTime kTimes[3] = {
+    {2026, 12, 4, 31, 9, 0, 0, 1}, {2026, 12, 4, 31, 9, 5, 7, 42}, {2026, 12, 4, 31, 23, 59, 59, 999}};
 
 TEST_F(DecodeCli, PacketFilePrintsEachViewWithUnknownTime) {
     const std::string pkt = write("frame.pkt", udpFrame());
@@ -111,8 +113,9 @@ TEST_F(DecodeCli, PacketFilePrintsEachViewWithUnknownTime) {
     // A one-byte packet file decodes too: the time line alone.
     const CliRun tiny = run(write("one.pkt", {0x42}) + " --html");
     EXPECT_EQ(tiny.status, 0);
-    EXPECT_EQ(tiny.out, "<BODY BGCOLOR=#ffffff><IMG ALIGN=right SRC=RES:logo.png><FONT SIZE=5>Packet Timestamp: "
-                        "Unknown</FONT><BR><HR>");
+    EXPECT_EQ(tiny.out,
+              "<BODY BGCOLOR=#ffffff><IMG ALIGN=right SRC=RES:logo.png><FONT SIZE=5>Packet Timestamp: "
+              "Unknown</FONT><BR><HR>");
 }
 
 TEST_F(DecodeCli, SessionRecordByIndex) {

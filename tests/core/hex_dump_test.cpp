@@ -1,10 +1,10 @@
+#include "decode/hex_dump.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "decode/hex_dump.h"
 
 namespace corvane {
 namespace {
@@ -26,7 +26,8 @@ std::string spaces(std::size_t n) { return std::string(n, ' '); }
 TEST(HexDump, TwentyLettersMakeAFullAndAShortLine) {
     EXPECT_EQ(dump(run(0x41, 20)),
               "0000  41 42 43 44 45 46 47 48  49 4A 4B 4C 4D 4E 4F 50   ABCDEFGHIJKLMNOP\r\n"
-              "0010  51 52 53 54" + spaces(40) + "QRST\r\n\r\n\r\n");
+              "0010  51 52 53 54" +
+                  spaces(40) + "QRST\r\n\r\n\r\n");
 }
 
 TEST(HexDump, LastLineShapes) {
@@ -35,8 +36,7 @@ TEST(HexDump, LastLineShapes) {
         std::size_t n;
         std::string expected;
     };
-    const std::string fullLine =
-        "0000  00 01 02 03 04 05 06 07  08 09 0A 0B 0C 0D 0E 0F   ................\r\n";
+    const std::string fullLine = "0000  00 01 02 03 04 05 06 07  08 09 0A 0B 0C 0D 0E 0F   ................\r\n";
     const Case cases[] = {
         {0, "0000  " + spaces(51) + "\r\n\r\n\r\n"},
         {1, "0000  00 " + spaces(45 + 3) + ".\r\n\r\n\r\n"},

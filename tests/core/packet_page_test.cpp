@@ -1,3 +1,5 @@
+#include "decode/packet_page.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "decode/packet_page.h"
 #include "decode/port_table.h"
 
 namespace corvane {
@@ -52,9 +53,9 @@ Bytes ethernet(std::uint16_t type, const Bytes& payload) {
 // 802.3 with LLC (AA AA 03) and SNAP (organization 00 00 F8 and the type).
 Bytes snap(std::uint16_t length, std::uint16_t type, const Bytes& payload) {
     Bytes f = cat(kDst, kSrc);
-    for (std::uint8_t b : {std::uint8_t(length >> 8), std::uint8_t(length), std::uint8_t(0xAA), std::uint8_t(0xAB),
-                           std::uint8_t(0x03), std::uint8_t(0x00), std::uint8_t(0x00), std::uint8_t(0xF8),
-                           std::uint8_t(type >> 8), std::uint8_t(type)})
+    for (std::uint8_t b :
+         {std::uint8_t(length >> 8), std::uint8_t(length), std::uint8_t(0xAA), std::uint8_t(0xAB), std::uint8_t(0x03),
+          std::uint8_t(0x00), std::uint8_t(0x00), std::uint8_t(0xF8), std::uint8_t(type >> 8), std::uint8_t(type)})
         f.push_back(b);
     return cat(f, payload);
 }
@@ -68,29 +69,89 @@ struct Ip {
 
 // An IPv4 header (options filled with 0xEE when IHL is above 5) followed by the transport bytes.
 Bytes ipv4(const Ip& ip, const Bytes& transport) {
-    Bytes h = {std::uint8_t(0x40 | ip.ihl), ip.tos, 0x01, 0x2C, 0xBE, 0xEF,
-               std::uint8_t(ip.flagsFragment >> 8), std::uint8_t(ip.flagsFragment), 0x40, ip.protocol, 0xAB, 0xCD,
-               192, 168, 0, 1, 10, 0, 0, 254};
+    Bytes h = {std::uint8_t(0x40 | ip.ihl),
+               ip.tos,
+               0x01,
+               0x2C,
+               0xBE,
+               0xEF,
+               std::uint8_t(ip.flagsFragment >> 8),
+               std::uint8_t(ip.flagsFragment),
+               0x40,
+               ip.protocol,
+               0xAB,
+               0xCD,
+               192,
+               168,
+               0,
+               1,
+               10,
+               0,
+               0,
+               254};
     for (int i = 5; i < ip.ihl; ++i) h.insert(h.end(), {0xEE, 0xEE, 0xEE, 0xEE});
     return cat(h, transport);
 }
 
 Bytes udp(std::uint16_t src, std::uint16_t dst) {
-    return {std::uint8_t(src >> 8), std::uint8_t(src), std::uint8_t(dst >> 8), std::uint8_t(dst), 0x00, 0x1C, 0x9A, 0x0B};
+    return {
+        std::uint8_t(src >> 8), std::uint8_t(src), std::uint8_t(dst >> 8), std::uint8_t(dst), 0x00, 0x1C, 0x9A, 0x0B};
 }
 
 Bytes tcp(std::uint16_t src, std::uint16_t dst, std::uint8_t flags, std::uint8_t offsetByte = 0x50) {
-    return {std::uint8_t(src >> 8), std::uint8_t(src), std::uint8_t(dst >> 8), std::uint8_t(dst),
-            0xFF, 0xFF, 0xFF, 0xFE,  // sequence 4294967294: needs unsigned formatting
-            0x00, 0x01, 0x02, 0x03, offsetByte, flags, 0xFA, 0xF0, 0x12, 0x34, 0x00, 0x07};
+    return {std::uint8_t(src >> 8),
+            std::uint8_t(src),
+            std::uint8_t(dst >> 8),
+            std::uint8_t(dst),
+            0xFF,
+            0xFF,
+            0xFF,
+            0xFE,  // sequence 4294967294: needs unsigned formatting
+            0x00,
+            0x01,
+            0x02,
+            0x03,
+            offsetByte,
+            flags,
+            0xFA,
+            0xF0,
+            0x12,
+            0x34,
+            0x00,
+            0x07};
 }
 
 Bytes icmp(std::uint8_t type, std::uint8_t code) { return {type, code, 0xF7, 0xFF, 0x12, 0x34, 0x00, 0x09}; }
 
 Bytes arp(std::uint16_t operation) {
-    return {0x00, 0x01, 0x08, 0x00, 6, 4, std::uint8_t(operation >> 8), std::uint8_t(operation),
-            0xDE, 0xAD, 0xBE, 0xEF, 0x0A, 0x0B, 192, 168, 1, 2,
-            0xC0, 0xFF, 0xEE, 0x00, 0x00, 0x0A, 10, 0, 0, 99};
+    return {0x00,
+            0x01,
+            0x08,
+            0x00,
+            6,
+            4,
+            std::uint8_t(operation >> 8),
+            std::uint8_t(operation),
+            0xDE,
+            0xAD,
+            0xBE,
+            0xEF,
+            0x0A,
+            0x0B,
+            192,
+            168,
+            1,
+            2,
+            0xC0,
+            0xFF,
+            0xEE,
+            0x00,
+            0x00,
+            0x0A,
+            10,
+            0,
+            0,
+            99};
 }
 
 // --- expected tables, from the templates ----------------------------------------------------------
@@ -101,9 +162,10 @@ std::string expTime(const PacketTime& t) {
     if (t.year == 0)
         return "<BODY BGCOLOR=#ffffff><IMG ALIGN=right SRC=RES:logo.png><FONT SIZE=5>Packet Timestamp: "
                "Unknown</FONT><BR><HR>";
-    return fmt("<BODY BGCOLOR=#ffffff><IMG ALIGN=right SRC=RES:logo.png><FONT SIZE=5>Packet Timestamp: "
-               "%d:%.2d:%.2d:%.3d</FONT><BR><HR>",
-               t.hour, t.minute, t.second, t.millisecond);
+    return fmt(
+        "<BODY BGCOLOR=#ffffff><IMG ALIGN=right SRC=RES:logo.png><FONT SIZE=5>Packet Timestamp: "
+        "%d:%.2d:%.2d:%.3d</FONT><BR><HR>",
+        t.hour, t.minute, t.second, t.millisecond);
 }
 
 std::string expAddresses(const Bytes& f) {
@@ -127,9 +189,11 @@ std::string expSnap(const Bytes& f) {
            fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; SSAP</TD><TD>%x</TD></TR>", f[15]) +
            fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Control</b></TD><TD>%x</TD></TR>", f[16]) +
            "<TR><TD><b>802.2 SNAP:</b></TD><TD></TD></TR>" +
-           fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Organization Code</TD><TD>0x%.2x%.2x%.2x</TD></TR>",
+           fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Organization "
+               "Code</TD><TD>0x%.2x%.2x%.2x</TD></TR>",
                f[17], f[18], f[19]) +
-           fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Type</TD><TD>0x%.4x</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>",
+           fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; "
+               "Type</TD><TD>0x%.4x</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>",
                be16(f, 20));
 }
 
@@ -141,15 +205,21 @@ std::string expIp(const Bytes& f, std::size_t p, const char* precedence, const c
     s += fmt("<TR><TD><b>Length:</b>                </TD><TD>%d  &nbsp;&nbsp; (%d bytes)</TD></TR>", ihl, 4 * ihl);
     s += fmt("<TR><TD><b>Type of Service:</b>       </TD><TD>0x%.2X</TD></TR>", tos);
     s += fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Precedence</TD><TD>%s</TD></TR>", precedence);
-    s += fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Minimize Delay</TD><TD>%d</TD></TR>", !!(tos & 0x10));
-    s += fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Maximize Throughput</TD><TD>%d</TD></TR>", !!(tos & 0x08));
-    s += fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Maximize Reliability</TD><TD>%d</TD></TR>", !!(tos & 0x04));
-    s += fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Minimize Monetary cost</TD><TD>%d</TD></TR>", !!(tos & 0x02));
+    s += fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Minimize Delay</TD><TD>%d</TD></TR>",
+             !!(tos & 0x10));
+    s += fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Maximize Throughput</TD><TD>%d</TD></TR>",
+             !!(tos & 0x08));
+    s += fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Maximize Reliability</TD><TD>%d</TD></TR>",
+             !!(tos & 0x04));
+    s += fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Minimize Monetary cost</TD><TD>%d</TD></TR>",
+             !!(tos & 0x02));
     s += fmt("<TR><TD><b>Total Length:</b>          </TD><TD>%d bytes</TD></TR>", be16(f, p + 2));
     s += fmt("<TR><TD><b>Identification:</b>        </TD><TD>%d</TD></TR>", be16(f, p + 4));
     s += fmt("<TR><TD><b>Flags:</b>         </TD><TD>0x%X</TD></TR>", fl >> 13);
-    s += fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;  Don't fragment:         </TD><TD>%d</TD></TR>", !!(fl & 0x4000));
-    s += fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;  More fragments:         </TD><TD>%d</TD></TR>", !!(fl & 0x2000));
+    s += fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;  Don't fragment:         </TD><TD>%d</TD></TR>",
+             !!(fl & 0x4000));
+    s += fmt("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;  More fragments:         </TD><TD>%d</TD></TR>",
+             !!(fl & 0x2000));
     s += fmt("<TR><TD><b>Fragment Offset:</b>         </TD><TD>%d</TD></TR>", fl & 0x1FFF);
     s += fmt("<TR><TD><b>Time-to-live:</b>          </TD><TD>%d</TD></TR>", f[p + 8]);
     s += fmt("<TR><TD><b>Protocol:</b>              </TD><TD>0x%.2x &nbsp;&nbsp;%s</TD></TR>", f[p + 9], protocolName);
@@ -163,11 +233,12 @@ std::string expIp(const Bytes& f, std::size_t p, const char* precedence, const c
 
 std::string expUdp(const Bytes& f, std::size_t t, const char* srcLabel, const char* dstLabel) {
     std::string s = "<H2><FONT COLOR=red>UDP Header</FONT></H2><TABLE WIDTH=340>";
-    s += srcLabel ? fmt("<TR><TD><b>Source Port:</b>    </TD><TD>%d &nbsp;&nbsp; ( %s )</TD></TR>", be16(f, t), srcLabel)
-                  : fmt("<TR><TD><b>Source Port:</b>    </TD><TD>%d</TD></TR>", be16(f, t));
-    s += dstLabel
-             ? fmt("<TR><TD><b>Destination Port:</b>  </TD><TD>%d &nbsp;&nbsp; ( %s )</TD></TR>", be16(f, t + 2), dstLabel)
-             : fmt("<TR><TD><b>Destination Port:</b>  </TD><TD>%d</TD></TR>", be16(f, t + 2));
+    s += srcLabel
+             ? fmt("<TR><TD><b>Source Port:</b>    </TD><TD>%d &nbsp;&nbsp; ( %s )</TD></TR>", be16(f, t), srcLabel)
+             : fmt("<TR><TD><b>Source Port:</b>    </TD><TD>%d</TD></TR>", be16(f, t));
+    s += dstLabel ? fmt("<TR><TD><b>Destination Port:</b>  </TD><TD>%d &nbsp;&nbsp; ( %s )</TD></TR>", be16(f, t + 2),
+                        dstLabel)
+                  : fmt("<TR><TD><b>Destination Port:</b>  </TD><TD>%d</TD></TR>", be16(f, t + 2));
     s += fmt("<TR><TD><b>Message Length:</b>       </TD><TD>%d bytes</TD></TR>", be16(f, t + 4));
     s += fmt("<TR><TD><b>Checksum:</b>             </TD><TD>0x%.4x</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>",
              be16(f, t + 6));
@@ -176,11 +247,11 @@ std::string expUdp(const Bytes& f, std::size_t t, const char* srcLabel, const ch
 
 std::string expTcp(const Bytes& f, std::size_t t, const char* srcLabel, const char* dstLabel, const char* flags) {
     std::string s = "<H2><FONT COLOR=red>TCP Header</FONT></H2><TABLE WIDTH=340>";
-    s += srcLabel
-             ? fmt("<TR><TD><b>Source Port:</b>          </TD><TD>%d &nbsp;&nbsp; ( %s )</TD></TR>", be16(f, t), srcLabel)
-             : fmt("<TR><TD><b>Source Port:</b>          </TD><TD>%d</TD></TR>", be16(f, t));
-    s += dstLabel ? fmt("<TR><TD><b>Destination Port:</b>     </TD><TD>%d &nbsp;&nbsp; ( %s )</TD></TR>", be16(f, t + 2),
-                        dstLabel)
+    s += srcLabel ? fmt("<TR><TD><b>Source Port:</b>          </TD><TD>%d &nbsp;&nbsp; ( %s )</TD></TR>", be16(f, t),
+                        srcLabel)
+                  : fmt("<TR><TD><b>Source Port:</b>          </TD><TD>%d</TD></TR>", be16(f, t));
+    s += dstLabel ? fmt("<TR><TD><b>Destination Port:</b>     </TD><TD>%d &nbsp;&nbsp; ( %s )</TD></TR>",
+                        be16(f, t + 2), dstLabel)
                   : fmt("<TR><TD><b>Destination Port:</b>     </TD><TD>%d</TD></TR>", be16(f, t + 2));
     s += fmt("<TR><TD><b>Sequence no.:</b>         </TD><TD>%lu</TD></TR>", be32(f, t + 4));
     s += fmt("<TR><TD><b>Acknowledge no.:</b>      </TD><TD>%lu</TD></TR>", be32(f, t + 8));
@@ -206,8 +277,8 @@ std::string expIgmp(const Bytes& f, std::size_t t) {
            fmt("<TR><TD><b>Version:</b></TD><TD>%d</TD></TR>", f[t] >> 4) +
            fmt("<TR><TD><b>Type:</b></TD><TD>%d</TD></TR>", f[t] & 15) +
            fmt("<TR><TD><b>Checksum:</b></TD><TD>0x%.4x</TD></TR>", be16(f, t + 2)) +
-           fmt("<TR><TD><b>Group Address:</b></TD><TD>%d.%d.%d.%d</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>", f[t + 4],
-               f[t + 5], f[t + 6], f[t + 7]);
+           fmt("<TR><TD><b>Group Address:</b></TD><TD>%d.%d.%d.%d</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>",
+               f[t + 4], f[t + 5], f[t + 6], f[t + 7]);
 }
 
 std::string expEsp(const Bytes& f, std::size_t t) {
@@ -229,11 +300,12 @@ std::string expArp(const Bytes& f, std::size_t p, bool rarp, const char* operati
     s += fmt("<TR><TD><b>Operation:</b></TD><TD>0x%.4x &nbsp;&nbsp; ( %s )</TD></TR>", be16(f, p + 6), operationName);
     s += fmt("<TR><TD><b>Sender Hardware Addr:</b></TD><TD>%.2X:%.2X:%.2X:%.2X:%.2X:%.2X</TD></TR>", f[p + 8], f[p + 9],
              f[p + 10], f[p + 11], f[p + 12], f[p + 13]);
-    s += fmt("<TR><TD><b>Sender IP Address:</b></TD><TD>%d.%d.%d.%d</TD></TR>", f[p + 14], f[p + 15], f[p + 16], f[p + 17]);
+    s += fmt("<TR><TD><b>Sender IP Address:</b></TD><TD>%d.%d.%d.%d</TD></TR>", f[p + 14], f[p + 15], f[p + 16],
+             f[p + 17]);
     s += fmt("<TR><TD><b>Dest Hardware Addr:</b></TD><TD>%.2X:%.2X:%.2X:%.2X:%.2X:%.2X</TD></TR>", f[p + 18], f[p + 19],
              f[p + 20], f[p + 21], f[p + 22], f[p + 23]);
-    s += fmt("<TR><TD><b>Dest IP Address:</b></TD><TD>%d.%d.%d.%d</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>", f[p + 24],
-             f[p + 25], f[p + 26], f[p + 27]);
+    s += fmt("<TR><TD><b>Dest IP Address:</b></TD><TD>%d.%d.%d.%d</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>",
+             f[p + 24], f[p + 25], f[p + 26], f[p + 27]);
     return s;
 }
 
@@ -269,18 +341,19 @@ TEST_F(PacketPage, TimeStampLine) {
     };
     for (const Case& c : cases) {
         const std::string text = page(f, c.time);
-        EXPECT_EQ(text.substr(0, text.find("<H2>")),
-                  std::string("<BODY BGCOLOR=#ffffff><IMG ALIGN=right SRC=RES:logo.png><FONT SIZE=5>Packet Timestamp: ") +
-                      c.shown + "</FONT><BR><HR>");
+        EXPECT_EQ(
+            text.substr(0, text.find("<H2>")),
+            std::string("<BODY BGCOLOR=#ffffff><IMG ALIGN=right SRC=RES:logo.png><FONT SIZE=5>Packet Timestamp: ") +
+                c.shown + "</FONT><BR><HR>");
     }
 }
 
 TEST_F(PacketPage, LinkLayerChoosesTheLayout) {
     const Bytes ip = ipv4({.protocol = 89}, {});
-    const Bytes other = ethernet(0x86DD, Bytes(40, 0x11));       // other type: header only
-    const Bytes justOver = ethernet(0x05DD, Bytes(40, 0x11));    // 1501: Ethernet II with that type
-    const Bytes atLimit = snap(0x05DC, 0x86DD, Bytes(40, 0x11));  // 1500: 802.3, other SNAP type
-    const Bytes plainLlc = snap(0x0040, 0xE0E0, Bytes(40, 0x11)); // LLC without SNAP: still read as SNAP
+    const Bytes other = ethernet(0x86DD, Bytes(40, 0x11));         // other type: header only
+    const Bytes justOver = ethernet(0x05DD, Bytes(40, 0x11));      // 1501: Ethernet II with that type
+    const Bytes atLimit = snap(0x05DC, 0x86DD, Bytes(40, 0x11));   // 1500: 802.3, other SNAP type
+    const Bytes plainLlc = snap(0x0040, 0xE0E0, Bytes(40, 0x11));  // LLC without SNAP: still read as SNAP
     EXPECT_EQ(page(other), expTime(kTime) + expEthernet(other));
     EXPECT_NE(page(other).find("<TD>0x86DD</TD>"), std::string::npos);
     EXPECT_EQ(page(justOver), expTime(kTime) + expEthernet(justOver));
@@ -372,7 +445,7 @@ TEST_F(PacketPage, PortLabelsAreLookedUpPerProtocol) {
     } cases[] = {
         {false, 1028, 53, "udp-only", "domain"},
         {false, 1029, 53, nullptr, "domain"},
-        {false, 80, 1029, nullptr, nullptr},  // 80 has a TCP label only
+        {false, 80, 1029, nullptr, nullptr},    // 80 has a TCP label only
         {true, 80, 1028, "www-http", nullptr},  // 1028 has a UDP label only
         {true, 53, 6000, nullptr, "nineteen-characters"},
         {true, 0, 0, nullptr, nullptr},
@@ -382,8 +455,8 @@ TEST_F(PacketPage, PortLabelsAreLookedUpPerProtocol) {
                                               c.isTcp ? tcp(c.src, c.dst, 0x18) : udp(c.src, c.dst)));
         const std::string transport =
             c.isTcp ? expTcp(f, 34, c.srcLabel, c.dstLabel, " ACK + PSH ") : expUdp(f, 34, c.srcLabel, c.dstLabel);
-        EXPECT_EQ(page(f), expTime(kTime) + expEthernet(f) + expIp(f, 14, "Routine", c.isTcp ? " ( tcp )" : " ( udp )") +
-                               transport)
+        EXPECT_EQ(page(f), expTime(kTime) + expEthernet(f) +
+                               expIp(f, 14, "Routine", c.isTcp ? " ( tcp )" : " ( udp )") + transport)
             << c.src << "->" << c.dst;
     }
     // Exact cells, as they read on the page.
@@ -397,8 +470,14 @@ TEST_F(PacketPage, TcpFlagTextsAndFixedFields) {
         std::uint8_t flags;
         const char* text;
     } cases[] = {
-        {0x12, " ACK + SYN "}, {0x00, ""},        {0x10, " ACK "},       {0x18, " ACK + PSH "},
-        {0x01, " FIN "},       {0x24, " RST + URG "}, {0xC0, ""},      {0xC2, " SYN "},
+        {0x12, " ACK + SYN "},
+        {0x00, ""},
+        {0x10, " ACK "},
+        {0x18, " ACK + PSH "},
+        {0x01, " FIN "},
+        {0x24, " RST + URG "},
+        {0xC0, ""},
+        {0xC2, " SYN "},
         {0x3F, " ACK + SYN + FIN + RST + PSH + URG "},
     };
     for (const Case& c : cases) {
@@ -415,14 +494,22 @@ TEST_F(PacketPage, TcpFlagTextsAndFixedFields) {
 }
 
 TEST_F(PacketPage, IcmpTypeNames) {
-    const char* names[] = {"echo reply",        "",
-                           "",                  "destination unreachable",
-                           "source quench",     "redirect",
-                           "alternate host address", "",
-                           "echo request",      "router advertisement",
-                           "router selection",  "time exceeded",
-                           "parameter problem", "timestamp request",
-                           "timestamp reply",   "information request",
+    const char* names[] = {"echo reply",
+                           "",
+                           "",
+                           "destination unreachable",
+                           "source quench",
+                           "redirect",
+                           "alternate host address",
+                           "",
+                           "echo request",
+                           "router advertisement",
+                           "router selection",
+                           "time exceeded",
+                           "parameter problem",
+                           "timestamp request",
+                           "timestamp reply",
+                           "information request",
                            "information reply"};
     for (unsigned type = 0; type <= 17; ++type) {
         const Bytes f = ethernet(0x0800, ipv4({.protocol = 1}, icmp(std::uint8_t(type), 99)));
@@ -483,17 +570,20 @@ TEST_F(PacketPage, IcmpCodeTexts) {
 
 TEST_F(PacketPage, IgmpEspAndOtherProtocols) {
     const Bytes igmp = ethernet(0x0800, ipv4({.protocol = 2}, {0x12, 0x00, 0xEE, 0x9B, 224, 0, 0, 251}));
-    EXPECT_EQ(page(igmp), expTime(kTime) + expEthernet(igmp) + expIp(igmp, 14, "Routine", " ( unknown )") + expIgmp(igmp, 34));
+    EXPECT_EQ(page(igmp),
+              expTime(kTime) + expEthernet(igmp) + expIp(igmp, 14, "Routine", " ( unknown )") + expIgmp(igmp, 34));
     EXPECT_NE(page(igmp).find("<TD><b>Version:</b></TD><TD>1</TD></TR><TR><TD><b>Type:</b></TD><TD>2</TD>"),
               std::string::npos);
 
     Bytes espBytes = {0xFF, 0xFF, 0xFF, 0xFE};
     for (int i = 0; i < 18; ++i) espBytes.push_back(std::uint8_t(0xA0 + i));
     const Bytes esp = ethernet(0x0800, ipv4({.protocol = 50}, espBytes));
-    EXPECT_EQ(page(esp), expTime(kTime) + expEthernet(esp) + expIp(esp, 14, "Routine", " ( unknown )") + expEsp(esp, 34));
+    EXPECT_EQ(page(esp),
+              expTime(kTime) + expEthernet(esp) + expIp(esp, 14, "Routine", " ( unknown )") + expEsp(esp, 34));
     EXPECT_NE(page(esp).find("<TD>-2  </TD>"), std::string::npos);
     espBytes[0] = 0x80, espBytes[1] = espBytes[2] = espBytes[3] = 0;
-    EXPECT_NE(page(ethernet(0x0800, ipv4({.protocol = 50}, espBytes))).find("<TD>-2147483648  </TD>"), std::string::npos);
+    EXPECT_NE(page(ethernet(0x0800, ipv4({.protocol = 50}, espBytes))).find("<TD>-2147483648  </TD>"),
+              std::string::npos);
 
     const Bytes other = ethernet(0x0800, ipv4({.protocol = 89}, Bytes(30, 0x55)));
     EXPECT_EQ(page(other), expTime(kTime) + expEthernet(other) + expIp(other, 14, "Routine", " ( unknown )"));
@@ -559,7 +649,8 @@ TEST_F(PacketPage, ShortFramesEndAfterTheLastWholeTable) {
          t + expEthernet(espFrame) + expIp(espFrame, 14, "Routine", " ( unknown )") + expEsp(espFrame, 34)},
         {optionsUdp, 45, t + expEthernet(optionsUdp) + expIp(optionsUdp, 14, "Routine", " ( udp )")},
         {optionsUdp, 46,
-         t + expEthernet(optionsUdp) + expIp(optionsUdp, 14, "Routine", " ( udp )") + expUdp(optionsUdp, 38, nullptr, nullptr)},
+         t + expEthernet(optionsUdp) + expIp(optionsUdp, 14, "Routine", " ( udp )") +
+             expUdp(optionsUdp, 38, nullptr, nullptr)},
         {snapUdp, 41, t + expSnap(snapUdp)},
         {snapUdp, 42, t + expSnap(snapUdp) + expIp(snapUdp, 22, "Routine", " ( udp )")},
         {snapUdp, 49, t + expSnap(snapUdp) + expIp(snapUdp, 22, "Routine", " ( udp )")},

@@ -1,10 +1,10 @@
+#include "decode/xml_record.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "decode/xml_record.h"
 
 namespace corvane {
 namespace {
@@ -29,20 +29,64 @@ Bytes snap(std::uint16_t length, std::uint16_t type, const Bytes& payload) {
 }
 
 Bytes ipv4(std::uint8_t protocol, const Bytes& transport, std::uint8_t ihl = 5, std::uint16_t flagsFragment = 0x4000) {
-    Bytes h = {std::uint8_t(0x40 | ihl), 0xB8, 0x01, 0x2C, 0xBE, 0xEF, std::uint8_t(flagsFragment >> 8),
-               std::uint8_t(flagsFragment), 0x40, protocol, 0xAB, 0xCD, 192, 168, 0, 1, 10, 0, 0, 254};
+    Bytes h = {std::uint8_t(0x40 | ihl),
+               0xB8,
+               0x01,
+               0x2C,
+               0xBE,
+               0xEF,
+               std::uint8_t(flagsFragment >> 8),
+               std::uint8_t(flagsFragment),
+               0x40,
+               protocol,
+               0xAB,
+               0xCD,
+               192,
+               168,
+               0,
+               1,
+               10,
+               0,
+               0,
+               254};
     for (int i = 5; i < ihl; ++i) h.insert(h.end(), {0xEE, 0xEE, 0xEE, 0xEE});
     return cat(h, transport);
 }
 
 Bytes tcp(std::uint8_t flags) {
-    return {0x00, 0x50, 0x04, 0x04, 0xFF, 0xFF, 0xFF, 0xFE, 0x00, 0x01, 0x02, 0x03,
-            0x50, flags, 0xFA, 0xF0, 0x12, 0x34, 0x00, 0x07};
+    return {0x00, 0x50, 0x04, 0x04,  0xFF, 0xFF, 0xFF, 0xFE, 0x00, 0x01,
+            0x02, 0x03, 0x50, flags, 0xFA, 0xF0, 0x12, 0x34, 0x00, 0x07};
 }
 
 Bytes arp(std::uint16_t operation) {
-    return {0x00, 0x01, 0x08, 0x00, 6, 4, std::uint8_t(operation >> 8), std::uint8_t(operation), 0xDE, 0xAD,
-            0xBE, 0xEF, 0x0A, 0x0B, 192, 168, 1, 2, 0xC0, 0xFF, 0xEE, 0x00, 0x00, 0x0A, 10, 0, 0, 99};
+    return {0x00,
+            0x01,
+            0x08,
+            0x00,
+            6,
+            4,
+            std::uint8_t(operation >> 8),
+            std::uint8_t(operation),
+            0xDE,
+            0xAD,
+            0xBE,
+            0xEF,
+            0x0A,
+            0x0B,
+            192,
+            168,
+            1,
+            2,
+            0xC0,
+            0xFF,
+            0xEE,
+            0x00,
+            0x00,
+            0x0A,
+            10,
+            0,
+            0,
+            99};
 }
 
 const PacketTime kTime{2003, 2, 5, 14, 9, 5, 7, 42};
@@ -182,7 +226,8 @@ TEST(XmlRecord, FrameHeaderAndNetworkLayers) {
         {"802.3 other type", snap(0x05DC, 0x86DD, Bytes(40, 0)), snapHeader("1500", "86dd")},
         {"802.3 ipv4", snap(0x0030, 0x0800, ipv4(17, kUdp)),
          snapHeader("48", "0800") + "  <ip_hdr>\r\n" + ipLines("20", "2", "0", "11") + kUdpBlock + "  </ip_hdr>\r\n"},
-        {"802.3 arp", snap(0x0030, 0x0806, arp(1)), snapHeader("48", "0806") + "  <arp>\r\n" + arpBody("0001") + "  </arp>\r\n"},
+        {"802.3 arp", snap(0x0030, 0x0806, arp(1)),
+         snapHeader("48", "0806") + "  <arp>\r\n" + arpBody("0001") + "  </arp>\r\n"},
         {"arp", ethernet(0x0806, arp(2)), ethernetHeader("0806") + "  <arp>\r\n" + arpBody("0002") + "  </arp>\r\n"},
         {"rarp", ethernet(0x8035, arp(3)), ethernetHeader("8035") + "  <rarp>\r\n" + arpBody("0003") + "  </rarp>\r\n"},
         {"ipv4 unknown protocol", ethernet(0x0800, ipv4(89, Bytes(20, 0))),
@@ -196,7 +241,8 @@ TEST(XmlRecord, FrameHeaderAndNetworkLayers) {
         {"esp", ethernet(0x0800, ipv4(50, kEsp)),
          ethernetHeader("0800") + "  <ip_hdr>\r\n" + ipLines("20", "2", "0", "32") + kEspBlock + "  </ip_hdr>\r\n"},
         {"tcp", ethernet(0x0800, ipv4(6, tcp(0x18))),
-         ethernetHeader("0800") + "  <ip_hdr>\r\n" + ipLines("20", "2", "0", "06") + tcpBlock("ACK+PSH") + "  </ip_hdr>\r\n"},
+         ethernetHeader("0800") + "  <ip_hdr>\r\n" + ipLines("20", "2", "0", "06") + tcpBlock("ACK+PSH") +
+             "  </ip_hdr>\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(record(c.frame), kPacketLine + c.body + kEnd) << c.name;
 }
@@ -205,7 +251,7 @@ TEST(XmlRecord, TcpFlagTexts) {
     struct Case {
         std::uint8_t flags;
         const char* text;
-    } cases[] = {{0x12, "ACK+SYN"}, {0x18, "ACK+PSH"}, {0x00, ""},    {0x10, "ACK"},
+    } cases[] = {{0x12, "ACK+SYN"}, {0x18, "ACK+PSH"}, {0x00, ""},        {0x10, "ACK"},
                  {0x01, "FIN"},     {0xC0, ""},        {0x24, "RST+URG"}, {0x3F, "ACK+SYN+FIN+RST+PSH+URG"}};
     for (const Case& c : cases) {
         const std::string text = record(ethernet(0x0800, ipv4(6, tcp(c.flags))));

@@ -37,11 +37,16 @@ std::string_view icmpCodeText(std::uint8_t type, std::uint8_t code) {
         " ( required option missing )",
     };
     switch (type) {
-        case 3: return code < 16 ? kUnreachable[code] : std::string_view{};
-        case 5: return code < 4 ? kRedirect[code] : std::string_view{};
-        case 11: return code < 2 ? kTimeExceeded[code] : std::string_view{};
-        case 12: return code < 2 ? kParameterProblem[code] : std::string_view{};
-        default: return {};
+        case 3:
+            return code < 16 ? kUnreachable[code] : std::string_view{};
+        case 5:
+            return code < 4 ? kRedirect[code] : std::string_view{};
+        case 11:
+            return code < 2 ? kTimeExceeded[code] : std::string_view{};
+        case 12:
+            return code < 2 ? kParameterProblem[code] : std::string_view{};
+        default:
+            return {};
     }
 }
 

@@ -32,8 +32,9 @@ constexpr std::size_t kEspSize = 22;
 
 void timeLine(TextWriter& w, const PacketTime& time) {
     if (time.year == 0) {
-        w.lit("<BODY BGCOLOR=#ffffff><IMG ALIGN=right SRC=RES:logo.png><FONT SIZE=5>Packet Timestamp: "
-              "Unknown</FONT><BR><HR>");
+        w.lit(
+            "<BODY BGCOLOR=#ffffff><IMG ALIGN=right SRC=RES:logo.png><FONT SIZE=5>Packet Timestamp: "
+            "Unknown</FONT><BR><HR>");
         return;
     }
     w.lit("<BODY BGCOLOR=#ffffff><IMG ALIGN=right SRC=RES:logo.png><FONT SIZE=5>Packet Timestamp: ");
@@ -47,8 +48,7 @@ void timeLine(TextWriter& w, const PacketTime& time) {
     w.lit("</FONT><BR><HR>");
 }
 
-void frameHeader(TextWriter& w, const ByteReader& r, bool ethernet2, std::uint16_t length,
-                 std::uint16_t frameType) {
+void frameHeader(TextWriter& w, const ByteReader& r, bool ethernet2, std::uint16_t length, std::uint16_t frameType) {
     if (ethernet2)
         w.lit("<H2><FONT COLOR=red>Ethernet_II Frame Header</FONT></H2>");
     else

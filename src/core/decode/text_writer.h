@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "util/byte_reader.h"

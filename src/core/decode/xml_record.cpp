@@ -42,8 +42,7 @@ void packetLine(TextWriter& w, const PacketTime& time) {
     w.lit("\">\r\n");
 }
 
-void frameHeader(TextWriter& w, const ByteReader& r, bool ethernet2, std::uint16_t length,
-                 std::uint16_t frameType) {
+void frameHeader(TextWriter& w, const ByteReader& r, bool ethernet2, std::uint16_t length, std::uint16_t frameType) {
     w.lit("  <frame_hdr>\r\n    <src>");
     w.hardwareAddress(r, 6, false);
     w.lit("</src>\r\n    <dst>");
