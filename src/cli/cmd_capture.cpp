@@ -8,19 +8,21 @@
 #include "app_state.h"
 #include "capture/arrival.h"
 #include "cli/args.h"
+#include "cli/capture_files.h"
 #include "cli/cli_setup.h"
 #include "cli/commands.h"
 #include "files/log_file.h"
 #include "files/session_export.h"
 #include "platform/adapters.h"
 #include "platform/capture_engine.h"
+#include "platform/pcap_file.h"
 
 namespace corvane::cli {
 
 namespace {
 
 constexpr const char* kUsage =
-    "capture [-i ADAPTER] [--filter] [--rules FILE] [-c COUNT] [-t SECONDS] [-w OUT.crv] [--buffer] "
+    "capture [-i ADAPTER] [--filter] [--rules FILE] [-c COUNT] [-t SECONDS] [-w OUT.crv|OUT.pcap] [--buffer] "
     "[--dump OUT.txt] [--log-dir DIR] [--log-format binary|hex|xml] [--log-max-mb N]";
 
 // The stop flag that SIGINT and SIGTERM raise (a lock-free atomic, so the handler may store to it).
@@ -92,6 +94,29 @@ bool printNewRows(const AppState& state, std::size_t& printed, std::size_t limit
     return writeStdout(out);
 }
 
+// -w: the packet list as a session file, or as a pcap file when the name ends in ".pcap".
+bool writeCapture(AppState& state, const std::string& path, std::string& error) {
+    if (captureFileKind(path) == CaptureFileKind::Session) {
+        if (exportSession(state, path)) return true;
+        error = "cannot create " + path;
+        return false;
+    }
+    PcapWriter writer;
+    if (!writer.open(path)) {
+        error = writer.error();
+        return false;
+    }
+    const auto lease = state.packets.readLease();
+    const std::size_t rows = state.packets.size();
+    for (std::size_t i = 0; i < rows; ++i) {
+        const PacketRecord r = state.packets.record(i);
+        writer.write(r.time, r.frame());
+    }
+    if (writer.close()) return true;
+    error = writer.error();
+    return false;
+}
+
 std::optional<long long> positiveOption(const Args& args, std::string_view name, bool& bad) {
     auto text = args.value(name);
     if (!text) return std::nullopt;
@@ -119,6 +144,8 @@ int cmdCapture(int argc, char** argv) {
     const std::string dumpFile = args->value("--dump").value_or("");
     if (args->has("--dump") && !buffer) return usageError("--dump needs --buffer", kUsage);
     if (args->has("--dump") && dumpFile.empty()) return usageError("--dump needs a file name", kUsage);
+    if (auto out = args->value("-w"); out && captureFileKind(*out) == CaptureFileKind::PcapNg)
+        return usageError("-w writes .crv or .pcap files, not pcapng", kUsage);
 
     AppState state;
     const std::size_t rowLimit = count && !buffer ? static_cast<std::size_t>(*count) : 0;
@@ -175,7 +202,7 @@ int cmdCapture(int argc, char** argv) {
                  static_cast<unsigned long long>(stats.dropped), static_cast<unsigned long long>(stats.ifDropped));
     frontEnd.flush();
     if (auto out = args->value("-w")) {
-        if (!exportSession(state, *out)) return failure("cannot create " + *out);
+        if (!writeCapture(state, *out, error)) return failure(error);
     }
     if (!outputOk) return failure("error writing to standard output");
     return 0;
