@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -126,6 +127,19 @@ std::vector<std::uint8_t> testFrame(std::size_t length, std::uint8_t mark) {
     f[12] = 0x88;
     f[13] = 0xB5;
     for (std::size_t i = 14; i < length; ++i) f[i] = static_cast<std::uint8_t>(i + mark);
+    return f;
+}
+
+// An Ethernet II frame carrying a UDP datagram from 10.9.0.1:5000 to 10.9.0.2:port.
+std::vector<std::uint8_t> udpFrame(std::uint16_t port) {
+    std::vector<std::uint8_t> f = testFrame(14 + 20 + 8 + 18, 6);
+    f[12] = 0x08;
+    f[13] = 0x00;
+    const std::uint8_t ip[20] = {0x45, 0, 0, 46, 0, 1, 0, 0, 64, 17, 0, 0, 10, 9, 0, 1, 10, 9, 0, 2};
+    std::copy(ip, ip + 20, f.begin() + 14);
+    const std::uint8_t udp[8] = {0x13, 0x88, static_cast<std::uint8_t>(port >> 8), static_cast<std::uint8_t>(port),
+                                 0, 26, 0, 0};
+    std::copy(udp, udp + 8, f.begin() + 34);
     return f;
 }
 
@@ -269,4 +283,33 @@ TEST_F(LiveCaptureCli, BufferedCaptureReplaysOrDumpsAtTheEnd) {
     EXPECT_EQ(found, static_cast<std::size_t>(kFrames)) << text.substr(0, 400);
 }
 
+TEST_F(LiveCaptureCli, FilterListsMatchingFramesWithTheirMessageAndClosesTheLog) {
+    const std::string rules = dir.file("live.rules");
+    std::ofstream(rules) << "# only UDP is listed and logged\n"
+                            "alert udp any any -> any any (msg:\"udp seen\";)\n"
+                            "log udp any any -> any any (msg:\"udp logged\";)\n";
+    const std::string logs = dir.file("logs");
+    ASSERT_EQ(::mkdir(logs.c_str(), 0700), 0);
+    Cli cli(dir, {"capture", "-i", net->captureEnd, "--filter", "--rules", rules, "-c", "2", "--log-dir", logs,
+                  "--log-format", "xml"});
+    ASSERT_TRUE(cli.waitForStderr("Listening...")) << cli.stderrText();
+    ASSERT_TRUE(sender->send(testFrame(60, 7)));  // not UDP: matched by no alert rule
+    ASSERT_TRUE(sender->send(udpFrame(9)));
+    ASSERT_TRUE(sender->send(testFrame(60, 7)));
+    ASSERT_TRUE(sender->send(udpFrame(53)));
+    ASSERT_EQ(cli.exitCode(), 0) << cli.stderrText();
+    const auto rows = lines(cli.stdoutText());
+    ASSERT_EQ(rows.size(), 2u) << cli.stdoutText();
+    for (const auto& row : rows) {
+        const auto c = cells(row);
+        ASSERT_EQ(c.size(), 7u);
+        EXPECT_EQ(c[1], "10.9.0.1");
+        EXPECT_EQ(c[2], "10.9.0.2");
+        EXPECT_EQ(c[6], "udp seen");
+    }
+    // One XML log file, ended at the stop.
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(logs)) log += readFile(entry.path());
+    EXPECT_EQ(log.substr(log.size() >= 12 ? log.size() - 12 : 0), "</session>\r\n") << log;
+}
 }  // namespace
