@@ -205,6 +205,7 @@ int cmdCapture(int argc, char** argv) {
         if (!writeCapture(state, *out, error)) return failure(error);
     }
     if (!outputOk) return failure("error writing to standard output");
+    if (const std::string lost = engine.readError(); !lost.empty()) return failure("capture ended: " + lost);
     return 0;
 }
 

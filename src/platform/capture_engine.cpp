@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <span>
 
 #include "app_state.h"
@@ -68,6 +69,7 @@ bool CaptureEngine::start(const std::string& adapter) {
     {
         std::lock_guard statsLock(statsMutex_);
         stats_ = {};
+        readError_.clear();
     }
     thread_ = std::thread(&CaptureEngine::run, this, adapter);
     return true;
@@ -89,6 +91,11 @@ void CaptureEngine::join() {
 CaptureStats CaptureEngine::stats() const {
     std::lock_guard lock(statsMutex_);
     return stats_;
+}
+
+std::string CaptureEngine::readError() const {
+    std::lock_guard lock(statsMutex_);
+    return readError_;
 }
 
 void CaptureEngine::run(std::string adapter) {
@@ -159,14 +166,28 @@ void CaptureEngine::receive(void* opaque) {
     ReceiveContext ctx{&state_, handle};
     pollfd pfd{pcap_get_selectable_fd(handle), POLLIN, 0};
     auto nextStats = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    auto fail = [&](std::string text) {
+        std::lock_guard lock(statsMutex_);
+        readError_ = text.empty() ? "the adapter failed" : std::move(text);
+    };
 
     while (!cs.stopFlag.load()) {
         const int ready = ::poll(&pfd, 1, kPollMilliseconds);
-        if (ready < 0 && errno != EINTR) break;
+        if (ready < 0 && errno != EINTR) {
+            fail(std::strerror(errno));
+            break;
+        }
         if (ready > 0) {
-            if (pfd.revents & (POLLERR | POLLNVAL)) break;
+            // An error condition on the socket is reported by the read that follows.
             const int n = pcap_dispatch(handle, -1, onFrame, reinterpret_cast<u_char*>(&ctx));
-            if (n == PCAP_ERROR) break;
+            if (n == PCAP_ERROR) {
+                fail(pcap_geterr(handle));
+                break;
+            }
+            if (n == 0 && (pfd.revents & POLLNVAL)) {
+                fail("the adapter's handle is no longer valid");
+                break;
+            }
         }
         if (const auto now = std::chrono::steady_clock::now(); now >= nextStats) {
             nextStats = now + std::chrono::seconds(1);

@@ -37,6 +37,9 @@ public:
     // True when the last capture ended because the adapter could not be opened or reception could
     // not be started (the front end has shown why).
     bool failed() const { return failed_.load(); }
+    // libpcap's message when the last capture ended because the adapter failed while reading (for
+    // example, the interface went down or went away); empty when it ended by the stop flag.
+    std::string readError() const;
 
     // The end-of-capture notice: called on the capture thread after the adapter is closed, when the
     // capture ran in buffer-and-dump or remote mode.
@@ -54,6 +57,7 @@ private:
     std::atomic<bool> exiting_{false};
     mutable std::mutex statsMutex_;
     CaptureStats stats_;
+    std::string readError_;
 };
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -144,6 +145,7 @@ TEST_F(LiveCapture, FramesFromThePeerBecomeRowsWithTheirBytes) {
     EXPECT_EQ(statuses.front(), "Listening...");
     EXPECT_EQ(statuses.back(), "Stopped");
     EXPECT_TRUE(fe.messages.empty());
+    EXPECT_EQ(engine.readError(), "");
 }
 
 TEST_F(LiveCapture, StopWithoutTrafficEndsWithinAboutASecond) {
@@ -200,6 +202,18 @@ TEST_F(LiveCapture, BufferAndDumpKeepsEveryFrameAndReplaysAfterTheEnd) {
     EXPECT_TRUE(state.capture.chain.empty());
     EXPECT_EQ(state.capture.byteTotal.load(), 0);
     EXPECT_EQ(fe.statusTexts().front(), "Listening (no display)...");
+}
+
+TEST_F(LiveCapture, AdapterThatGoesAwayEndsTheCaptureAndSaysWhy) {
+    CaptureEngine engine(state);
+    startCapture(engine);
+    ASSERT_EQ(std::system(("ip -n " + net->name + " link del " + net->captureEnd).c_str()), 0);
+    EXPECT_TRUE(waitFor([&] { return !engine.running(); }));
+    state.capture.stopFlag = 1;
+    engine.join();
+    EXPECT_FALSE(engine.readError().empty());
+    EXPECT_FALSE(engine.failed()) << "the capture had started";
+    EXPECT_EQ(fe.statusTexts().back(), "Stopped");
 }
 
 TEST(CaptureEngineOpen, UnknownAdapterShowsTheOpenFailureText) {
