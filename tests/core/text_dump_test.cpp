@@ -113,6 +113,25 @@ TEST_F(DumpTest, FileThatCannotBeCreatedOnlyEndsTheJob) {
     EXPECT_EQ(state.capture.chain.count(), 1u);
 }
 
+TEST_F(DumpTest, ProgressWindowGivenToTheWorkerLivesUntilItEnds) {
+    struct Window : ProgressSink {
+        std::shared_ptr<std::vector<std::string>> seen = std::make_shared<std::vector<std::string>>();
+        void start(std::int64_t) override { seen->push_back("start"); }
+        void progress(std::int64_t) override { seen->push_back("progress"); }
+        void end() override { seen->push_back("end"); }
+    };
+    addRows({testFrame(60)});
+    auto window = std::make_shared<Window>();
+    const auto seen = window->seen;
+    std::weak_ptr<Window> watch = window;
+    auto fresh = std::make_shared<ProgressJob>();
+    fresh->fileName = job->fileName;
+    std::thread worker = startDumpPacketList(state, fresh, std::move(window));
+    worker.join();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(*seen, (std::vector<std::string>{"start", "progress", "end"}));
+}
+
 TEST_F(DumpTest, ClearWaitsForARunningPacketListDump) {
     std::vector<std::vector<std::uint8_t>> frames;
     for (int i = 0; i < 20; ++i) frames.push_back(testFrame(60 + i, static_cast<std::uint8_t>(i)));
