@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -193,6 +194,9 @@ int cmdCapture(int argc, char** argv) {
     if (outputOk) outputOk = printNewRows(state, printed, rowLimit);
     if (engine.failed()) {
         frontEnd.flush();
+        if (::geteuid() != 0)
+            std::fprintf(stderr, "corvane-cli: capturing needs root, or the binary given the capture capabilities: "
+                                 "setcap cap_net_raw,cap_net_admin+eip %s\n", argv[0]);
         return 1;
     }
 
