@@ -28,13 +28,13 @@ int cmdDump(int argc, char** argv) {
     ProgressJob job;
     const std::string& out = args->positional[1];
     if (out == "-") {
-        dumpPacketListTo(state, job, stdout);
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) return failure("error writing to standard output");
+        if (!dumpPacketListTo(state, job, stdout) || std::fflush(stdout) != 0)
+            return failure("error writing to standard output");
         frontEnd.status(1, "Dump complete!");
         return 0;
     }
     job.fileName = out;
-    if (!dumpPacketList(state, job)) return failure("cannot create " + out);
+    if (!dumpPacketList(state, job)) return failure("cannot create or write " + out);
     return 0;
 }
 

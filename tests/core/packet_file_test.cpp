@@ -39,6 +39,10 @@ TEST(PacketFile, WriteReplacesAndFailsOnlyWhenItCannotCreate) {
     ASSERT_TRUE(writePacketFile(dir.file("f.pkt"), frame));
     EXPECT_EQ(readAll(dir.file("f.pkt")), bytesText(frame));
     EXPECT_FALSE(writePacketFile(dir.file("missing/f.pkt"), frame));
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(writePacketFile("/dev/full", frame));
+        EXPECT_TRUE(writePacketFile("/dev/full", {}));  // nothing to write: nothing lost
+    }
 }
 
 TEST(SinglePacketSave, KindFollowsTheLastThreeCharactersExactly) {
@@ -61,6 +65,9 @@ TEST(SinglePacketSave, KindFollowsTheLastThreeCharactersExactly) {
         EXPECT_EQ(readAll(dir.file(name)), content);
     }
     EXPECT_FALSE(savePacket(dir.file("missing/frame.htm"), record, ports));
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(savePacket("/dev/full", record, ports));
+    }
 }
 
 }  // namespace

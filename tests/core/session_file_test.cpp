@@ -116,6 +116,14 @@ TEST_F(SessionTest, ExportThatCannotCreateItsFileSaysFileError) {
     EXPECT_EQ(fe.beeps, 1);
 }
 
+TEST_F(SessionTest, ExportToAFullDeviceIsAFileErrorNotSuccess) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    addRows(200, 1000);
+    EXPECT_FALSE(exportSession(state, "/dev/full"));
+    EXPECT_EQ(fe.statuses, (std::vector<std::string>{"0:Exporting data...", "0:File error!"}));
+    EXPECT_EQ(fe.beeps, 1);
+}
+
 TEST_F(SessionTest, ExportReportsProgressAndStopsWhenCancelled) {
     addRows(4, 60);  // 60, 61, 62, 63 bytes
     auto job = std::make_shared<ProgressJob>();

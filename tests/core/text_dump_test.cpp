@@ -113,6 +113,18 @@ TEST_F(DumpTest, FileThatCannotBeCreatedOnlyEndsTheJob) {
     EXPECT_EQ(state.capture.chain.count(), 1u);
 }
 
+TEST_F(DumpTest, FailedWritesAreNotReportedAsComplete) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    job->fileName = "/dev/full";
+    addRows({testFrame(60), testFrame(61)});
+    fillChain({testFrame(60), testFrame(61)});
+    EXPECT_FALSE(dumpPacketList(state, *job));
+    EXPECT_FALSE(dumpBufferedChain(state, *job));
+    EXPECT_TRUE(fe.statuses.empty());
+    EXPECT_EQ(std::count(sink.events.begin(), sink.events.end(), "end"), 2);
+    EXPECT_TRUE(state.capture.chain.empty());  // released as after a cancel
+}
+
 TEST_F(DumpTest, ProgressWindowGivenToTheWorkerLivesUntilItEnds) {
     struct Window : ProgressSink {
         std::shared_ptr<std::vector<std::string>> seen = std::make_shared<std::vector<std::string>>();

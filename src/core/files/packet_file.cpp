@@ -24,8 +24,8 @@ std::optional<std::vector<std::uint8_t>> readPacketFile(const std::string& path)
 bool writePacketFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!file) return false;
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file.get());
-    return true;
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    return std::fclose(file.release()) == 0 && written;
 }
 
 }  // namespace corvane

@@ -11,8 +11,8 @@ namespace corvane {
 
 // The whole file; nothing when it cannot be opened or read, or holds no byte.
 std::optional<std::vector<std::uint8_t>> readPacketFile(const std::string& path);
-// Creates path (replacing it) and writes the bytes. False only when the file cannot be created;
-// write errors are not reported.
+// Creates path (replacing it) and writes the bytes. False when the file cannot be created or the
+// bytes did not all reach it (a full disk is not a saved packet).
 bool writePacketFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace corvane

@@ -16,15 +16,20 @@ bool writeSessionRecord(std::FILE* out, const PacketTime& time, std::span<const 
     return frame.empty() || std::fwrite(frame.data(), 1, frame.size(), out) == frame.size();
 }
 
+namespace {
+bool fileError(AppState& state, ProgressJob* job) {
+    if (job && job->sink) job->sink->end();
+    state.frontEnd->status(0, "File error!");
+    state.frontEnd->beep();
+    return false;
+}
+}  // namespace
+
 bool exportSession(AppState& state, const std::string& path, ProgressJob* job) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) {
-        state.frontEnd->status(0, "File error!");
-        state.frontEnd->beep();
-        if (job && job->sink) job->sink->end();
-        return false;
-    }
+    if (!file) return fileError(state, job);
     state.frontEnd->status(0, "Exporting data...");
+    bool written = true;
     {
         const auto lease = state.packets.readLease();
         const std::size_t rows = state.packets.size();
@@ -37,13 +42,17 @@ bool exportSession(AppState& state, const std::string& path, ProgressJob* job) {
         std::int64_t sum = 0;
         for (std::size_t i = 0; i < rows; ++i) {
             const PacketRecord record = state.packets.record(i);
-            writeSessionRecord(file.get(), record.time, record.frame());
+            if (!writeSessionRecord(file.get(), record.time, record.frame())) {
+                written = false;
+                break;
+            }
             sum += record.length;
             if (sink) sink->progress(sum);
             if (job && job->continueFlag.load() == 0) break;
         }
     }
-    file.reset();
+    written = std::fclose(file.release()) == 0 && written;
+    if (!written) return fileError(state, job);
     if (job && job->sink) job->sink->end();
     state.frontEnd->status(0, "Data exported.");
     return true;

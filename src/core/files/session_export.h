@@ -17,8 +17,9 @@ struct ProgressJob;
 bool writeSessionRecord(std::FILE* out, const PacketTime& time, std::span<const std::uint8_t> frame);
 
 // Creates path (replacing it) and writes every row; "Exporting data..." then "Data exported." in
-// status part 0. False with "File error!" and a beep when the file cannot be created. Write errors
-// are not reported. With a job, progress goes to its sink (start with the bytes of all rows,
+// status part 0. False with "File error!" and a beep when the file cannot be created, and also
+// when a write fails (a full disk): the export then stops, as an export that lost rows must not
+// read "Data exported.". With a job, progress goes to its sink (start with the bytes of all rows,
 // progress after each row, end) and the export stops after the row during which its continue flag
 // went to 0. Holds a read lease on the list, so a clear waits until the export is done.
 bool exportSession(AppState& state, const std::string& path, ProgressJob* job = nullptr);

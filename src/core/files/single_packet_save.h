@@ -13,7 +13,7 @@ struct PortTable;
 enum class SaveKind { PacketPage, HexDump, RawBytes };
 SaveKind saveKindOf(std::string_view fileName);
 
-// Saved, or false when the file cannot be created (write errors are not reported).
+// Saved, or false when the file cannot be created or written (as writePacketFile).
 bool savePacket(const std::string& fileName, const PacketRecord& record, const PortTable& ports);
 
 }  // namespace corvane

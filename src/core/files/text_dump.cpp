@@ -13,13 +13,16 @@ using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 FilePtr createFile(const std::string& name) { return {std::fopen(name.c_str(), "wb"), &std::fclose}; }
 
-// The dump header and hex dump of one frame, written whole. Write errors are not reported.
-void writeDump(std::FILE* out, std::string& text, std::uint32_t number, std::span<const std::uint8_t> frame) {
+// The dump header and hex dump of one frame; false when the stream did not take it.
+bool writeDump(std::FILE* out, std::string& text, std::uint32_t number, std::span<const std::uint8_t> frame) {
     text.clear();
     appendDumpHeader(text, number);
     appendHexDump(text, frame);
-    std::fwrite(text.data(), 1, text.size(), out);
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
 }
+
+// Closes the file; false when its last buffered bytes could not be written.
+bool closeFile(FilePtr& file) { return std::fclose(file.release()) == 0; }
 
 void sendStart(ProgressJob& job, std::int64_t total) {
     if (job.sink) job.sink->start(total);
@@ -32,7 +35,7 @@ void sendEnd(ProgressJob& job) {
 }
 }  // namespace
 
-void dumpPacketListTo(AppState& state, ProgressJob& job, std::FILE* out) {
+bool dumpPacketListTo(AppState& state, ProgressJob& job, std::FILE* out) {
     std::string text;
     text.reserve(64000);
     sendStart(job, state.capture.byteTotal.load());
@@ -41,11 +44,12 @@ void dumpPacketListTo(AppState& state, ProgressJob& job, std::FILE* out) {
     std::int64_t sum = 0;
     for (std::size_t i = 0; i < rows; ++i) {
         const PacketRecord record = state.packets.record(i);
-        writeDump(out, text, static_cast<std::uint32_t>(i + 1), record.frame());
+        if (!writeDump(out, text, static_cast<std::uint32_t>(i + 1), record.frame())) return false;
         sum += record.length;
         sendProgress(job, sum);
         if (job.continueFlag.load() != 1) break;
     }
+    return true;
 }
 
 bool dumpPacketList(AppState& state, ProgressJob& job) {
@@ -54,11 +58,11 @@ bool dumpPacketList(AppState& state, ProgressJob& job) {
         sendEnd(job);
         return false;
     }
-    dumpPacketListTo(state, job, file.get());
-    file.reset();
+    bool written = dumpPacketListTo(state, job, file.get());
+    written = closeFile(file) && written;
     sendEnd(job);
-    state.frontEnd->status(1, "Dump complete!");
-    return true;
+    if (written) state.frontEnd->status(1, "Dump complete!");
+    return written;
 }
 
 bool dumpBufferedChain(AppState& state, ProgressJob& job) {
@@ -72,18 +76,22 @@ bool dumpBufferedChain(AppState& state, ProgressJob& job) {
     sendStart(job, state.capture.byteTotal.load());
     std::int64_t sum = 0;
     std::uint32_t number = 0;
+    bool written = true;
     for (const BufferedPacket& node : state.capture.chain.nodes) {
-        writeDump(file.get(), text, ++number, node.bytes);
+        if (!writeDump(file.get(), text, ++number, node.bytes)) {
+            written = false;
+            break;
+        }
         sum += node.length();
         sendProgress(job, sum);
         if (job.continueFlag.load() == 0) break;
     }
-    file.reset();
+    written = closeFile(file) && written;
     state.capture.chain.clear();
     state.capture.byteTotal = 0;
     sendEnd(job);
-    state.frontEnd->status(1, "Buffer and Dump session complete!");
-    return true;
+    if (written) state.frontEnd->status(1, "Buffer and Dump session complete!");
+    return written;
 }
 
 }  // namespace corvane
