@@ -145,8 +145,12 @@ TEST(FilesCli, DumpToStdoutAndToAFileAgree) {
     EXPECT_EQ(toStdout.out.find("Frame 121 - - "), std::string::npos);
     EXPECT_NE(toFile.err.find("Dump complete!"), std::string::npos);
 
-    const CliResult bad = cli(dir, "dump '" + kSample + "' " + dir.file("no/dir.txt"));
-    EXPECT_EQ(bad.rc, 1);
+    EXPECT_EQ(cli(dir, "dump '" + kSample + "' " + dir.file("no/dir.txt")).rc, 1);
+    if (fs::exists("/dev/full")) {
+        const CliResult full = cli(dir, "dump '" + kSample + "' /dev/full");
+        EXPECT_EQ(full.rc, 1);
+        EXPECT_EQ(full.err.find("Dump complete!"), std::string::npos);
+    }
 }
 
 TEST(FilesCli, LogRulesWriteLogFilesInEachFormat) {
