@@ -178,10 +178,15 @@ TEST_F(LogTest, UnusableDirectoryStopsTheCaptureEveryTime) {
         const char* name;
         std::string dir;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"missing directory", dir_.file("missing")},
         {"path under a regular file", dir_.file("plain") + "/sub"},
     };
+    if (geteuid() != 0) {  // root writes anywhere, whatever the mode says
+        std::filesystem::create_directory(dir_.file("readonly"));
+        std::filesystem::permissions(dir_.file("readonly"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        cases.push_back({"directory without write permission", dir_.file("readonly")});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fe.messages.clear();
