@@ -99,7 +99,7 @@ bool printNewRows(const AppState& state, std::size_t& printed, std::size_t limit
 bool writeCapture(AppState& state, const std::string& path, std::string& error) {
     if (captureFileKind(path) == CaptureFileKind::Session) {
         if (exportSession(state, path)) return true;
-        error = "cannot create " + path;
+        error = "cannot write " + path;
         return false;
     }
     PcapWriter writer;
