@@ -83,7 +83,7 @@ std::unique_ptr<AppState> stateWith(std::int64_t rules) {
 
 // What matchFrame does for one frame, without the row insertion and the log record.
 void matchingStep(AppState& state, const DispatchedFrame& frame) {
-    const std::shared_ptr<const RuleSet> rules = state.ruleSet.load(std::memory_order_acquire);
+    const RuleSetView rules(state.ruleSet);
     MatchDecision d;
     decideFrame(*rules, frame, d);
     benchmark::DoNotOptimize(d.alert);
@@ -110,7 +110,7 @@ void BM_MatchingStep(benchmark::State& st) {
         if (++i == n) i = 0;
     }
     st.SetItemsProcessed(st.iterations());
-    st.counters["rules"] = static_cast<double>(state->ruleSet.load()->size());
+    st.counters["rules"] = static_cast<double>(RuleSetView(state->ruleSet)->size());
 }
 BENCHMARK(BM_MatchingStep)->Arg(-1)->Arg(0)->Arg(64)->Arg(128)->Arg(256);
 

@@ -13,7 +13,7 @@
 #include "frontend.h"
 #include "rules/arp_table.h"
 #include "rules/counter_table.h"
-#include "rules/rule_set.h"
+#include "rules/published_rule_set.h"
 #include "rules/rule_text_store.h"
 
 namespace corvane {
@@ -23,8 +23,8 @@ struct AppState {
     PortTable ports;
     PacketList packets;
     RuleTextStore ruleTexts;
-    // Swapped whole by a rebuild; matching loads it once per frame and keeps that set.
-    std::atomic<std::shared_ptr<const RuleSet>> ruleSet{std::make_shared<const RuleSet>()};
+    // Swapped whole by a rebuild; matching takes a view of it once per frame and keeps that set.
+    PublishedRuleSet ruleSet;
     CounterTable counters;
     ArpTable arp;
     LogState log;

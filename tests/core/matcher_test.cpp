@@ -131,7 +131,7 @@ struct Matching : ::testing::Test {
     MatchDecision decide(const std::vector<std::uint8_t>& frame) {
         const FrameKind kind = frameKind(frame);
         MatchDecision d;
-        decideFrame(*state.ruleSet.load(), DispatchedFrame{PacketTime{}, frame, kind.frameType, kind.payloadOffset}, d);
+        decideFrame(*RuleSetView(state.ruleSet), DispatchedFrame{PacketTime{}, frame, kind.frameType, kind.payloadOffset}, d);
         return d;
     }
     // True when the one alert rule in force lists the frame.
@@ -498,37 +498,53 @@ TEST_F(Matching, RandomFramesStayInsideTheirBytes) {
     SUCCEED();
 }
 
-// Rebuilds on one thread while another matches: each frame sees one whole set, old or new.
+// Rebuilds on one thread while others match: each frame sees one whole set, old or new.
 TEST(MatchingThreads, RebuildWhileMatching) {
     AppState state;
     installDefaultRules(state.ruleTexts);
     rebuildRules(state);
     const auto frame = buildFrame(FrameSpec{});
+    const DispatchedFrame dispatched{PacketTime{}, frame, 0x0800, 14};
     std::atomic<bool> stop{false};
-    std::thread matcher([&] {
+    std::atomic<long> torn{0}, matched{0};
+    auto deciding = [&] {
         while (!stop.load()) {
-            dispatchFrame(state, PacketTime{}, frame, true);
-            if (state.packets.size() > 10000) state.packets.clear();
+            const RuleSetView rules(state.ruleSet);
+            MatchDecision d;
+            decideFrame(*rules, dispatched, d);
+            if (rules->size() != 8 || d.countedSlots != 1) ++torn;
+            ++matched;
         }
+    };
+    std::thread second(deciding);
+    std::thread listing([&] {
+        while (!stop.load()) dispatchFrame(state, PacketTime{}, frame, true);
     });
     for (int i = 0; i < 300; ++i) {
         setRuleText(state.ruleTexts, 2, i % 2 ? "alert udp any any -> any any ()" : "alert tcp any any -> any any ()", true);
         rebuildRules(state);
     }
     stop = true;
-    matcher.join();
-    EXPECT_EQ(state.ruleSet.load()->size(), 8u);
+    second.join();
+    listing.join();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_GT(matched.load(), 0);
+    EXPECT_EQ(RuleSetView(state.ruleSet)->size(), 8u);
 }
 
 TEST_F(Matching, ARunningMatchKeepsItsRuleSet) {
     useDefaultRules();
-    const std::shared_ptr<const RuleSet> held = state.ruleSet.load();
-    useRules({"alert udp any any -> any any ()"});
-    // The set a match loaded stays whole after the swap; the new one is what the next frame sees.
-    EXPECT_EQ(held->size(), 8u);
-    EXPECT_EQ(state.ruleSet.load()->size(), 1u);
+    {
+        const RuleSetView held(state.ruleSet);
+        useRules({"alert udp any any -> any any ()"});
+        useRules({"alert icmp any any -> any any ()", "alert icmp any any -> any any ()"});
+        // The set a match took stays whole after the swaps; the newest is what the next frame sees.
+        EXPECT_EQ(held->size(), 8u);
+        EXPECT_EQ(held->list(RuleAction::Alert, RuleProtocol::Tcp).size(), 1u);
+        EXPECT_EQ(RuleSetView(state.ruleSet)->size(), 2u);
+    }
     releaseRules(state);
-    EXPECT_EQ(state.ruleSet.load()->size(), 0u);
+    EXPECT_EQ(RuleSetView(state.ruleSet)->size(), 0u);
     dispatch(buildFrame(FrameSpec{}));
     EXPECT_EQ(state.packets.size(), 0u);
 }

@@ -78,7 +78,7 @@ std::string counterCellText(const CounterTable& table, int slot, int column) {
 }
 
 void refillCounterList(AppState& state) {
-    const std::shared_ptr<const RuleSet> rules = state.ruleSet.load(std::memory_order_acquire);
+    const RuleSetView rules(state.ruleSet);
     refillCounters(state.counters, *rules);
     state.frontEnd->countersChanged(-1);
 }

@@ -231,7 +231,7 @@ void decideFrame(const RuleSet& rules, const DispatchedFrame& frame, MatchDecisi
 
 void matchFrame(AppState& state, const DispatchedFrame& frame) {
     // One load per frame: a rebuild meanwhile does not change the set this frame is matched with.
-    const std::shared_ptr<const RuleSet> rules = state.ruleSet.load(std::memory_order_acquire);
+    const RuleSetView rules(state.ruleSet);
     MatchDecision d;
     decideFrame(*rules, frame, d);
 

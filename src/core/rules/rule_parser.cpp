@@ -309,14 +309,13 @@ RuleSet parseRules(const RuleTextStore& store) {
 }
 
 void rebuildRules(AppState& state) {
-    static std::mutex rebuildMutex;
+    static std::mutex rebuildMutex;  // one parse at a time, so traces do not interleave
     std::lock_guard lock(rebuildMutex);
-    auto set = std::make_shared<const RuleSet>(parseRules(state.ruleTexts));
-    state.ruleSet.store(std::move(set), std::memory_order_release);
+    state.ruleSet.publish(parseRules(state.ruleTexts));
 }
 
 void releaseRules(AppState& state) {
-    state.ruleSet.store(std::make_shared<const RuleSet>(), std::memory_order_release);
+    state.ruleSet.publish(RuleSet{});
 }
 
 }  // namespace corvane
