@@ -66,8 +66,20 @@ public:
 
     EndOfCaptureDecision endOfCapture() override {
         if (dumpFile_.empty()) return {EndOfCaptureChoice::View, {}};
+        dumpAsked = true;
         return {EndOfCaptureChoice::SaveToDisk, dumpFile_};
     }
+    void status(int part, std::string_view text) override {
+        if (part == 1 && text == "Buffer and Dump session complete!") dumpWritten = true;
+        CliFrontEnd::status(part, text);
+    }
+    void message(std::string_view caption, std::string_view text, MessageIcon icon) override {
+        if (icon == MessageIcon::Error) errorShown = true;  // e.g. a log file that could not be written
+        CliFrontEnd::message(caption, text, icon);
+    }
+
+    // Set on the capture thread; read after it has been joined.
+    std::atomic<bool> dumpAsked{false}, dumpWritten{false}, errorShown{false};
     void rowsAdded(std::size_t first, std::size_t count) override {
         // Raised on the thread that lists the row, so no frame after the last wanted one is listed.
         if (rowLimit_ && first + count >= rowLimit_) state_.capture.stopFlag.store(1);
@@ -210,6 +222,8 @@ int cmdCapture(int argc, char** argv) {
     }
     if (!outputOk) return failure("error writing to standard output");
     if (const std::string lost = engine.readError(); !lost.empty()) return failure("capture ended: " + lost);
+    if (frontEnd.dumpAsked && !frontEnd.dumpWritten) return failure("cannot write the dump " + dumpFile);
+    if (frontEnd.errorShown) return 1;
     return 0;
 }
 

@@ -281,6 +281,12 @@ TEST_F(LiveCaptureCli, BufferedCaptureReplaysOrDumpsAtTheEnd) {
     std::size_t found = 0;
     for (std::size_t at = 0; (at = text.find("CA 90 01 05", at)) != std::string::npos; ++at) ++found;
     EXPECT_EQ(found, static_cast<std::size_t>(kFrames)) << text.substr(0, 400);
+
+    // A dump that cannot be written is a failed capture.
+    Cli failing(dir, {"capture", "-i", net->captureEnd, "--buffer", "-c", "1", "--dump", dir.file("no/such/dir.txt")});
+    ASSERT_TRUE(failing.waitForStderr("Listening (no display)...")) << failing.stderrText();
+    ASSERT_TRUE(sender->send(testFrame(100, 5)));
+    EXPECT_EQ(failing.exitCode(), 1) << failing.stderrText();
 }
 
 TEST_F(LiveCaptureCli, FilterListsMatchingFramesWithTheirMessageAndClosesTheLog) {
