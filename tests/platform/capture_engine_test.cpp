@@ -243,5 +243,21 @@ TEST(CaptureEngineOpen, UnknownAdapterShowsTheOpenFailureText) {
     EXPECT_TRUE(fe.statuses.empty()) << "no Listening or Stopped after a failed open";
 }
 
+TEST(CaptureEngineOpen, AdapterWithoutEthernetFramingFailsToStartReception) {
+    if (!runningAsRoot()) GTEST_SKIP() << "opening an adapter needs root";
+    RecordingFrontEnd fe;
+    AppState state;
+    state.frontEnd = &fe;
+    CaptureEngine engine(state);
+    state.capture.resetForStart();
+    ASSERT_TRUE(engine.start("any"));  // the all-interfaces device delivers cooked, not Ethernet, headers
+    engine.join();
+    EXPECT_TRUE(engine.failed());
+    EXPECT_EQ(state.capture.stopFlag.load(), 1);
+    ASSERT_EQ(fe.messages.size(), 1u);
+    EXPECT_EQ(fe.messages[0].text, "Start Reception Failed!");
+    EXPECT_EQ(fe.statuses, (std::vector<std::string>{"Listening...", "Stopped"}));
+}
+
 }  // namespace
 }  // namespace corvane
