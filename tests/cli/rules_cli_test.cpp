@@ -1,5 +1,7 @@
 // corvane-cli rules and list --filter: rules files in both forms, the trace, counters and ARP tables.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>

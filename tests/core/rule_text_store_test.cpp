@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "rules/rule_text_store.h"
@@ -13,7 +14,9 @@ namespace corvane {
 namespace {
 
 std::filesystem::path tempPath(const char* name) {
-    return std::filesystem::temp_directory_path() / (std::string("rules_store_") + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + name);
+    // Unique per run: several builds may run these tests at the same time.
+    static const std::string run = std::to_string(std::random_device{}());
+    return std::filesystem::temp_directory_path() / ("rules_store_" + run + "_" + name);
 }
 
 TEST(RuleTextStore, DefaultRules) {
@@ -91,6 +94,16 @@ TEST(RuleTextStore, FileRoundTripAndFailures) {
     EXPECT_FALSE(loadRulesFile(loaded, path.string()));
     EXPECT_EQ(loaded.entries[0].text, "alert arp any any -> any any ()");
     EXPECT_FALSE(saveRulesFile(store, (path / "no" / "such").string()));
+
+    // A save that cannot finish leaves the old file as it was.
+    ASSERT_TRUE(saveRulesFile(store, path.string()));
+    std::filesystem::create_directory(path.string() + ".new");  // the write cannot even start
+    RuleTextStore other;
+    EXPECT_FALSE(saveRulesFile(other, path.string()));
+    ASSERT_TRUE(loadRulesFile(loaded, path.string()));
+    EXPECT_EQ(loaded.entries[8].text, "var NET 10.0.0.0/8;");
+    std::filesystem::remove(path.string() + ".new");
+    std::filesystem::remove(path);
 }
 
 TEST(RuleTextStore, FieldCountCheck) {

@@ -81,11 +81,19 @@ bool loadRulesFile(RuleTextStore& store, const std::string& path) {
 }
 
 bool saveRulesFile(const RuleTextStore& store, const std::string& path) {
-    FilePtr file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    // Written beside the file and renamed over it, so a failed write (a full disk) never leaves a
+    // short file that the next start would throw away with every rule in it.
+    const std::string temporary = path + ".new";
+    FilePtr file(std::fopen(temporary.c_str(), "wb"), &std::fclose);
     if (!file) return false;
     const std::vector<std::uint8_t> image = encodeRulesImage(store);
     const bool written = std::fwrite(image.data(), 1, image.size(), file.get()) == image.size();
-    return std::fclose(file.release()) == 0 && written;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 std::size_t countRuleFields(std::string_view text) {

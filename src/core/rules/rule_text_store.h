@@ -42,7 +42,8 @@ bool decodeRulesImage(RuleTextStore& store, std::span<const std::uint8_t> image)
 // Reads the rules file: false when it cannot be opened (store unchanged) or is shorter than
 // 66560 bytes (store cleared).
 bool loadRulesFile(RuleTextStore& store, const std::string& path);
-// Writes the whole store, replacing the file; false when it cannot be written.
+// Writes the whole store, replacing the file (through a file beside it, PATH.new, renamed over
+// it); false when it cannot be written, and then the old file is untouched.
 bool saveRulesFile(const RuleTextStore& store, const std::string& path);
 
 // Number of fields the parser cuts a text into: one more than the spaces outside "(" ... ")".
