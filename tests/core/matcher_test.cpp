@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::uint8_t kTcp = 6, kUdp = 17, kIcmp = 1;
 
-struct FrameSpec {
+struct FrameShape {
     std::uint8_t protocol = kTcp;
     std::uint32_t src = 0x0A000002, dst = 0x0A000001;
     std::uint16_t srcPort = 1025, dstPort = 80;
@@ -45,7 +45,7 @@ void put32(std::vector<std::uint8_t>& f, std::size_t at, std::uint32_t v) {
     put16(f, at + 2, v);
 }
 
-std::vector<std::uint8_t> buildFrame(const FrameSpec& s) {
+std::vector<std::uint8_t> buildFrame(const FrameShape& s) {
     const std::size_t p = s.llc ? 22 : 14;
     const std::size_t transportLength = s.protocol == kTcp ? 20 : 8;
     const std::size_t total = 20 + transportLength + s.payload.size();
@@ -135,9 +135,9 @@ struct Matching : ::testing::Test {
         return d;
     }
     // True when the one alert rule in force lists the frame.
-    bool lists(const std::string& rule, const FrameSpec& spec) {
+    bool lists(const std::string& rule, const FrameShape& shape) {
         useRules({rule});
-        return decide(buildFrame(spec)).alert != nullptr;
+        return decide(buildFrame(shape)).alert != nullptr;
     }
     std::uint32_t packets(int slot) const { return state.counters.slots[static_cast<std::size_t>(slot)].packets.load(); }
     std::uint32_t bytes(int slot) const { return state.counters.slots[static_cast<std::size_t>(slot)].bytes.load(); }
@@ -148,7 +148,7 @@ struct Matching : ::testing::Test {
 
 TEST_F(Matching, DefaultRulesListAndCountEachKindAndDropTheRest) {
     useDefaultRules();
-    FrameSpec tcp, udp, icmp, igmp, llcUdp;
+    FrameShape tcp, udp, icmp, igmp, llcUdp;
     udp.protocol = kUdp;
     icmp.protocol = kIcmp;
     igmp.protocol = 2;
@@ -181,32 +181,32 @@ TEST_F(Matching, DefaultRulesListAndCountEachKindAndDropTheRest) {
 }
 
 TEST_F(Matching, HeaderTests) {
-    FrameSpec from10{};  // 10.0.0.2:1025 -> 10.0.0.1:80, TCP flags PA
-    FrameSpec from192 = from10;
+    FrameShape from10{};  // 10.0.0.2:1025 -> 10.0.0.1:80, TCP flags PA
+    FrameShape from192 = from10;
     from192.src = 0xC0A80001;
-    FrameSpec reverse = from10;  // 10.0.0.1:80 -> 10.0.0.2:1025
+    FrameShape reverse = from10;  // 10.0.0.1:80 -> 10.0.0.2:1025
     std::swap(reverse.src, reverse.dst);
     std::swap(reverse.srcPort, reverse.dstPort);
-    FrameSpec syn = from10, synAck = from10;
+    FrameShape syn = from10, synAck = from10;
     syn.tcpFlags = 0x02;
     synAck.tcpFlags = 0x12;
-    FrameSpec id256 = from10, dfOnly = from10, dfMore = from10, reservedSet = from10;
+    FrameShape id256 = from10, dfOnly = from10, dfMore = from10, reservedSet = from10;
     id256.id = 0x0100;
     dfOnly.flagBits = 2;
     dfOnly.fragOffset = 100;
     dfMore.flagBits = 3;
     reservedSet.flagBits = 4;
-    FrameSpec port8080 = from10;
+    FrameShape port8080 = from10;
     port8080.dstPort = 8080;
-    FrameSpec ttl64 = from10, ttl63 = from10;
+    FrameShape ttl64 = from10, ttl63 = from10;
     ttl63.ttl = 63;
-    FrameSpec tos16 = from10;
+    FrameShape tos16 = from10;
     tos16.tos = 16;
-    FrameSpec seqAck = from10;
+    FrameShape seqAck = from10;
 
     struct Case {
         const char* rule;
-        const FrameSpec& frame;
+        const FrameShape& frame;
         bool listed;
     } cases[] = {
         {"alert tcp !10.0.0.0/8 any -> any any ()", from10, false},
@@ -246,18 +246,18 @@ TEST_F(Matching, HeaderTests) {
 }
 
 TEST_F(Matching, IcmpAndUdpTests) {
-    FrameSpec echo;
+    FrameShape echo;
     echo.protocol = kIcmp;
     echo.icmpType = 8;
     echo.icmpId = 0x1234;
     echo.icmpSeq = 7;
-    FrameSpec dns;
+    FrameShape dns;
     dns.protocol = kUdp;
     dns.srcPort = 5353;
     dns.dstPort = 53;
     struct Case {
         const char* rule;
-        const FrameSpec& frame;
+        const FrameShape& frame;
         bool listed;
     } cases[] = {
         {"alert icmp any any -> any any (itype:8; icode:0;)", echo, true},
@@ -275,17 +275,17 @@ TEST_F(Matching, IcmpAndUdpTests) {
 }
 
 TEST_F(Matching, PayloadSize) {
-    FrameSpec tcp5, udp3, icmp0, tcp0;
+    FrameShape tcp5, udp3, icmp0, tcp0;
     tcp5.payload = "hello";
     udp3.protocol = kUdp;
     udp3.payload = "abc";
     icmp0.protocol = kIcmp;
-    FrameSpec cut = tcp5;  // datagram says 45 bytes, the frame ends 2 bytes into the payload
+    FrameShape cut = tcp5;  // datagram says 45 bytes, the frame ends 2 bytes into the payload
     cut.minimum = 0;
     cut.cutTo = 14 + 20 + 20 + 2;
     struct Case {
         const char* rule;
-        const FrameSpec& frame;
+        const FrameShape& frame;
         bool listed;
     } cases[] = {
         {"alert tcp any any -> any any (dsize:5;)", tcp5, true},
@@ -301,7 +301,7 @@ TEST_F(Matching, PayloadSize) {
 
 TEST_F(Matching, ShortFramesFailRulesThatTestMissingFields) {
     // 802.3 frame of 42 bytes: the IPv4 header ends at the frame's end, so no TCP header is there.
-    FrameSpec bare;
+    FrameShape bare;
     bare.llc = true;
     bare.minimum = 0;
     bare.cutTo = 42;
@@ -322,13 +322,13 @@ TEST_F(Matching, ShortFramesFailRulesThatTestMissingFields) {
 }
 
 TEST_F(Matching, ContentSearch) {
-    FrameSpec get;
+    FrameShape get;
     get.payload = "GET /index.html";
     get.srcPort = 0x4745;  // "GE" inside the TCP header
-    FrameSpec empty;
+    FrameShape empty;
     struct Case {
         const char* rule;
-        const FrameSpec& frame;
+        const FrameShape& frame;
         bool listed;
     } cases[] = {
         {"alert tcp any any -> any any (content:\"GET\";)", get, true},
@@ -341,7 +341,7 @@ TEST_F(Matching, ContentSearch) {
     };
     for (const Case& c : cases) EXPECT_EQ(lists(c.rule, c.frame), c.listed) << c.rule;
     // Content inside the TCP header counts: the area starts right after the IPv4 header.
-    FrameSpec header;
+    FrameShape header;
     header.srcPort = 0x4142;
     EXPECT_TRUE(lists("alert tcp any any -> any any (content:\"AB\";)", header));
 }
@@ -395,7 +395,7 @@ TEST_F(Matching, FirstAlertAndLogRuleWinEveryCounterRuleCounts) {
         "counter tcp any any -> any any (msg:\"no slot\";)",
         "counter icmp any any -> any any (counter_id:7; msg:\"b\";)",
     });
-    const auto frame = buildFrame(FrameSpec{});
+    const auto frame = buildFrame(FrameShape{});
     const MatchDecision d = decide(frame);
     ASSERT_NE(d.alert, nullptr);
     EXPECT_EQ(d.alert->msg, "two");
@@ -412,7 +412,7 @@ TEST_F(Matching, FirstAlertAndLogRuleWinEveryCounterRuleCounts) {
 
 TEST_F(Matching, LoggedOrCountedFramesStayUnlisted) {
     useRules({"log tcp any any -> any any (msg:\"l\";)", "counter tcp any any -> any any (counter_id:0;)"});
-    dispatch(buildFrame(FrameSpec{}));
+    dispatch(buildFrame(FrameShape{}));
     EXPECT_EQ(state.packets.size(), 0u);
     EXPECT_EQ(packets(0), 1u);
 }
@@ -458,11 +458,11 @@ TEST_F(Matching, TraceTexts) {
         "alert tcp any any -> any any (content:\"GET\";)",
         "counter tcp any any -> any any (content:\"\"; counter_id:1;)",
     });
-    FrameSpec spec;
-    spec.payload = "xGET";
+    FrameShape shape;
+    shape.payload = "xGET";
     std::string text;
     setTraceSink([&text](std::string_view t) { text.append(t); });
-    dispatch(buildFrame(spec));
+    dispatch(buildFrame(shape));
     setTraceSink({});
     // The area is the 20-byte TCP header and "xGET": 20 one-byte misses, "x", then G, E, T.
     EXPECT_EQ(text,
@@ -503,7 +503,7 @@ TEST(MatchingThreads, RebuildWhileMatching) {
     AppState state;
     installDefaultRules(state.ruleTexts);
     rebuildRules(state);
-    const auto frame = buildFrame(FrameSpec{});
+    const auto frame = buildFrame(FrameShape{});
     const DispatchedFrame dispatched{PacketTime{}, frame, 0x0800, 14};
     std::atomic<bool> stop{false};
     std::atomic<long> torn{0}, matched{0};
@@ -545,7 +545,7 @@ TEST_F(Matching, ARunningMatchKeepsItsRuleSet) {
     }
     releaseRules(state);
     EXPECT_EQ(RuleSetView(state.ruleSet)->size(), 0u);
-    dispatch(buildFrame(FrameSpec{}));
+    dispatch(buildFrame(FrameShape{}));
     EXPECT_EQ(state.packets.size(), 0u);
 }
 
