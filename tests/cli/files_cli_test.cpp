@@ -156,7 +156,10 @@ TEST(FilesCli, DumpToStdoutAndToAFileAgree) {
 TEST(FilesCli, LogRulesWriteLogFilesInEachFormat) {
     Scratch dir;
     std::ofstream(dir.file("rules.txt")) << "log tcp any any -> any any ()\nalert tcp any any -> any any ()\n";
-    const CliResult listed = cli(dir, "list '" + kSample + "' --filter --rules " + dir.file("rules.txt"));
+    // The log directory defaults to the current one: keep this listing's log in the scratch folder.
+    fs::create_directories(dir.file("first"));
+    const CliResult listed =
+        cli(dir, "list '" + kSample + "' --filter --rules " + dir.file("rules.txt") + " --log-dir " + dir.file("first"));
     ASSERT_EQ(listed.rc, 0) << listed.err;
     // format, extension
     const std::pair<const char*, const char*> cases[] = {{"binary", ".crv"}, {"hex", ".mon"}, {"xml", ".xml"}};
