@@ -20,32 +20,36 @@ inline constexpr std::uint8_t kFragReserved = 4, kFragDontFragment = 2, kFragMor
 
 // One parsed rule. Addresses and masks hold the address as a number with its first octet in the
 // top byte (10.0.0.1 is 0x0A000001), so they compare directly with header words read big-endian.
+// The fields every header match reads come first, so that a rule's test touches few cache lines;
+// the texts and the fields only the dump shows come last.
 struct Rule {
-    std::uint8_t counterId = 0;
-    char srcNegated = ' ';  // '!' or ' '
     std::uint32_t srcAddr = 0;
     std::uint32_t srcMask = 0;
-    char dstNegated = ' ';
     std::uint32_t dstAddr = 0;
     std::uint32_t dstMask = 0;
     std::uint16_t srcPortHigh = 0, srcPortLow = 0;
     std::uint16_t dstPortHigh = 0, dstPortLow = 0;
+    char srcNegated = ' ';  // '!' or ' '
+    char dstNegated = ' ';
     std::uint8_t direction = 0;
-    std::string msg;
-    std::string content;
-    std::uint32_t offset = 0, depth = 0;
-    bool hasMsg = false, hasContent = false, hasOffset = false, hasDepth = false, hasCounterId = false;
-    std::uint8_t itype = 0, icode = 0;
-    std::uint16_t icmpId = 0, icmpSeq = 0;
+    std::uint8_t counterId = 0;
+    bool hasTtl = false, hasTos = false, hasIpId = false, hasFragbits = false, hasDsize = false;
+    bool hasTcpFlags = false, hasSeq = false, hasAck = false;
     bool hasItype = false, hasIcode = false, hasIcmpId = false, hasIcmpSeq = false;
+    bool hasContent = false, hasCounterId = false;
     std::uint8_t ttl = 0, tos = 0;
     std::uint16_t ipId = 0;
     std::uint8_t fragbits = 0;
-    std::uint16_t dsize = 0;
-    bool hasTtl = false, hasTos = false, hasIpId = false, hasFragbits = false, hasDsize = false;
     std::uint8_t tcpFlags = 0;
+    std::uint16_t dsize = 0;
     std::uint32_t seq = 0, ack = 0;
-    bool hasTcpFlags = false, hasSeq = false, hasAck = false;
+    std::uint8_t itype = 0, icode = 0;
+    std::uint16_t icmpId = 0, icmpSeq = 0;
+
+    bool hasMsg = false, hasOffset = false, hasDepth = false;
+    std::uint32_t offset = 0, depth = 0;
+    std::string msg;
+    std::string content;
 };
 
 struct RuleSet {
