@@ -88,7 +88,7 @@ void rulesFile(std::span<const std::uint8_t> data) {
     if (decodeRulesImage(store, data)) {
         RuleSet rules = parseRules(store);
         (void)rules;
-        check(encodeRulesImage(store).size() == data.size());
+        check(encodeRulesImage(store).size() == kRulesFileSize);
     }
 }
 
