@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app_state.h"
+#include "remote/remote_client.h"
+#include "remote/remote_protocol.h"
+
+namespace corvane {
+namespace {
+
+struct RecordingClientHost : RemoteClientHost {
+    void status(std::string_view text) override { statuses.emplace_back(text); }
+    void connectTo(std::uint32_t ipv4, std::uint16_t p) override {
+        address = ipv4;
+        port = p;
+    }
+    void send(std::span<const std::uint8_t> bytes) override { sent.append(bytes.begin(), bytes.end()); }
+    void closeConnection() override { ++closes; }
+    void progressRange(std::int64_t m) override { range = m; }
+    void progress(std::int64_t v) override { progressValues.push_back(v); }
+    void controls(const ClientControls& c) override { last = c; }
+    void ended(ClientEnd how, std::size_t records) override { ends.emplace_back(how, records); }
+
+    std::vector<std::string> statuses;
+    std::uint32_t address = 0;
+    std::uint16_t port = 0;
+    std::string sent;
+    int closes = 0;
+    std::int64_t range = -1;
+    std::vector<std::int64_t> progressValues;
+    ClientControls last;
+    std::vector<std::pair<ClientEnd, std::size_t>> ends;
+};
+
+std::span<const std::uint8_t> bytes(std::string_view s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
+
+// A frame that the dispatcher lists: an Ethernet II IPv4 header, n bytes in all.
+std::vector<std::uint8_t> frame(std::size_t n, std::uint8_t fill) {
+    std::vector<std::uint8_t> f(n, fill);
+    if (n > 14) {
+        f[12] = 0x08;
+        f[13] = 0x00;
+        f[14] = 0x45;
+    }
+    return f;
+}
+
+struct ClientFixture : ::testing::Test {
+    void connectedClient() {
+        client.connect("192.168.1.20", 7035);
+        client.connected();
+        client.received(bytes(kReplyReady));
+    }
+    void hear(std::string_view s) { client.received(bytes(s)); }
+    std::string lastStatus() const { return host.statuses.empty() ? "" : host.statuses.back(); }
+
+    AppState state;
+    RecordingClientHost host;
+    RemoteClient client{state, host};
+};
+
+TEST_F(ClientFixture, AddressMustBeDottedIpv4) {
+    for (const char* bad : {"", "1.2.3", "1.2.3.4.5", "256.1.1.1", "a.b.c.d", "1.2.3.4 ", "localhost", "1..2.3"}) {
+        client.connect(bad);
+        EXPECT_EQ(lastStatus(), "Invalid IP") << bad;
+        EXPECT_EQ(client.phase(), ClientPhase::Idle);
+        EXPECT_TRUE(host.last.connectEnabled);
+    }
+    client.connect("10.1.2.3", 7100);
+    EXPECT_EQ(host.address, 0x0a010203u);
+    EXPECT_EQ(host.port, 7100);
+    EXPECT_EQ(lastStatus(), "Connecting...");
+    EXPECT_FALSE(host.last.connectEnabled);
+}
+
+TEST_F(ClientFixture, ConnectErrorsHaveTheirTexts) {
+    const std::pair<ConnectError, const char*> cases[] = {{ConnectError::Refused, "Connection refused."},
+                                                          {ConnectError::TimedOut, "Connection timed out."},
+                                                          {ConnectError::Other, "Connection failed."}};
+    for (auto [error, text] : cases) {
+        client.connect("127.0.0.1");
+        client.connectFailed(error);
+        EXPECT_EQ(lastStatus(), text);
+        EXPECT_TRUE(host.last.connectEnabled);
+        EXPECT_FALSE(host.last.captureEnabled);
+    }
+}
+
+TEST_F(ClientFixture, ReplyLinesShowFromTheirThirdCharacter) {
+    client.connect("127.0.0.1");
+    client.connected();
+    EXPECT_EQ(lastStatus(), "Connected.");
+    EXPECT_TRUE(host.last.captureEnabled);
+    hear("+ Corvane Ser");
+    EXPECT_EQ(lastStatus(), "Connected.");
+    hear("ver Ready\n");
+    EXPECT_EQ(lastStatus(), "Corvane Server Ready");
+    hear("- Incorrect login\n");
+    EXPECT_EQ(lastStatus(), "Incorrect login");
+    hear("* something else\n");
+    hear("x\n");
+    EXPECT_EQ(lastStatus(), "Incorrect login");
+    hear("+ \x1b[2Jclear\n");
+    EXPECT_EQ(lastStatus(), "?[2Jclear");
+    EXPECT_EQ(client.phase(), ClientPhase::Connected);
+}
+
+TEST_F(ClientFixture, CaptureButtonSendsLoginThenStop) {
+    connectedClient();
+    client.captureButton("alice", "pw 1");
+    EXPECT_EQ(host.sent, "BEGN alice pw 1\n");
+    EXPECT_EQ(host.last.captureCaption, "Stop");
+    client.captureButton("alice", "pw 1");
+    EXPECT_EQ(host.sent, "BEGN alice pw 1\nSTOP\n");
+    EXPECT_EQ(host.last.captureCaption, "Capture");
+}
+
+TEST_F(ClientFixture, ZeroSizeLineEndsWithoutRetr) {
+    connectedClient();
+    client.captureButton("u", "p");
+    hear("0 0\n");
+    EXPECT_EQ(host.statuses[host.statuses.size() - 2], "Downloading 0 bytes...");
+    EXPECT_EQ(lastStatus(), "No packets captured during session");
+    EXPECT_EQ(host.sent, "BEGN u p\n");
+    EXPECT_EQ(host.closes, 1);
+    EXPECT_EQ(client.phase(), ClientPhase::Idle);
+    EXPECT_TRUE(host.last.connectEnabled);
+    EXPECT_FALSE(host.last.captureEnabled);
+}
+
+TEST_F(ClientFixture, DownloadInSmallPiecesListsEveryRecord) {
+    std::vector<std::uint8_t> stream;
+    appendUploadRecord(stream, PacketTime{2026, 12, 4, 31, 7, 1, 2, 3}, frame(60, 1));
+    appendUploadRecord(stream, PacketTime{2026, 12, 4, 31, 7, 1, 3, 4}, frame(10, 2));  // too short to list
+    appendUploadRecord(stream, PacketTime{2026, 12, 4, 31, 7, 1, 4, 5}, frame(1514, 3));
+    connectedClient();
+    client.captureButton("u", "p");
+    hear(sizeLine(static_cast<std::int64_t>(stream.size())));
+    EXPECT_EQ(host.sent, "BEGN u p\nRETR\n");
+    EXPECT_EQ(host.range, static_cast<std::int64_t>(stream.size()));
+    client.captureButton("u", "p");  // Stop during the download does not disturb it
+    EXPECT_EQ(host.sent, "BEGN u p\nRETR\nSTOP\n");
+    for (std::size_t at = 0; at < stream.size(); at += 7) {
+        EXPECT_EQ(state.packets.size(), 0u);
+        client.received(std::span(stream).subspan(at, std::min<std::size_t>(7, stream.size() - at)));
+    }
+    EXPECT_EQ(host.progressValues.back(), static_cast<std::int64_t>(stream.size()));
+    EXPECT_EQ(host.statuses[host.statuses.size() - 2],
+              std::to_string(stream.size()) + " / " + std::to_string(stream.size()) + " bytes downloaded");
+    EXPECT_EQ(lastStatus(), "Download complete.");
+    ASSERT_EQ(state.packets.size(), 2u);
+    EXPECT_EQ(state.packets.record(1).length, 1514u);
+    EXPECT_EQ(state.packets.record(1).time, (PacketTime{2026, 12, 4, 31, 7, 1, 4, 5}));
+    EXPECT_EQ(host.ends.back(), std::make_pair(ClientEnd::Downloaded, std::size_t{3}));
+    EXPECT_EQ(host.closes, 1);
+
+    // The next connection starts afresh.
+    connectedClient();
+    EXPECT_EQ(host.last.captureCaption, "Capture");
+    EXPECT_TRUE(host.last.captureEnabled);
+}
+
+TEST_F(ClientFixture, DamagedStreamStopsAtTheFirstBadRecord) {
+    std::vector<std::uint8_t> good;
+    appendUploadRecord(good, {}, frame(60, 1));
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> tail;
+    } cases[] = {
+        {"negative length", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 2}},
+        {"length past the end", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0, 0, 1, 2}},
+        {"short header", {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> stream = good;
+        stream.insert(stream.end(), c.tail.begin(), c.tail.end());
+        std::vector<std::uint8_t> after;
+        appendUploadRecord(after, {}, frame(60, 9));
+        stream.insert(stream.end(), after.begin(), after.end());
+        std::size_t count = splitUploadRecords(stream, [](const PacketTime&, std::span<const std::uint8_t> f) {
+            EXPECT_EQ(f[20], 1);
+        });
+        EXPECT_EQ(count, 1u) << c.name;
+    }
+}
+
+TEST_F(ClientFixture, DroppedDownloadListsNothing) {
+    connectedClient();
+    client.captureButton("u", "p");
+    hear("0 100\n");
+    hear(std::string(50, 'x'));
+    client.connectionClosed();
+    EXPECT_EQ(lastStatus(), "Connection dropped.");
+    EXPECT_EQ(state.packets.size(), 0u);
+    EXPECT_TRUE(host.last.connectEnabled);
+    EXPECT_EQ(host.ends.back().first, ClientEnd::Dropped);
+}
+
+TEST_F(ClientFixture, UnallocatableTotalEndsTheDownload) {
+    connectedClient();
+    client.captureButton("u", "p");
+    hear("0 99999999999999999999999\n");
+    EXPECT_EQ(lastStatus(), "Not enough memory to download 9223372036854775807 bytes.");
+    EXPECT_EQ(host.sent, "BEGN u p\n");
+    EXPECT_EQ(host.closes, 1);
+    EXPECT_EQ(host.ends.back().first, ClientEnd::OutOfMemory);
+    hear("anything");  // nothing is received into a missing buffer
+    EXPECT_EQ(client.phase(), ClientPhase::Idle);
+}
+
+TEST_F(ClientFixture, OverlongReplyLineClosesTheConnection) {
+    connectedClient();
+    hear(std::string(LineBuffer::kRoom, '+'));
+    EXPECT_EQ(host.closes, 1);
+    EXPECT_EQ(client.phase(), ClientPhase::Idle);
+}
+
+TEST(RemoteProtocol, TextHelpers) {
+    EXPECT_EQ(leadingDecimal("123 x"), 123);
+    EXPECT_EQ(leadingDecimal("x1"), 0);
+    EXPECT_EQ(leadingDecimal("-5"), 0);
+    EXPECT_EQ(sizeLine(1634), "0 1634\n");
+    EXPECT_EQ(loginLine("a b", ""), "BEGN a b \n");
+    EXPECT_TRUE(constantTimeEqual("abc\n", "abc\n"));
+    EXPECT_TRUE(constantTimeEqual("", ""));
+    EXPECT_FALSE(constantTimeEqual("abc\n", "abc"));
+    EXPECT_FALSE(constantTimeEqual("abc", std::string("abc\0", 4)));  // padding does not hide a length
+    EXPECT_FALSE(constantTimeEqual("abd\n", "abc\n"));
+    EXPECT_EQ(parseDottedIpv4("255.255.255.255"), 0xffffffffu);
+    EXPECT_EQ(parseDottedIpv4("0.0.0.0"), 0u);
+    EXPECT_FALSE(parseDottedIpv4("1.2.3.0400"));
+    EXPECT_EQ(displayText("Ready\r\nmore"), "Ready");
+}
+
+}  // namespace
+}  // namespace corvane

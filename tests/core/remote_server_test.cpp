@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app_state.h"
+#include "remote/remote_protocol.h"
+#include "remote/remote_server.h"
+
+namespace corvane {
+namespace {
+
+// Records everything the server asks of its front end; the capture is started only on paper.
+struct RecordingServerHost : RemoteServerHost {
+    void send(ConnectionId c, std::span<const std::uint8_t> bytes) override { sent[c].append(bytes.begin(), bytes.end()); }
+    void closeConnection(ConnectionId c) override { closed.push_back(c); }
+    void debug(std::string_view line) override { debugLines.emplace_back(line); }
+    bool startCapture() override {
+        ++starts;
+        return canStart;
+    }
+    void armTimer(std::uint32_t ms) override { timers.push_back(ms); }
+    void cancelTimer() override { ++cancels; }
+
+    std::map<ConnectionId, std::string> sent;
+    std::vector<ConnectionId> closed;
+    std::vector<std::string> debugLines;
+    std::vector<std::uint32_t> timers;
+    int starts = 0, cancels = 0;
+    bool canStart = true;
+};
+
+std::span<const std::uint8_t> bytes(std::string_view s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
+
+struct ServerFixture : ::testing::Test {
+    ServerFixture() {
+        server.settings.user = "alice";
+        server.settings.password = "s3cret pw";
+        server.settings.timeout = "5";
+    }
+    void say(ConnectionId c, std::string_view text) { server.received(c, bytes(text)); }
+    // A connection that has logged in and whose capture has ended with the given frames.
+    void capturedWith(const std::vector<std::vector<std::uint8_t>>& frames) {
+        server.accepted(1, "10.0.0.2");
+        say(1, "BEGN alice s3cret pw\n");
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            PacketTime t{2026, 12, 4, 31, 6, 30, static_cast<std::uint16_t>(i), 500};
+            state.capture.chain.append(t, frames[i]);
+            state.capture.byteTotal += static_cast<std::int32_t>(frames[i].size());
+        }
+        server.captureEnded();
+    }
+    bool debugHas(std::string_view text) const {
+        return std::find(host.debugLines.begin(), host.debugLines.end(), text) != host.debugLines.end();
+    }
+
+    AppState state;
+    RecordingServerHost host;
+    RemoteServer server{state, host};
+};
+
+TEST_F(ServerFixture, LoginCheckTakesOnlyTheExactLine) {
+    struct Case {
+        const char* sent;
+        bool accepted;
+    } cases[] = {
+        {"BEGN alice s3cret pw\n", true},
+        {"BEGN alice s3cret\n", false},
+        {"BEGN bob s3cret pw\n", false},
+        {"BEGN alice s3cret pw \n", false},
+        {"BEGN alice s3cret pw\nSTOP\n", false},  // a second command in the same piece
+        {"BEGNxalice s3cret pw\n", true},         // the fifth character is not checked
+        {"begn alice s3cret pw\n", false},
+        {"BEGN\n", false},
+    };
+    for (const Case& c : cases) {
+        AppState st;
+        RecordingServerHost h;
+        RemoteServer s(st, h);
+        s.settings = server.settings;
+        s.accepted(7, "10.0.0.9");
+        s.received(7, bytes(c.sent));
+        const std::string expected = std::string(kReplyReady) +
+                                     (c.accepted ? std::string(kReplyActivated)
+                                      : std::string_view(c.sent).starts_with("BEGN") ? std::string(kReplyIncorrectLogin)
+                                                                                    : "");
+        EXPECT_EQ(h.sent[7], expected) << c.sent;
+        EXPECT_EQ(s.busy(), c.accepted) << c.sent;
+        EXPECT_EQ(h.starts, c.accepted ? 1 : 0) << c.sent;
+        for (const std::string& line : h.debugLines) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+    }
+}
+
+TEST_F(ServerFixture, ActivationResetsTheCaptureStateAndArmsTheLimit) {
+    state.capture.chain.append({}, std::vector<std::uint8_t>(60, 1));
+    state.capture.byteTotal = 60;
+    state.capture.framesReceived = 9;
+    server.accepted(1, "10.0.0.2");
+    say(1, "BEGN alice ");
+    EXPECT_EQ(host.starts, 0);  // nothing before the line feed
+    say(1, "s3cret pw\n");
+    EXPECT_EQ(host.starts, 1);
+    EXPECT_TRUE(state.capture.chain.empty());
+    EXPECT_EQ(state.capture.byteTotal.load(), 0);
+    EXPECT_EQ(state.capture.framesReceived.load(), 0u);
+    EXPECT_EQ(state.capture.stopFlag.load(), 0);
+    EXPECT_EQ(state.capture.remoteCapture.load(), 1);
+    EXPECT_EQ(host.timers, std::vector<std::uint32_t>{5000});
+    EXPECT_TRUE(debugHas("BEGN alice"));
+    EXPECT_TRUE(debugHas("Capture activated from 10.0.0.2"));
+    server.timerFired();
+    EXPECT_EQ(state.capture.stopFlag.load(), 1);
+}
+
+TEST_F(ServerFixture, TimeLimitReadsLeadingDigits) {
+    struct Case {
+        const char* text;
+        std::uint32_t ms;
+    } cases[] = {{"0", 0}, {"abc", 0}, {"", 0}, {"12s", 12000}, {"99999999999999999999", 2147483647u}};
+    for (const Case& c : cases) {
+        AppState st;
+        RecordingServerHost h;
+        RemoteServer s(st, h);
+        s.settings = server.settings;
+        s.settings.timeout = c.text;
+        s.accepted(1, "p");
+        s.received(1, bytes("BEGN alice s3cret pw\n"));
+        EXPECT_EQ(h.timers, std::vector<std::uint32_t>{c.ms}) << c.text;
+    }
+}
+
+TEST_F(ServerFixture, EmptyPasswordRefusesEveryLogin) {
+    server.settings.password.clear();
+    server.accepted(1, "10.0.0.2");
+    say(1, "BEGN alice \n");
+    EXPECT_EQ(host.sent[1], std::string(kReplyReady) + std::string(kReplyIncorrectLogin));
+    EXPECT_EQ(host.starts, 0);
+    EXPECT_TRUE(debugHas(kDebugNoPassword));
+}
+
+TEST_F(ServerFixture, CommandsBeforeLoginAndOtherCaseAreIgnored) {
+    state.capture.chain.append({}, std::vector<std::uint8_t>(60, 1));
+    server.accepted(1, "10.0.0.2");
+    state.capture.stopFlag = 0;
+    for (const char* line : {"STOP\n", "RETR\n", "stop\n", "retr\n", "HELO\n", "\n"}) say(1, line);
+    EXPECT_EQ(host.sent[1], kReplyReady);
+    EXPECT_EQ(state.capture.stopFlag.load(), 0);
+    EXPECT_EQ(state.capture.chain.count(), 1u);
+    say(1, "BEGN alice s3cret pw\n");
+    say(1, "stop\n");
+    EXPECT_EQ(state.capture.stopFlag.load(), 0);
+    say(1, "RETR\n");  // the capture still runs
+    EXPECT_EQ(host.sent[1], std::string(kReplyReady) + std::string(kReplyActivated));
+    say(1, "STOP\n");
+    EXPECT_EQ(state.capture.stopFlag.load(), 1);
+}
+
+TEST_F(ServerFixture, BusyServerRefusesConnectionsAndSecondActivations) {
+    server.accepted(1, "10.0.0.2");
+    say(1, "BEGN alice s3cret pw\n");
+    server.accepted(2, "10.0.0.3");
+    EXPECT_EQ(host.sent[2], kReplyBusy);
+    EXPECT_EQ(host.closed, std::vector<ConnectionId>{2});
+    server.connectionClosed(2);
+    say(1, "BEGN alice s3cret pw\n");
+    EXPECT_EQ(host.sent[1], std::string(kReplyReady) + std::string(kReplyActivated) + std::string(kReplyBusy));
+    EXPECT_EQ(host.starts, 1);
+    EXPECT_EQ(server.current(), ConnectionId{1});
+    EXPECT_EQ(state.capture.stopFlag.load(), 0);
+
+    // A capture started elsewhere also counts.
+    AppState st;
+    RecordingServerHost h;
+    RemoteServer s(st, h);
+    s.settings = server.settings;
+    st.capture.runningFlag = 1;
+    s.accepted(1, "p");
+    s.received(1, bytes("BEGN alice s3cret pw\n"));
+    EXPECT_EQ(h.sent[1], std::string(kReplyReady) + std::string(kReplyBusy));
+    EXPECT_EQ(h.starts, 0);
+}
+
+TEST_F(ServerFixture, CaptureThatCannotStartIsRefused) {
+    host.canStart = false;
+    server.accepted(1, "p");
+    say(1, "BEGN alice s3cret pw\n");
+    EXPECT_EQ(host.sent[1], std::string(kReplyReady) + std::string(kReplyBusy));
+    EXPECT_FALSE(server.busy());
+    EXPECT_FALSE(server.loggedIn());
+}
+
+TEST_F(ServerFixture, SizeLineAndUploadRecordsByteForByte) {
+    const std::vector<std::vector<std::uint8_t>> frames = {std::vector<std::uint8_t>(60, 0xaa),
+                                                           std::vector<std::uint8_t>(1514, 0x55), {}};
+    capturedWith(frames);
+    EXPECT_FALSE(server.busy());
+    const std::string head = std::string(kReplyReady) + std::string(kReplyActivated);
+    EXPECT_EQ(host.sent[1], head + "0 1634\n");
+    say(1, "RETR\n");
+    std::vector<std::uint8_t> expected;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const std::uint8_t header[20] = {0xea, 0x07, 12, 0, 4, 0, 31, 0, 6, 0, 30, 0, static_cast<std::uint8_t>(i), 0,
+                                         0xf4, 0x01, static_cast<std::uint8_t>(frames[i].size()),
+                                         static_cast<std::uint8_t>(frames[i].size() >> 8), 0, 0};
+        expected.insert(expected.end(), header, header + 20);
+        expected.insert(expected.end(), frames[i].begin(), frames[i].end());
+    }
+    EXPECT_EQ(host.sent[1].substr(head.size() + 7), std::string(expected.begin(), expected.end()));
+    EXPECT_TRUE(state.capture.chain.empty());
+    EXPECT_TRUE(debugHas("3 packets uploaded"));
+    EXPECT_EQ(state.capture.byteTotal.load(), 1574);  // left for the next activation
+    const std::size_t before = host.sent[1].size();
+    say(1, "RETR\n");
+    EXPECT_EQ(host.sent[1].size(), before);
+    EXPECT_TRUE(debugHas("0 packets uploaded"));
+}
+
+TEST_F(ServerFixture, ZeroFrameCaptureAnnouncesZero) {
+    capturedWith({});
+    EXPECT_EQ(host.sent[1], std::string(kReplyReady) + std::string(kReplyActivated) + "0 0\n");
+}
+
+TEST_F(ServerFixture, UploadInPiecesHoldsNewcomersAndEndsWithAFailedConnection) {
+    capturedWith(std::vector<std::vector<std::uint8_t>>(400, std::vector<std::uint8_t>(1000, 7)));
+    server.received(1, bytes("RETR\n"));  // the first piece goes out at once
+    ASSERT_TRUE(server.uploading());
+    const std::size_t firstPiece = host.sent[1].size();
+    server.accepted(2, "10.0.0.3");  // waits behind the upload
+    say(1, "STOP\n");
+    EXPECT_FALSE(host.sent.count(2));
+    server.uploadMore(10 * 1020);
+    EXPECT_EQ(host.sent[1].size() - firstPiece, 10u * 1020);
+    server.connectionClosed(1);  // fails half way
+    EXPECT_FALSE(server.uploading());
+    EXPECT_TRUE(state.capture.chain.empty());
+    // Then the waiting connection is served.
+    EXPECT_EQ(host.sent[2], kReplyReady);
+    EXPECT_EQ(server.current(), ConnectionId{2});
+    EXPECT_TRUE(std::any_of(host.debugLines.begin(), host.debugLines.end(),
+                            [](const std::string& l) { return l.starts_with("Upload ended by the connection"); }));
+}
+
+TEST_F(ServerFixture, ConnectionAcceptedDuringAnUploadIsGreetedAfterIt) {
+    capturedWith(std::vector<std::vector<std::uint8_t>>(300, std::vector<std::uint8_t>(1000, 7)));
+    say(1, "RETR\n");
+    server.accepted(2, "10.0.0.3");
+    while (server.uploading()) server.uploadMore();
+    EXPECT_EQ(host.sent[2], kReplyReady);
+    EXPECT_EQ(host.closed, std::vector<ConnectionId>{1});  // replaced
+    EXPECT_EQ(host.sent[1].size(), kReplyReady.size() + kReplyActivated.size() + sizeLine(306000).size() + 306000u);
+}
+
+TEST_F(ServerFixture, OlderConnectionsCannotTouchTheCurrentOne) {
+    server.accepted(1, "10.0.0.2");
+    server.accepted(2, "10.0.0.3");
+    EXPECT_EQ(host.closed, std::vector<ConnectionId>{1});
+    state.capture.stopFlag = 0;
+    say(1, "BEGN alice s3cret pw\n");
+    server.connectionClosed(1);
+    EXPECT_EQ(state.capture.stopFlag.load(), 0);
+    EXPECT_EQ(server.current(), ConnectionId{2});
+    EXPECT_EQ(host.starts, 0);
+    say(2, "BEGN alice s3cret pw\n");
+    EXPECT_EQ(host.starts, 1);
+    server.connectionClosed(2);
+    EXPECT_EQ(state.capture.stopFlag.load(), 1);
+    EXPECT_TRUE(debugHas("Connection closed"));
+    EXPECT_FALSE(server.current());
+}
+
+TEST_F(ServerFixture, OverlongLineClosesTheConnection) {
+    server.accepted(1, "10.0.0.2");
+    const std::string almost(LineBuffer::kRoom - 1, 'A');
+    say(1, almost);
+    EXPECT_TRUE(server.current());
+    say(1, "AB\n");  // the buffer fills before the line feed is taken
+    EXPECT_FALSE(server.current());
+    EXPECT_EQ(host.closed, std::vector<ConnectionId>{1});
+    EXPECT_EQ(host.sent[1], kReplyReady);
+
+    // One byte less fits, line feed included.
+    AppState st;
+    RecordingServerHost h;
+    RemoteServer s(st, h);
+    s.accepted(1, "p");
+    s.received(1, bytes(std::string(LineBuffer::kRoom - 1, 'A') + "\n"));
+    EXPECT_TRUE(s.current());
+}
+
+TEST_F(ServerFixture, ShutDownStopsAndClosesEverything) {
+    server.accepted(1, "10.0.0.2");
+    say(1, "BEGN alice s3cret pw\n");
+    server.shutDown();
+    EXPECT_EQ(state.capture.stopFlag.load(), 1);
+    EXPECT_EQ(state.capture.remoteCapture.load(), 0);
+    EXPECT_EQ(host.closed, std::vector<ConnectionId>{1});
+}
+
+}  // namespace
+}  // namespace corvane
