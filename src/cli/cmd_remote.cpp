@@ -1,8 +1,156 @@
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "app_state.h"
 #include "cli/args.h"
+#include "cli/cli_setup.h"
 #include "cli/commands.h"
+#include "cli/remote_options.h"
+#include "cli/remote_transport.h"
+#include "files/session_export.h"
+
+// Qt after the core headers: its "slots" keyword macro would otherwise rewrite a core field name.
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace corvane::cli {
 
-int cmdRemote(int, char**) { return failure("remote: not available yet"); }
+namespace {
+
+constexpr const char* kUsage = "remote ADDRESS [--user U] [--password-file F] [--seconds S] [--port P] [-w OUT.crv]";
+
+std::atomic<int> gStop{0};
+extern "C" void onRemoteStopSignal(int) { gStop.store(1); }
+
+// One session with a server: log in once the server has greeted, stop after --seconds (or
+// at SIGINT/SIGTERM), and end when the session is over. Status texts go to stderr, one a line;
+// of the download figures only the latest is printed before the next text.
+class RemoteSession : public QtClientTransport {
+public:
+    RemoteSession(AppState& state, std::string user, std::string password, std::optional<long long> seconds)
+        : QtClientTransport(state), user_(std::move(user)), password_(std::move(password)), seconds_(seconds) {}
+
+    void status(std::string_view text) override {
+        if (text.ends_with(" bytes downloaded")) {
+            pendingFigure_.assign(text);
+            return;
+        }
+        flushFigure();
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    }
+    void serverLine(char kind, std::string_view text) override {
+        if (kind == '+' && !loginSent_) {
+            // The greeting: the server is ready for the login.
+            loginSent_ = true;
+            QTimer::singleShot(0, &context_, [this] { client().captureButton(user_, password_); });
+        } else if (kind == '-') {
+            // Refused: a busy server closes by itself; a wrong login would wait for another try.
+            refused_ = true;
+            QTimer::singleShot(0, &context_, [this] {
+                client().shutDown();
+                finish(1);
+            });
+        } else if (text == "Capture Activated" && seconds_) {
+            QTimer::singleShot(static_cast<int>(*seconds_ * 1000), &context_, [this] { stop(); });
+        }
+    }
+    void ended(ClientEnd how, std::size_t) override {
+        flushFigure();
+        finish(refused_ || (how != ClientEnd::Downloaded && how != ClientEnd::NoPackets) ? 1 : 0);
+    }
+    // Stops the remote capture (once); before the activation there is nothing to stop, so the
+    // session ends.
+    void stop() {
+        if (client().stopShown()) {
+            client().captureButton(user_, password_);
+        } else if (client().phase() != ClientPhase::Downloading) {
+            client().shutDown();
+            finish(1);
+        }
+    }
+    int result() const { return result_; }
+
+private:
+    void flushFigure() {
+        if (pendingFigure_.empty()) return;
+        std::fprintf(stderr, "%s\n", pendingFigure_.c_str());
+        pendingFigure_.clear();
+    }
+    void finish(int result) {
+        if (done_) return;
+        done_ = true;
+        result_ = result;
+        QCoreApplication::quit();
+    }
+
+    std::string user_, password_;
+    std::optional<long long> seconds_;
+    std::string pendingFigure_;
+    bool loginSent_ = false;
+    bool refused_ = false;
+    bool done_ = false;
+    int result_ = 1;
+};
+
+}  // namespace
+
+int cmdRemote(int argc, char** argv) {
+    std::string error;
+    auto args = parseArgs(argc, argv, 2, {{"--user", "--password-file", "--seconds", "--port", "-w"}, {}}, error);
+    if (!args) return usageError(error, kUsage);
+    if (args->positional.size() != 1) return usageError("remote takes one ADDRESS", kUsage);
+    const auto port = remotePortOption(*args);
+    if (!port) return usageError("--port needs a port number 1..65535", kUsage);
+    std::optional<long long> seconds;
+    if (auto t = args->value("--seconds")) {
+        seconds = parseNumber(*t);
+        if (!seconds || *seconds <= 0 || *seconds > 2000000) return usageError("--seconds needs a whole number of seconds above 0", kUsage);
+    }
+    const SettingsStore settings = loadRemoteSettings();
+    const std::string user = args->value("--user").value_or(readText(settings, kKeyRemoteUser));
+    const auto password = remotePassword(*args, settings, kKeyRemotePassword, error);
+    if (!password) return failure(error);
+
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QCoreApplication app(qtArgc, qtArgv);
+    AppState state;
+    CliFrontEnd frontEnd;
+    initState(state, frontEnd);
+
+    RemoteSession session(state, user, *password, seconds);
+    struct sigaction action {};
+    action.sa_handler = onRemoteStopSignal;
+    sigemptyset(&action.sa_mask);
+    struct sigaction oldInt {}, oldTerm {};
+    sigaction(SIGINT, &action, &oldInt);
+    sigaction(SIGTERM, &action, &oldTerm);
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, &app, [&session] {
+        if (gStop.exchange(0)) session.stop();
+    });
+    stopWatch.start(100);
+
+    bool started = false;
+    QTimer::singleShot(0, &app, [&] {
+        started = true;
+        session.client().connect(args->positional[0], *port);
+    });
+    app.exec();
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    (void)started;
+    frontEnd.flush();
+
+    std::string out;
+    appendAlertsTable(state, out);
+    if (!writeStdout(out)) return failure("error writing to standard output");
+    if (auto path = args->value("-w"); path && session.result() == 0) {
+        if (!exportSession(state, *path)) return failure("cannot write " + *path);
+    }
+    return session.result();
+}
 
 }  // namespace corvane::cli

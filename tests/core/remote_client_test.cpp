@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,28 @@ TEST_F(ClientFixture, ReplyLinesShowFromTheirThirdCharacter) {
     hear("+ \x1b[2Jclear\n");
     EXPECT_EQ(lastStatus(), "?[2Jclear");
     EXPECT_EQ(client.phase(), ClientPhase::Connected);
+}
+
+TEST_F(ClientFixture, LinesThatArriveTogetherAreEachHandled) {
+    connectedClient();
+    client.captureButton("u", "p");
+    std::vector<std::uint8_t> stream;
+    appendUploadRecord(stream, {}, frame(60, 1));
+    std::string piece = "+ Capture Activated\n" + sizeLine(static_cast<std::int64_t>(stream.size()));
+    hear(piece);
+    EXPECT_NE(std::find(host.statuses.begin(), host.statuses.end(), "Capture Activated"), host.statuses.end());
+    EXPECT_EQ(host.sent, "BEGN u p\nRETR\n");
+    // The upload right behind the size line in the same piece belongs to the download.
+    AppState st;
+    RecordingClientHost h;
+    RemoteClient c(st, h);
+    c.connect("127.0.0.1");
+    c.connected();
+    c.captureButton("u", "p");
+    std::string all = sizeLine(static_cast<std::int64_t>(stream.size())) + std::string(stream.begin(), stream.end());
+    c.received(bytes(all));
+    EXPECT_EQ(st.packets.size(), 1u);
+    EXPECT_EQ(h.ends.back().first, ClientEnd::Downloaded);
 }
 
 TEST_F(ClientFixture, CaptureButtonSendsLoginThenStop) {

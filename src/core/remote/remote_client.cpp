@@ -80,7 +80,9 @@ void RemoteClient::received(std::span<const std::uint8_t> bytes) {
             return;
         }
         if (phase_ != ClientPhase::Connected) return;
-        const LineBuffer::Result result = line_.feed(bytes, [&](std::string_view text) {
+        // Each reply line counts on its own: lines that arrive together (an activation and, right
+        // behind it, the size line of a capture with no time) must all be seen.
+        const LineBuffer::Result result = line_.feedEachLine(bytes, [&](std::string_view text) {
             reply(text);
             return phase_ == ClientPhase::Connected;
         });

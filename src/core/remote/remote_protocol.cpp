@@ -76,6 +76,30 @@ LineBuffer::Result LineBuffer::feed(std::span<const std::uint8_t> bytes,
     return result;
 }
 
+LineBuffer::Result LineBuffer::feedEachLine(std::span<const std::uint8_t> bytes,
+                                            const std::function<bool(std::string_view)>& onLine) {
+    Result result;
+    while (!bytes.empty()) {
+        const auto* lf = static_cast<const std::uint8_t*>(std::memchr(bytes.data(), '\n', bytes.size()));
+        const std::size_t take = lf ? static_cast<std::size_t>(lf - bytes.data()) + 1 : bytes.size();
+        if (take > kRoom - fill_ || (!lf && take == kRoom - fill_)) {
+            fill_ = 0;
+            result.overflow = true;
+            return result;
+        }
+        std::memcpy(buffer_.data() + fill_, bytes.data(), take);
+        fill_ += take;
+        bytes = bytes.subspan(take);
+        result.consumed += take;
+        if (lf) {
+            const std::string_view line(buffer_.data(), fill_);
+            fill_ = 0;
+            if (!onLine(line)) return result;
+        }
+    }
+    return result;
+}
+
 bool constantTimeEqual(std::string_view a, std::string_view b) {
     // Both texts are laid into zero-filled buffers of the same fixed size and every byte is
     // compared, so neither a mismatch's place nor either length shows in the time taken.

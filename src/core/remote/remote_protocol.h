@@ -67,6 +67,9 @@ public:
     // returns false to stop taking bytes after that piece (the caller reads the rest another way,
     // from consumed on).
     Result feed(std::span<const std::uint8_t> bytes, const std::function<bool(std::string_view)>& onLine);
+    // The same, but each line ends at its own line feed: lines that arrive together are handed on
+    // one by one, and consumed stops right behind the line after which onLine returned false.
+    Result feedEachLine(std::span<const std::uint8_t> bytes, const std::function<bool(std::string_view)>& onLine);
     void reset() { fill_ = 0; }
     std::size_t fill() const { return fill_; }
 

@@ -1,0 +1,75 @@
+#include <QHostAddress>
+
+#include "cli/remote_transport.h"
+
+namespace corvane::cli {
+
+namespace {
+constexpr int kCloseGraceMs = 5000;
+}
+
+QtClientTransport::QtClientTransport(AppState& state) : client_(state, *this) {}
+
+QtClientTransport::~QtClientTransport() {
+    if (socket_) {
+        QObject::disconnect(socket_, nullptr, &context_, nullptr);
+        socket_->abort();
+        delete socket_;
+    }
+}
+
+void QtClientTransport::connectTo(std::uint32_t ipv4, std::uint16_t port) {
+    if (socket_) release(socket_);
+    auto* socket = new QTcpSocket;
+    socket_ = socket;
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    QObject::connect(socket, &QTcpSocket::connected, &context_, [this] { client_.connected(); });
+    QObject::connect(socket, &QTcpSocket::readyRead, &context_, [this, socket] {
+        const QByteArray bytes = socket->readAll();
+        client_.received({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+    });
+    // Queued, so that a close never runs inside the handling of another event of the client.
+    auto closed = [this, socket] {
+        if (socket_ != socket) return;
+        socket_ = nullptr;
+        release(socket);
+        client_.connectionClosed();
+    };
+    QObject::connect(socket, &QTcpSocket::disconnected, &context_, closed, Qt::QueuedConnection);
+    QObject::connect(socket, &QTcpSocket::errorOccurred, &context_,
+                     [this, socket, closed](QAbstractSocket::SocketError error) {
+                         if (socket_ != socket) return;
+                         if (client_.phase() != ClientPhase::Connecting) {
+                             closed();
+                             return;
+                         }
+                         socket_ = nullptr;
+                         release(socket);
+                         client_.connectFailed(error == QAbstractSocket::ConnectionRefusedError ? ConnectError::Refused
+                                               : error == QAbstractSocket::SocketTimeoutError   ? ConnectError::TimedOut
+                                                                                                : ConnectError::Other);
+                     },
+                     Qt::QueuedConnection);
+    socket->connectToHost(QHostAddress(ipv4), port);
+}
+
+void QtClientTransport::send(std::span<const std::uint8_t> bytes) {
+    if (socket_) socket_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+void QtClientTransport::closeConnection() {
+    if (!socket_) return;
+    QTcpSocket* socket = socket_;
+    socket_ = nullptr;
+    release(socket);
+}
+
+void QtClientTransport::release(QTcpSocket* socket) {
+    QObject::disconnect(socket, nullptr, &context_, nullptr);
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
+    socket->disconnectFromHost();
+    if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
+}
+
+}  // namespace corvane::cli

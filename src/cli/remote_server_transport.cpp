@@ -1,0 +1,138 @@
+#include <QHostAddress>
+
+#include "cli/remote_transport.h"
+
+namespace corvane::cli {
+
+namespace {
+
+// How much of an upload may wait in a socket's send buffer before the next records are made.
+constexpr qint64 kUploadBacklog = static_cast<qint64>(RemoteServer::kUploadPiece);
+// A closed connection whose peer does not take the last bytes is dropped after this long.
+constexpr int kCloseGraceMs = 10000;
+// How often a running capture is checked for an end that came without its notice.
+constexpr int kEndWatchMs = 250;
+
+std::string dotted(const QHostAddress& address) {
+    bool ok = false;
+    const quint32 v4 = address.toIPv4Address(&ok);
+    if (!ok) return address.toString().toStdString();
+    return QHostAddress(v4).toString().toStdString();
+}
+
+}  // namespace
+
+QtServerTransport::QtServerTransport(AppState& state, RemoteCaptureSource& source)
+    : source_(source), server_(state, *this) {
+    limit_.setSingleShot(true);
+    QObject::connect(&limit_, &QTimer::timeout, &context_, [this] { server_.timerFired(); });
+    endWatch_.setInterval(kEndWatchMs);
+    QObject::connect(&endWatch_, &QTimer::timeout, &context_, [this] {
+        if (!source_.running()) captureEnded();
+    });
+    QObject::connect(&listener_, &QTcpServer::newConnection, &context_, [this] { acceptPending(); });
+    // The notice comes on the capture thread; it is handled here, in the transport's thread, and
+    // dropped when the transport is gone by then.
+    source_.ended = [this] { QMetaObject::invokeMethod(&context_, [this] { captureEnded(); }, Qt::QueuedConnection); };
+}
+
+QtServerTransport::~QtServerTransport() {
+    source_.ended = nullptr;
+    for (auto& [id, socket] : sockets_) {
+        QObject::disconnect(socket, nullptr, &context_, nullptr);
+        socket->abort();
+        delete socket;
+    }
+}
+
+bool QtServerTransport::listen(std::uint16_t port) {
+    listener_.setListenBacklogSize(1);
+    const bool bound = listener_.listen(QHostAddress::AnyIPv4, port);
+    server_.listening(bound);
+    return bound;
+}
+
+std::uint16_t QtServerTransport::port() const { return listener_.serverPort(); }
+
+void QtServerTransport::acceptPending() {
+    while (QTcpSocket* socket = listener_.nextPendingConnection()) {
+        const ConnectionId id = ++nextId_;
+        socket->setParent(nullptr);
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        sockets_[id] = socket;
+        QObject::connect(socket, &QTcpSocket::readyRead, &context_, [this, id, socket] {
+            const QByteArray bytes = socket->readAll();
+            server_.received(id, {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+        });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, &context_, [this, id] { keepUploading(id); });
+        // Queued, so that a close never runs inside the handling of another event of the server.
+        QObject::connect(socket, &QTcpSocket::disconnected, &context_, [this, id] { peerClosed(id); },
+                         Qt::QueuedConnection);
+        QObject::connect(socket, &QTcpSocket::errorOccurred, &context_, [this, id] { peerClosed(id); },
+                         Qt::QueuedConnection);
+        server_.accepted(id, dotted(socket->peerAddress()));
+    }
+}
+
+void QtServerTransport::keepUploading(ConnectionId connection) {
+    const auto it = sockets_.find(connection);
+    if (it == sockets_.end() || !server_.uploading() || server_.current() != connection) return;
+    if (it->second->bytesToWrite() < kUploadBacklog) server_.uploadMore();
+}
+
+void QtServerTransport::peerClosed(ConnectionId connection) {
+    const auto it = sockets_.find(connection);
+    if (it == sockets_.end()) return;
+    QTcpSocket* socket = it->second;
+    sockets_.erase(it);
+    QObject::disconnect(socket, nullptr, &context_, nullptr);
+    socket->abort();
+    socket->deleteLater();
+    server_.connectionClosed(connection);
+}
+
+void QtServerTransport::send(ConnectionId connection, std::span<const std::uint8_t> bytes) {
+    const auto it = sockets_.find(connection);
+    if (it == sockets_.end() || bytes.empty()) return;
+    it->second->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+void QtServerTransport::closeConnection(ConnectionId connection) {
+    const auto it = sockets_.find(connection);
+    if (it == sockets_.end()) return;
+    QTcpSocket* socket = it->second;
+    sockets_.erase(it);
+    QObject::disconnect(socket, nullptr, &context_, nullptr);
+    // What was written (a refusal) still goes out before the close.
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
+    socket->disconnectFromHost();
+    if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
+}
+
+bool QtServerTransport::startCapture() {
+    if (!source_.start()) return false;
+    awaitingEnd_ = true;
+    endWatch_.start();
+    return true;
+}
+
+void QtServerTransport::captureEnded() {
+    if (!awaitingEnd_) return;
+    awaitingEnd_ = false;
+    endWatch_.stop();
+    server_.captureEnded();
+}
+
+void QtServerTransport::armTimer(std::uint32_t milliseconds) { limit_.start(static_cast<int>(milliseconds)); }
+
+void QtServerTransport::cancelTimer() { limit_.stop(); }
+
+void QtServerTransport::shutDown() {
+    server_.shutDown();
+    listener_.close();
+    endWatch_.stop();
+    awaitingEnd_ = false;
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,89 @@
+#pragma once
+// The remote capture protocol's two ends on QtNetwork: the server on a QTcpServer and the client on
+// a QTcpSocket, both driven by the event loop of the thread that makes them (the CLI runs a
+// QCoreApplication). They carry bytes, closes and timers to and from the core state machines; what
+// the ends show (Debug lines, status texts) is left to the front end that derives from them.
+#include <QObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "remote/remote_client.h"
+#include "remote/remote_server.h"
+
+namespace corvane::cli {
+
+// The capture that a remote client activates: the adapter's live capture, or a source a test feeds.
+class RemoteCaptureSource {
+public:
+    virtual ~RemoteCaptureSource() = default;
+    // Starts a capture on a new thread (the stop flag has been cleared); false when none can start.
+    virtual bool start() = 0;
+    // False once the capture has ended, also when it ended without its end-of-capture notice (an
+    // adapter that could not be opened).
+    virtual bool running() const = 0;
+    // The end-of-capture notice, set by the server; may be called on any thread.
+    std::function<void()> ended;
+};
+
+class QtServerTransport : public RemoteServerHost {
+public:
+    QtServerTransport(AppState& state, RemoteCaptureSource& source);
+    ~QtServerTransport() override;
+
+    // Listens on every local IPv4 address with a backlog of 1 and reports it to the Debug list.
+    bool listen(std::uint16_t port);
+    std::uint16_t port() const;
+    RemoteServer& server() { return server_; }
+    // Server mode ends: the capture stops and every connection closes.
+    void shutDown();
+
+    void send(ConnectionId connection, std::span<const std::uint8_t> bytes) override;
+    void closeConnection(ConnectionId connection) override;
+    bool startCapture() override;
+    void armTimer(std::uint32_t milliseconds) override;
+    void cancelTimer() override;
+
+private:
+    void acceptPending();
+    void peerClosed(ConnectionId connection);
+    void captureEnded();
+    void keepUploading(ConnectionId connection);
+
+    QObject context_;
+    QTcpServer listener_;
+    QTimer limit_;
+    QTimer endWatch_;
+    RemoteCaptureSource& source_;
+    RemoteServer server_;
+    std::map<ConnectionId, QTcpSocket*> sockets_;
+    ConnectionId nextId_ = 0;
+    bool awaitingEnd_ = false;
+};
+
+class QtClientTransport : public RemoteClientHost {
+public:
+    explicit QtClientTransport(AppState& state);
+    ~QtClientTransport() override;
+
+    RemoteClient& client() { return client_; }
+
+    void connectTo(std::uint32_t ipv4, std::uint16_t port) override;
+    void send(std::span<const std::uint8_t> bytes) override;
+    void closeConnection() override;
+
+protected:
+    QObject context_;
+
+private:
+    void release(QTcpSocket* socket);
+
+    RemoteClient client_;
+    QTcpSocket* socket_ = nullptr;
+};
+
+}  // namespace corvane::cli
