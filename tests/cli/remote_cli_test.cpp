@@ -1,0 +1,245 @@
+// corvane-cli serve and remote as separate processes over loopback.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/secret_store.h"
+#include "settings/settings_keys.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct TempDir {
+    TempDir() {
+        char pattern[] = "/tmp/cvremote-cli-XXXXXX";
+        path = ::mkdtemp(pattern);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::string file(const std::string& name) const { return path + "/" + name; }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(file(name), std::ios::binary) << text;
+        return file(name);
+    }
+    std::string path;
+};
+
+// corvane-cli as a child with the directory as its config directory; stdout and stderr to files.
+class Cli {
+public:
+    Cli(const TempDir& dir, std::vector<std::string> args)
+        : out(dir.file("out" + std::to_string(++runs_))), err(dir.file("err" + std::to_string(runs_))) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("CORVANE_HOME", dir.path.c_str(), 1);
+            if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) ::_exit(127);
+            std::vector<char*> argv;
+            std::string program = CORVANE_CLI_PATH;
+            argv.push_back(program.data());
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+    }
+    ~Cli() {
+        if (status_ < 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool waitForStdout(const std::string& text) {
+        for (int i = 0; i < 1000; ++i) {
+            if (stdoutText().find(text) != std::string::npos) return true;
+            if (exited(0ms)) return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+    bool exited(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        do {
+            if (status_ >= 0) return true;
+            int st = 0;
+            if (::waitpid(pid_, &st, WNOHANG) == pid_) {
+                status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    }
+    int exitCode() {
+        exited(30s);
+        return status_;
+    }
+    void signal(int sig) { ::kill(pid_, sig); }
+    std::string stdoutText() const { return readFile(out); }
+    std::string stderrText() const { return readFile(err); }
+
+    const std::string out, err;
+
+private:
+    static inline int runs_ = 0;
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
+// A loopback port that was free a moment ago.
+std::string freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return std::to_string(ntohs(a.sin_port));
+}
+
+TEST(RemoteCli, UsageErrorsAndRefusals) {
+    TempDir dir;
+    const std::vector<std::vector<std::string>> usage = {
+        {"serve", "extra"},        {"serve", "--password", "x"}, {"serve", "--port", "0"},
+        {"serve", "--timeout", "x"}, {"remote"},                 {"remote", "1.2.3.4", "5.6.7.8"},
+        {"remote", "1.2.3.4", "--seconds", "0"}, {"remote", "1.2.3.4", "--port", "70000"},
+    };
+    for (const auto& args : usage) {
+        Cli cli(dir, args);
+        EXPECT_EQ(cli.exitCode(), 2) << args[0] << " " << args.back();
+    }
+    // No password, an empty one, or one longer than the windows hold: the server does not start.
+    const std::string empty = dir.write("empty", "\n");
+    const std::string longer = dir.write("long", std::string(32, 'p') + "\n");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"serve", "-i", "lo"}, {"serve", "-i", "lo", "--password-file", empty},
+             {"serve", "-i", "lo", "--password-file", longer}, {"serve", "-i", "lo", "--password-file", dir.file("none")}}) {
+        Cli cli(dir, args);
+        EXPECT_EQ(cli.exitCode(), 1) << args.back();
+        EXPECT_NE(cli.stderrText().find("password"), std::string::npos) << cli.stderrText();
+        EXPECT_EQ(cli.stdoutText().find("Server started."), std::string::npos);
+    }
+    Cli invalid(dir, {"remote", "1.2.3"});
+    EXPECT_EQ(invalid.exitCode(), 1);
+    EXPECT_EQ(invalid.stderrText(), "Invalid IP\n");
+    Cli refused(dir, {"remote", "127.0.0.1", "--port", freePort()});
+    EXPECT_EQ(refused.exitCode(), 1);
+    EXPECT_EQ(refused.stderrText(), "Connecting...\nConnection refused.\n");
+}
+
+// The passwords of Corvane.ini, kept protected, serve both ends; a capture that cannot open its
+// adapter ends with no packets instead of leaving the server busy.
+TEST(RemoteCli, ProtectedSettingsAndAnAdapterThatCannotOpen) {
+    TempDir dir;
+    const char* old = std::getenv("CORVANE_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("CORVANE_HOME", dir.path.c_str(), 1);
+    corvane::SettingsStore settings;
+    std::string error;
+    ASSERT_TRUE(corvane::writeSecretSetting(settings, corvane::kKeyServerPassword, "first secret", error)) << error;
+    ASSERT_TRUE(corvane::writeSecretSetting(settings, corvane::kKeyRemotePassword, "first secret", error)) << error;
+    corvane::writeText(settings, corvane::kKeyServerUser, "op");
+    corvane::writeText(settings, corvane::kKeyRemoteUser, "op");
+    ASSERT_TRUE(corvane::saveSettings(settings, dir.file("Corvane.ini")));
+    if (old) ::setenv("CORVANE_HOME", saved.c_str(), 1);
+    else ::unsetenv("CORVANE_HOME");
+    EXPECT_EQ(readFile(dir.file("Corvane.ini")).find("first secret"), std::string::npos);
+
+    const std::string port = freePort();
+    Cli serve(dir, {"serve", "-i", "cvremote-none0", "--port", port});
+    ASSERT_TRUE(serve.waitForStdout("Server started.\n")) << serve.stderrText();
+
+    const std::string wrong = dir.write("wrong", "second secret\n");
+    Cli refused(dir, {"remote", "127.0.0.1", "--port", port, "--password-file", wrong});
+    EXPECT_EQ(refused.exitCode(), 1);
+    EXPECT_NE(refused.stderrText().find("Incorrect login\n"), std::string::npos) << refused.stderrText();
+
+    Cli client(dir, {"remote", "127.0.0.1", "--port", port});
+    EXPECT_EQ(client.exitCode(), 0) << client.stderrText();
+    EXPECT_EQ(client.stderrText(),
+              "Connecting...\nConnected.\nCorvane Server Ready\nCapture Activated\nDownloading 0 bytes...\n"
+              "No packets captured during session\n");
+    EXPECT_EQ(client.stdoutText(), "");
+
+    serve.signal(SIGTERM);
+    EXPECT_EQ(serve.exitCode(), 0);
+    const std::string debug = serve.stdoutText();
+    EXPECT_EQ(debug.find("secret"), std::string::npos) << debug;
+    EXPECT_NE(debug.find("Incoming connection from 127.0.0.1\nBEGN op\nIncorrect login\nConnection closed\n"),
+              std::string::npos)
+        << debug;
+    EXPECT_NE(debug.find("BEGN op\nCapture activated from 127.0.0.1\n"), std::string::npos) << debug;
+    EXPECT_NE(serve.stderrText().find("Could Not Open Adapter"), std::string::npos) << serve.stderrText();
+}
+
+// Our client against our server with a real capture on the loopback adapter.
+TEST(RemoteCli, LoopbackCaptureEndToEnd) {
+    if (::geteuid() != 0) GTEST_SKIP() << "capturing on the loopback adapter needs root";
+    TempDir dir;
+    const std::string password = dir.write("pw", "loop back\n");
+    const std::string port = freePort();
+    Cli serve(dir, {"serve", "-i", "lo", "--password-file", password, "--port", port, "--timeout", "60"});
+    ASSERT_TRUE(serve.waitForStdout("Server started.\n")) << serve.stderrText();
+
+    Cli client(dir, {"remote", "127.0.0.1", "--port", port, "--password-file", password, "--seconds", "2", "-w",
+                     dir.file("got.crv")});
+    ASSERT_TRUE(serve.waitForStdout("Capture activated from 127.0.0.1\n")) << serve.stdoutText();
+    std::this_thread::sleep_for(300ms);  // the adapter opens on the capture thread
+    // Datagrams to a port of our own, so that the rows can be told apart.
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(40999);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < 20; ++i) {
+        ::sendto(fd, "corvane", 7, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        std::this_thread::sleep_for(10ms);
+    }
+    ::close(fd);
+
+    ASSERT_EQ(client.exitCode(), 0) << client.stderrText();
+    const std::string err = client.stderrText();
+    EXPECT_NE(err.find("Capture Activated\nDownloading "), std::string::npos) << err;
+    EXPECT_NE(err.find("Download complete.\n"), std::string::npos) << err;
+    std::istringstream rows(client.stdoutText());
+    int ours = 0;
+    for (std::string line; std::getline(rows, line);) {
+        if (line.find("--> 40999") != std::string::npos) {
+            ++ours;
+            EXPECT_NE(line.find("\t127.0.0.1\t127.0.0.1\t49\tudp\t"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(ours, 20) << client.stdoutText();
+    // The export holds one session record per row.
+    const std::string crv = readFile(dir.file("got.crv"));
+    EXPECT_GE(crv.size(), 20u * (20 + 49));
+
+    serve.signal(SIGINT);
+    EXPECT_EQ(serve.exitCode(), 0);
+    EXPECT_NE(serve.stdoutText().find("RETR\n"), std::string::npos);
+    EXPECT_NE(serve.stdoutText().find(" packets uploaded\nConnection closed\n"), std::string::npos) << serve.stdoutText();
+}
+
+}  // namespace
