@@ -53,19 +53,21 @@ public:
                 finish(1);
             });
         } else if (text == "Capture Activated" && seconds_) {
-            QTimer::singleShot(static_cast<int>(*seconds_ * 1000), &context_, [this] { stop(); });
+            QTimer::singleShot(static_cast<int>(*seconds_ * 1000), &context_, [this] {
+                if (client().stopShown()) client().captureButton(user_, password_);
+            });
         }
     }
     void ended(ClientEnd how, std::size_t) override {
         flushFigure();
         finish(refused_ || (how != ClientEnd::Downloaded && how != ClientEnd::NoPackets) ? 1 : 0);
     }
-    // Stops the remote capture (once); before the activation there is nothing to stop, so the
-    // session ends.
+    // Stops the remote capture; with no capture to stop (before the activation, or a second
+    // signal during the download) the session is abandoned.
     void stop() {
         if (client().stopShown()) {
             client().captureButton(user_, password_);
-        } else if (client().phase() != ClientPhase::Downloading) {
+        } else {
             client().shutDown();
             finish(1);
         }
@@ -133,15 +135,10 @@ int cmdRemote(int argc, char** argv) {
     });
     stopWatch.start(100);
 
-    bool started = false;
-    QTimer::singleShot(0, &app, [&] {
-        started = true;
-        session.client().connect(args->positional[0], *port);
-    });
+    QTimer::singleShot(0, &app, [&] { session.client().connect(args->positional[0], *port); });
     app.exec();
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
-    (void)started;
     frontEnd.flush();
 
     std::string out;
