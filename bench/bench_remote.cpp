@@ -11,8 +11,6 @@
 #include "cli/remote_transport.h"
 #include "traffic/mixed_traffic.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 using namespace corvane;
@@ -123,7 +121,13 @@ void BM_RemoteDownload65000(benchmark::State& st) {
     st.SetItemsProcessed(static_cast<std::int64_t>(st.iterations() * kFrames));
     server.shutDown();
 }
-BENCHMARK(BM_RemoteDownload65000)->Arg(0)->Arg(60)->Arg(1514)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RemoteDownload65000)
+    ->Arg(0)
+    ->Arg(60)
+    ->Arg(1514)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
 

@@ -108,7 +108,8 @@ int cmdRemote(int argc, char** argv) {
     std::optional<long long> seconds;
     if (auto t = args->value("--seconds")) {
         seconds = parseNumber(*t);
-        if (!seconds || *seconds <= 0 || *seconds > 2000000) return usageError("--seconds needs a whole number of seconds above 0", kUsage);
+        if (!seconds || *seconds <= 0 || *seconds > 2000000)
+            return usageError("--seconds needs a whole number of seconds above 0", kUsage);
     }
     const SettingsStore settings = loadRemoteSettings();
     const std::string user = args->value("--user").value_or(readText(settings, kKeyRemoteUser));
@@ -126,7 +127,8 @@ int cmdRemote(int argc, char** argv) {
     struct sigaction action {};
     action.sa_handler = onRemoteStopSignal;
     sigemptyset(&action.sa_mask);
-    struct sigaction oldInt {}, oldTerm {};
+    struct sigaction oldInt {
+    }, oldTerm{};
     sigaction(SIGINT, &action, &oldInt);
     sigaction(SIGTERM, &action, &oldTerm);
     QTimer stopWatch;

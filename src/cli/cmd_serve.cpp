@@ -95,7 +95,8 @@ int cmdServe(int argc, char** argv) {
     struct sigaction action {};
     action.sa_handler = onServeQuitSignal;
     sigemptyset(&action.sa_mask);
-    struct sigaction oldInt {}, oldTerm {};
+    struct sigaction oldInt {
+    }, oldTerm{};
     sigaction(SIGINT, &action, &oldInt);
     sigaction(SIGTERM, &action, &oldTerm);
     QTimer quitWatch;

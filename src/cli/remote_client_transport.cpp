@@ -1,4 +1,3 @@
-#include <QHostAddress>
 
 #include "cli/remote_transport.h"
 
@@ -26,7 +25,8 @@ void QtClientTransport::connectTo(std::uint32_t ipv4, std::uint16_t port) {
     QObject::connect(socket, &QTcpSocket::connected, &context_, [this] { client_.connected(); });
     QObject::connect(socket, &QTcpSocket::readyRead, &context_, [this, socket] {
         const QByteArray bytes = socket->readAll();
-        client_.received({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+        client_.received(
+            {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
     });
     // Queued, so that a close never runs inside the handling of another event of the client.
     auto closed = [this, socket] {
@@ -36,20 +36,21 @@ void QtClientTransport::connectTo(std::uint32_t ipv4, std::uint16_t port) {
         client_.connectionClosed();
     };
     QObject::connect(socket, &QTcpSocket::disconnected, &context_, closed, Qt::QueuedConnection);
-    QObject::connect(socket, &QTcpSocket::errorOccurred, &context_,
-                     [this, socket, closed](QAbstractSocket::SocketError error) {
-                         if (socket_ != socket) return;
-                         if (client_.phase() != ClientPhase::Connecting) {
-                             closed();
-                             return;
-                         }
-                         socket_ = nullptr;
-                         release(socket);
-                         client_.connectFailed(error == QAbstractSocket::ConnectionRefusedError ? ConnectError::Refused
-                                               : error == QAbstractSocket::SocketTimeoutError   ? ConnectError::TimedOut
-                                                                                                : ConnectError::Other);
-                     },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        socket, &QTcpSocket::errorOccurred, &context_,
+        [this, socket, closed](QAbstractSocket::SocketError error) {
+            if (socket_ != socket) return;
+            if (client_.phase() != ClientPhase::Connecting) {
+                closed();
+                return;
+            }
+            socket_ = nullptr;
+            release(socket);
+            client_.connectFailed(error == QAbstractSocket::ConnectionRefusedError ? ConnectError::Refused
+                                  : error == QAbstractSocket::SocketTimeoutError   ? ConnectError::TimedOut
+                                                                                   : ConnectError::Other);
+        },
+        Qt::QueuedConnection);
     socket->connectToHost(QHostAddress(ipv4), port);
 }
 

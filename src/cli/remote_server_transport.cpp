@@ -1,4 +1,3 @@
-#include <QHostAddress>
 
 #include "cli/remote_transport.h"
 
@@ -33,7 +32,10 @@ QtServerTransport::QtServerTransport(AppState& state, RemoteCaptureSource& sourc
     QObject::connect(&listener_, &QTcpServer::newConnection, &context_, [this] { acceptPending(); });
     // The notice comes on the capture thread; it is handled here, in the transport's thread, and
     // dropped when the transport is gone by then.
-    source_.ended = [this] { QMetaObject::invokeMethod(&context_, [this] { captureEnded(); }, Qt::QueuedConnection); };
+    source_.ended = [this] {
+        QMetaObject::invokeMethod(
+            &context_, [this] { captureEnded(); }, Qt::QueuedConnection);
+    };
 }
 
 QtServerTransport::~QtServerTransport() {
@@ -62,14 +64,15 @@ void QtServerTransport::acceptPending() {
         sockets_[id] = socket;
         QObject::connect(socket, &QTcpSocket::readyRead, &context_, [this, id, socket] {
             const QByteArray bytes = socket->readAll();
-            server_.received(id, {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+            server_.received(
+                id, {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
         });
         QObject::connect(socket, &QTcpSocket::bytesWritten, &context_, [this, id] { keepUploading(id); });
         // Queued, so that a close never runs inside the handling of another event of the server.
-        QObject::connect(socket, &QTcpSocket::disconnected, &context_, [this, id] { peerClosed(id); },
-                         Qt::QueuedConnection);
-        QObject::connect(socket, &QTcpSocket::errorOccurred, &context_, [this, id] { peerClosed(id); },
-                         Qt::QueuedConnection);
+        QObject::connect(
+            socket, &QTcpSocket::disconnected, &context_, [this, id] { peerClosed(id); }, Qt::QueuedConnection);
+        QObject::connect(
+            socket, &QTcpSocket::errorOccurred, &context_, [this, id] { peerClosed(id); }, Qt::QueuedConnection);
         server_.accepted(id, dotted(socket->peerAddress()));
     }
 }

@@ -3,17 +3,21 @@
 // a QTcpSocket, both driven by the event loop of the thread that makes them (the CLI runs a
 // QCoreApplication). They carry bytes, closes and timers to and from the core state machines; what
 // the ends show (Debug lines, status texts) is left to the front end that derives from them.
-#include <QObject>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
-
 #include <cstdint>
 #include <functional>
 #include <map>
 
+#include "app_state.h"
 #include "remote/remote_client.h"
 #include "remote/remote_server.h"
+
+// Qt after the core headers: its "slots" keyword macro would otherwise rewrite a core field name.
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 namespace corvane::cli {
 

@@ -129,8 +129,9 @@ std::optional<std::string> revealSecret(std::string_view stored, std::string& er
     if (!loadKey(k.key, error)) return std::nullopt;
     const std::size_t plainLength = length - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES;
     std::string secret(plainLength, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(secret.data()), box.data() + crypto_secretbox_NONCEBYTES,
-                                   length - crypto_secretbox_NONCEBYTES, box.data(), k.key.data()) != 0) {
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(secret.data()),
+                                   box.data() + crypto_secretbox_NONCEBYTES, length - crypto_secretbox_NONCEBYTES,
+                                   box.data(), k.key.data()) != 0) {
         sodium_memzero(secret.data(), secret.size());
         error = "the protected value does not open with this user's key";
         return std::nullopt;

@@ -122,9 +122,14 @@ std::string freePort() {
 TEST(RemoteCli, UsageErrorsAndRefusals) {
     TempDir dir;
     const std::vector<std::vector<std::string>> usage = {
-        {"serve", "extra"},        {"serve", "--password", "x"}, {"serve", "--port", "0"},
-        {"serve", "--timeout", "x"}, {"remote"},                 {"remote", "1.2.3.4", "5.6.7.8"},
-        {"remote", "1.2.3.4", "--seconds", "0"}, {"remote", "1.2.3.4", "--port", "70000"},
+        {"serve", "extra"},
+        {"serve", "--password", "x"},
+        {"serve", "--port", "0"},
+        {"serve", "--timeout", "x"},
+        {"remote"},
+        {"remote", "1.2.3.4", "5.6.7.8"},
+        {"remote", "1.2.3.4", "--seconds", "0"},
+        {"remote", "1.2.3.4", "--port", "70000"},
     };
     for (const auto& args : usage) {
         Cli cli(dir, args);
@@ -133,9 +138,11 @@ TEST(RemoteCli, UsageErrorsAndRefusals) {
     // No password, an empty one, or one longer than the windows hold: the server does not start.
     const std::string empty = dir.write("empty", "\n");
     const std::string longer = dir.write("long", std::string(32, 'p') + "\n");
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"serve", "-i", "lo"}, {"serve", "-i", "lo", "--password-file", empty},
-             {"serve", "-i", "lo", "--password-file", longer}, {"serve", "-i", "lo", "--password-file", dir.file("none")}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"serve", "-i", "lo"},
+                                               {"serve", "-i", "lo", "--password-file", empty},
+                                               {"serve", "-i", "lo", "--password-file", longer},
+                                               {"serve", "-i", "lo", "--password-file", dir.file("none")}}) {
         Cli cli(dir, args);
         EXPECT_EQ(cli.exitCode(), 1) << args.back();
         EXPECT_NE(cli.stderrText().find("password"), std::string::npos) << cli.stderrText();
@@ -163,8 +170,10 @@ TEST(RemoteCli, ProtectedSettingsAndAnAdapterThatCannotOpen) {
     corvane::writeText(settings, corvane::kKeyServerUser, "op");
     corvane::writeText(settings, corvane::kKeyRemoteUser, "op");
     ASSERT_TRUE(corvane::saveSettings(settings, dir.file("Corvane.ini")));
-    if (old) ::setenv("CORVANE_HOME", saved.c_str(), 1);
-    else ::unsetenv("CORVANE_HOME");
+    if (old)
+        ::setenv("CORVANE_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("CORVANE_HOME");
     EXPECT_EQ(readFile(dir.file("Corvane.ini")).find("first secret"), std::string::npos);
 
     const std::string port = freePort();
@@ -239,7 +248,8 @@ TEST(RemoteCli, LoopbackCaptureEndToEnd) {
     serve.signal(SIGINT);
     EXPECT_EQ(serve.exitCode(), 0);
     EXPECT_NE(serve.stdoutText().find("RETR\n"), std::string::npos);
-    EXPECT_NE(serve.stdoutText().find(" packets uploaded\nConnection closed\n"), std::string::npos) << serve.stdoutText();
+    EXPECT_NE(serve.stdoutText().find(" packets uploaded\nConnection closed\n"), std::string::npos)
+        << serve.stdoutText();
 }
 
 }  // namespace

@@ -18,8 +18,6 @@
 #include "cli/remote_transport.h"
 #include "remote/remote_protocol.h"
 
-#include <QCoreApplication>
-
 namespace corvane::cli {
 namespace {
 
@@ -255,8 +253,26 @@ TEST_F(RemoteWire, UploadRecordsByteForByteAndRetrTwice) {
     peer->send("RETR\n");
     std::string expected;
     for (const auto& f : frames) {
-        const char header[20] = {'\xea', '\x07', 12, 0, 4, 0, 31, 0, 6, 0, 45, 0, 12, 0, 0x59, 0x01,
-                                 static_cast<char>(f.size()), static_cast<char>(f.size() >> 8), 0, 0};
+        const char header[20] = {'\xea',
+                                 '\x07',
+                                 12,
+                                 0,
+                                 4,
+                                 0,
+                                 31,
+                                 0,
+                                 6,
+                                 0,
+                                 45,
+                                 0,
+                                 12,
+                                 0,
+                                 0x59,
+                                 0x01,
+                                 static_cast<char>(f.size()),
+                                 static_cast<char>(f.size() >> 8),
+                                 0,
+                                 0};
         expected.append(header, 20);
         expected.append(f.begin(), f.end());
     }
@@ -284,8 +300,9 @@ TEST_F(RemoteWire, ConnectionLostDuringAnUploadReleasesTheRest) {
     pump(300ms);
     EXPECT_FALSE(transport.server().uploading());
     EXPECT_TRUE(state.capture.chain.empty());
-    EXPECT_TRUE(std::any_of(transport.lines.begin(), transport.lines.end(),
-                            [](const std::string& l) { return l.starts_with("Upload ended by the connection after "); }));
+    EXPECT_TRUE(std::any_of(transport.lines.begin(), transport.lines.end(), [](const std::string& l) {
+        return l.starts_with("Upload ended by the connection after ");
+    }));
     // A new client is served.
     Peer next(transport.port(), &source);
     EXPECT_EQ(next.read(23), kReplyReady);

@@ -1,3 +1,5 @@
+#include "remote/remote_client.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "app_state.h"
-#include "remote/remote_client.h"
 #include "remote/remote_protocol.h"
 
 namespace corvane {
@@ -35,7 +36,9 @@ struct RecordingClientHost : RemoteClientHost {
     std::vector<std::pair<ClientEnd, std::size_t>> ends;
 };
 
-std::span<const std::uint8_t> bytes(std::string_view s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
+std::span<const std::uint8_t> bytes(std::string_view s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
 
 // A frame that the dispatcher lists: an Ethernet II IPv4 header, n bytes in all.
 std::vector<std::uint8_t> frame(std::size_t n, std::uint8_t fill) {
@@ -202,9 +205,8 @@ TEST_F(ClientFixture, DamagedStreamStopsAtTheFirstBadRecord) {
         std::vector<std::uint8_t> after;
         appendUploadRecord(after, {}, frame(60, 9));
         stream.insert(stream.end(), after.begin(), after.end());
-        std::size_t count = splitUploadRecords(stream, [](const PacketTime&, std::span<const std::uint8_t> f) {
-            EXPECT_EQ(f[20], 1);
-        });
+        std::size_t count =
+            splitUploadRecords(stream, [](const PacketTime&, std::span<const std::uint8_t> f) { EXPECT_EQ(f[20], 1); });
         EXPECT_EQ(count, 1u) << c.name;
     }
 }

@@ -1,3 +1,5 @@
+#include "remote/remote_server.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,14 +9,15 @@
 
 #include "app_state.h"
 #include "remote/remote_protocol.h"
-#include "remote/remote_server.h"
 
 namespace corvane {
 namespace {
 
 // Records everything the server asks of its front end; the capture is started only on paper.
 struct RecordingServerHost : RemoteServerHost {
-    void send(ConnectionId c, std::span<const std::uint8_t> bytes) override { sent[c].append(bytes.begin(), bytes.end()); }
+    void send(ConnectionId c, std::span<const std::uint8_t> bytes) override {
+        sent[c].append(bytes.begin(), bytes.end());
+    }
     void closeConnection(ConnectionId c) override { closed.push_back(c); }
     void debug(std::string_view line) override { debugLines.emplace_back(line); }
     bool startCapture() override {
@@ -32,7 +35,9 @@ struct RecordingServerHost : RemoteServerHost {
     bool canStart = true;
 };
 
-std::span<const std::uint8_t> bytes(std::string_view s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
+std::span<const std::uint8_t> bytes(std::string_view s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
 
 struct ServerFixture : ::testing::Test {
     ServerFixture() {
@@ -66,14 +71,11 @@ TEST_F(ServerFixture, LoginCheckTakesOnlyTheExactLine) {
         const char* sent;
         bool accepted;
     } cases[] = {
-        {"BEGN alice s3cret pw\n", true},
-        {"BEGN alice s3cret\n", false},
-        {"BEGN bob s3cret pw\n", false},
-        {"BEGN alice s3cret pw \n", false},
+        {"BEGN alice s3cret pw\n", true},        {"BEGN alice s3cret\n", false},
+        {"BEGN bob s3cret pw\n", false},         {"BEGN alice s3cret pw \n", false},
         {"BEGN alice s3cret pw\nSTOP\n", false},  // a second command in the same piece
         {"BEGNxalice s3cret pw\n", true},         // the fifth character is not checked
-        {"begn alice s3cret pw\n", false},
-        {"BEGN\n", false},
+        {"begn alice s3cret pw\n", false},       {"BEGN\n", false},
     };
     for (const Case& c : cases) {
         AppState st;
@@ -82,10 +84,10 @@ TEST_F(ServerFixture, LoginCheckTakesOnlyTheExactLine) {
         s.settings = server.settings;
         s.accepted(7, "10.0.0.9");
         s.received(7, bytes(c.sent));
-        const std::string expected = std::string(kReplyReady) +
-                                     (c.accepted ? std::string(kReplyActivated)
-                                      : std::string_view(c.sent).starts_with("BEGN") ? std::string(kReplyIncorrectLogin)
-                                                                                    : "");
+        const std::string expected = std::string(kReplyReady) + (c.accepted ? std::string(kReplyActivated)
+                                                                 : std::string_view(c.sent).starts_with("BEGN")
+                                                                     ? std::string(kReplyIncorrectLogin)
+                                                                     : "");
         EXPECT_EQ(h.sent[7], expected) << c.sent;
         EXPECT_EQ(s.busy(), c.accepted) << c.sent;
         EXPECT_EQ(h.starts, c.accepted ? 1 : 0) << c.sent;
@@ -192,8 +194,8 @@ TEST_F(ServerFixture, CaptureThatCannotStartIsRefused) {
 }
 
 TEST_F(ServerFixture, SizeLineAndUploadRecordsByteForByte) {
-    const std::vector<std::vector<std::uint8_t>> frames = {std::vector<std::uint8_t>(60, 0xaa),
-                                                           std::vector<std::uint8_t>(1514, 0x55), {}};
+    const std::vector<std::vector<std::uint8_t>> frames = {
+        std::vector<std::uint8_t>(60, 0xaa), std::vector<std::uint8_t>(1514, 0x55), {}};
     capturedWith(frames);
     EXPECT_FALSE(server.busy());
     const std::string head = std::string(kReplyReady) + std::string(kReplyActivated);
@@ -201,9 +203,26 @@ TEST_F(ServerFixture, SizeLineAndUploadRecordsByteForByte) {
     say(1, "RETR\n");
     std::vector<std::uint8_t> expected;
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        const std::uint8_t header[20] = {0xea, 0x07, 12, 0, 4, 0, 31, 0, 6, 0, 30, 0, static_cast<std::uint8_t>(i), 0,
-                                         0xf4, 0x01, static_cast<std::uint8_t>(frames[i].size()),
-                                         static_cast<std::uint8_t>(frames[i].size() >> 8), 0, 0};
+        const std::uint8_t header[20] = {0xea,
+                                         0x07,
+                                         12,
+                                         0,
+                                         4,
+                                         0,
+                                         31,
+                                         0,
+                                         6,
+                                         0,
+                                         30,
+                                         0,
+                                         static_cast<std::uint8_t>(i),
+                                         0,
+                                         0xf4,
+                                         0x01,
+                                         static_cast<std::uint8_t>(frames[i].size()),
+                                         static_cast<std::uint8_t>(frames[i].size() >> 8),
+                                         0,
+                                         0};
         expected.insert(expected.end(), header, header + 20);
         expected.insert(expected.end(), frames[i].begin(), frames[i].end());
     }

@@ -23,8 +23,10 @@ struct SecretStoreTest : ::testing::Test {
         ::setenv("CORVANE_HOME", (dir / "conf").c_str(), 1);
     }
     ~SecretStoreTest() override {
-        if (saved) ::setenv("CORVANE_HOME", saved->c_str(), 1);
-        else ::unsetenv("CORVANE_HOME");
+        if (saved)
+            ::setenv("CORVANE_HOME", saved->c_str(), 1);
+        else
+            ::unsetenv("CORVANE_HOME");
         std::filesystem::remove_all(dir);
     }
     std::filesystem::path keyFile() const { return dir / "conf" / std::string(kSecretKeyFileName); }

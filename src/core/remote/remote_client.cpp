@@ -134,7 +134,8 @@ void RemoteClient::sizeLine(std::string_view text) {
 }
 
 void RemoteClient::download(std::span<const std::uint8_t> bytes) {
-    const auto take = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()), expected_ - received_));
+    const auto take = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()), expected_ - received_));
     if (take == 0) return;
     std::memcpy(buffer_.get() + received_, bytes.data(), take);
     received_ += static_cast<std::int64_t>(take);
@@ -146,9 +147,10 @@ void RemoteClient::download(std::span<const std::uint8_t> bytes) {
     host_.closeConnection();
     // The frames are listed after the connection is closed, as the window returns to Idle.
     std::unique_ptr<std::uint8_t[]> data = std::move(buffer_);
-    const std::size_t records = splitUploadRecords(
-        {data.get(), static_cast<std::size_t>(expected_)},
-        [this](const PacketTime& time, std::span<const std::uint8_t> frame) { dispatchFrame(state_, time, frame, false); });
+    const std::size_t records = splitUploadRecords({data.get(), static_cast<std::size_t>(expected_)},
+                                                   [this](const PacketTime& time, std::span<const std::uint8_t> frame) {
+                                                       dispatchFrame(state_, time, frame, false);
+                                                   });
     backToIdle(ClientEnd::Downloaded, records);
 }
 

@@ -40,9 +40,15 @@ public:
     virtual void progress(std::int64_t value) { (void)value; }
     virtual void controls(const ClientControls& controls) { (void)controls; }
     // A '+' or '-' line from the server, as shown on the status line.
-    virtual void serverLine(char kind, std::string_view text) { (void)kind; (void)text; }
+    virtual void serverLine(char kind, std::string_view text) {
+        (void)kind;
+        (void)text;
+    }
     // The session is over (the window returns to Idle); records counts the dispatched ones.
-    virtual void ended(ClientEnd how, std::size_t records) { (void)how; (void)records; }
+    virtual void ended(ClientEnd how, std::size_t records) {
+        (void)how;
+        (void)records;
+    }
 };
 
 enum class ClientPhase { Idle, Connecting, Connected, Downloading };
