@@ -117,7 +117,10 @@ void RemoteClient::sizeLine(std::string_view text) {
     received_ = 0;
     buffer_.reset();
     if (total > 0) {
-        if (static_cast<std::uint64_t>(total) <= std::numeric_limits<std::size_t>::max() / 2)
+        // Totals beyond any capture a server can hold are refused without asking the allocator.
+        constexpr std::int64_t kLargestDownload = std::int64_t{1} << 40;
+        if (total <= kLargestDownload &&
+            static_cast<std::uint64_t>(total) <= std::numeric_limits<std::size_t>::max() / 2)
             buffer_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(total)]);
         if (!buffer_) {
             host_.closeConnection();
