@@ -90,7 +90,7 @@ int cmdServe(int argc, char** argv) {
     EngineSource source(state, adapter);
     ServeTransport transport(state, source);
     transport.server().settings = login;
-    if (!transport.listen(*port)) return 1;
+    if (!transport.listen(*port)) return failure("cannot listen on port " + std::to_string(*port));
 
     struct sigaction action {};
     action.sa_handler = onServeQuitSignal;

@@ -180,6 +180,11 @@ TEST(RemoteCli, ProtectedSettingsAndAnAdapterThatCannotOpen) {
     Cli serve(dir, {"serve", "-i", "cvremote-none0", "--port", port});
     ASSERT_TRUE(serve.waitForStdout("Server started.\n")) << serve.stderrText();
 
+    // A second server cannot have the port.
+    Cli second(dir, {"serve", "-i", "cvremote-none0", "--port", port});
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(second.stdoutText(), "Unable to bind to port\n");
+
     const std::string wrong = dir.write("wrong", "second secret\n");
     Cli refused(dir, {"remote", "127.0.0.1", "--port", port, "--password-file", wrong});
     EXPECT_EQ(refused.exitCode(), 1);
