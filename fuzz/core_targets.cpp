@@ -11,6 +11,8 @@
 #include "decode/port_table.h"
 #include "decode/xml_record.h"
 #include "files/session_file.h"
+#include "remote/remote_client.h"
+#include "remote/remote_server.h"
 #include "fuzz_targets.h"
 #include "rules/rule_parser.h"
 #include "rules/rule_text_store.h"
@@ -136,10 +138,107 @@ void settings(std::span<const std::uint8_t> data) {
     check(settingsText(parseSettings(once)) == once);
 }
 
+// A server host that records nothing and starts "captures" the fuzz input then ends.
+class FuzzServerHost : public RemoteServerHost {
+public:
+    void send(ConnectionId, std::span<const std::uint8_t> bytes) override { sent += bytes.size(); }
+    void closeConnection(ConnectionId) override {}
+    void debug(std::string_view) override {}
+    bool startCapture() override { return captureOk; }
+    void armTimer(std::uint32_t) override {}
+    void cancelTimer() override {}
+    std::size_t sent = 0;
+    bool captureOk = true;
+};
+
+// The server on an arbitrary stream of events: each step's first byte picks the event (accept,
+// bytes from a connection, close, timer, end of capture with frames in the chain, upload more).
+void remoteServer(std::span<const std::uint8_t> data) {
+    AppState state;
+    FuzzServerHost host;
+    RemoteServer server(state, host);
+    server.settings.password = "secret";
+    server.listening(true);
+    ConnectionId next = 1;
+    std::size_t i = 0;
+    while (i < data.size()) {
+        const std::uint8_t op = data[i++];
+        const ConnectionId id = 1 + (op >> 4) % next;
+        switch (op % 7) {
+            case 0: server.accepted(next++, "192.0.2.1"); break;
+            case 1:
+            case 2: {  // a piece of bytes from a connection, its length in the next byte
+                std::size_t n = 0;
+                if (i < data.size()) {
+                    n = data[i++];
+                    n = std::min(n, data.size() - i);
+                }
+                server.received(id, data.subspan(i, n));
+                i += n;
+                break;
+            }
+            case 3: server.connectionClosed(id); break;
+            case 4: server.timerFired(); break;
+            case 5:
+                if (server.busy() && !server.uploading()) {
+                    const std::uint8_t frame[60] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 1, 2, 3, 4, 5, 6, 0x08, 0x06};
+                    state.capture.chain.append({}, std::span<const std::uint8_t>(frame, 14 + (op % 46)));
+                    server.captureEnded();
+                }
+                break;
+            default: server.uploadMore(64); break;
+        }
+    }
+    server.shutDown();
+}
+
+class FuzzClientHost : public RemoteClientHost {
+public:
+    void status(std::string_view) override {}
+    void connectTo(std::uint32_t, std::uint16_t) override {}
+    void send(std::span<const std::uint8_t>) override {}
+    void closeConnection() override {}
+};
+
+// A size line announcing more than this is left out: the client allocates the announced total at
+// once by design, and the fuzzer would only explore the allocator's limits.
+bool announcesHugeDownload(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '0' || (at != 0 && text[at - 1] != '\n')) continue;
+        std::size_t p = at + 2;  // the size follows the reply's first two characters
+        while (p < text.size() && text[p] == '0') ++p;
+        std::size_t digits = 0;
+        while (p + digits < text.size() && text[p + digits] >= '0' && text[p + digits] <= '9') ++digits;
+        if (digits > 7) return true;
+    }
+    return false;
+}
+
+// The client after login, on an arbitrary reply stream cut into pieces by its own bytes.
+void remoteClient(std::span<const std::uint8_t> data) {
+    if (announcesHugeDownload({reinterpret_cast<const char*>(data.data()), data.size()})) return;
+    AppState state;
+    FuzzClientHost host;
+    RemoteClient client(state, host);
+    client.connect("127.0.0.1");
+    client.connected();
+    client.captureButton("username", "secret");
+    std::size_t i = 0;
+    while (i < data.size()) {
+        const std::size_t n = std::min<std::size_t>(1 + data[i] % 64, data.size() - i);
+        client.received(data.subspan(i, n));
+        i += n;
+        if (i < data.size() && data[i - 1] == 0xC5) client.captureButton("username", "secret");  // "Stop"
+    }
+    client.connectionClosed();
+    client.shutDown();
+}
+
 const TargetEntry kCoreTargets[] = {
     {"classifier", classifier},   {"packet_page", packetPage},       {"xml_record", xmlRecord},
     {"hex_dump", hexDump},        {"rule_parser", ruleParser},       {"rules_file", rulesFile},
     {"session_import", sessionImport}, {"ports_file", portsFile},    {"settings", settings},
+    {"remote_server", remoteServer},   {"remote_client", remoteClient},
 };
 
 }  // namespace
