@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../platform/veth_namespace.h"
+#include "cli_child.h"
 
 namespace {
 
@@ -21,13 +22,6 @@ using namespace std::chrono_literals;
 using corvane::testing::FrameSender;
 using corvane::testing::runningAsRoot;
 using corvane::testing::VethNamespace;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -45,79 +39,9 @@ std::vector<std::string> cells(const std::string& line) {
     return out;
 }
 
-// A temporary directory of the test's own, also used as the config directory of the CLI.
-struct TempDir {
-    TempDir() {
-        char pattern[] = "/tmp/cvcap-cli-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~TempDir() { std::system(("rm -rf " + path).c_str()); }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
-
-// corvane-cli run as a child in the calling thread's network namespace, stdout and stderr to
-// files.
-class Cli {
-public:
-    Cli(const TempDir& dir, std::vector<std::string> args)
-        : out(dir.file("out" + std::to_string(++runs_) + ".txt")), err(dir.file("err" + std::to_string(runs_) + ".txt")) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::setenv("CORVANE_HOME", dir.path.c_str(), 1);
-            if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) ::_exit(127);
-            std::vector<char*> argv;
-            std::string program = CORVANE_CLI_PATH;
-            argv.push_back(program.data());
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-    }
-    ~Cli() {
-        if (pid_ > 0 && status_ < 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    // Waits until stderr holds text; false when the child ended or time ran out first.
-    bool waitForStderr(const std::string& text) {
-        for (int i = 0; i < 500; ++i) {
-            if (readFile(err).find(text) != std::string::npos) return true;
-            if (exited(0ms)) return false;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
-    bool exited(std::chrono::milliseconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        do {
-            if (status_ >= 0) return true;
-            int st = 0;
-            if (::waitpid(pid_, &st, WNOHANG) == pid_) {
-                status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-                return true;
-            }
-            std::this_thread::sleep_for(10ms);
-        } while (std::chrono::steady_clock::now() < end);
-        return false;
-    }
-    int exitCode() {
-        exited(10s);
-        return status_;
-    }
-    void signal(int sig) { ::kill(pid_, sig); }
-    std::string stdoutText() const { return readFile(out); }
-    std::string stderrText() const { return readFile(err); }
-
-    const std::string out, err;
-
-private:
-    static inline int runs_ = 0;
-    pid_t pid_ = -1;
-    int status_ = -1;
-};
+using Cli = corvane::testing::CliChild;
+using corvane::testing::TempDir;
+using corvane::testing::readFile;
 
 std::vector<std::uint8_t> testFrame(std::size_t length, std::uint8_t mark) {
     std::vector<std::uint8_t> f(length, 0);

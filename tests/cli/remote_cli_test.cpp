@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli_child.h"
 #include "platform/secret_store.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
@@ -24,86 +25,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Cli = corvane::testing::CliChild;
+using corvane::testing::readFile;
 
-struct TempDir {
-    TempDir() {
-        char pattern[] = "/tmp/cvremote-cli-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(file(name), std::ios::binary) << text;
-        return file(name);
-    }
-    std::string path;
-};
-
-// corvane-cli as a child with the directory as its config directory; stdout and stderr to files.
-class Cli {
-public:
-    Cli(const TempDir& dir, std::vector<std::string> args)
-        : out(dir.file("out" + std::to_string(++runs_))), err(dir.file("err" + std::to_string(runs_))) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::setenv("CORVANE_HOME", dir.path.c_str(), 1);
-            if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) ::_exit(127);
-            std::vector<char*> argv;
-            std::string program = CORVANE_CLI_PATH;
-            argv.push_back(program.data());
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-    }
-    ~Cli() {
-        if (status_ < 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool waitForStdout(const std::string& text) {
-        for (int i = 0; i < 1000; ++i) {
-            if (stdoutText().find(text) != std::string::npos) return true;
-            if (exited(0ms)) return false;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
-    bool exited(std::chrono::milliseconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        do {
-            if (status_ >= 0) return true;
-            int st = 0;
-            if (::waitpid(pid_, &st, WNOHANG) == pid_) {
-                status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-                return true;
-            }
-            std::this_thread::sleep_for(10ms);
-        } while (std::chrono::steady_clock::now() < end);
-        return false;
-    }
-    int exitCode() {
-        exited(30s);
-        return status_;
-    }
-    void signal(int sig) { ::kill(pid_, sig); }
-    std::string stdoutText() const { return readFile(out); }
-    std::string stderrText() const { return readFile(err); }
-
-    const std::string out, err;
-
-private:
-    static inline int runs_ = 0;
-    pid_t pid_ = -1;
-    int status_ = -1;
+struct TempDir : corvane::testing::TempDir {
+    TempDir() : corvane::testing::TempDir("cvremote-cli") {}
 };
 
 // A loopback port that was free a moment ago.
