@@ -520,10 +520,15 @@ TEST(MatchingThreads, RebuildWhileMatching) {
     std::thread listing([&] {
         while (!stop.load()) dispatchFrame(state, PacketTime{}, frame, true);
     });
+    // Rebuild only once matching is under way, so the two really overlap however the threads are
+    // scheduled.
+    while (matched.load() == 0) std::this_thread::yield();
     for (int i = 0; i < 300; ++i) {
         setRuleText(state.ruleTexts, 2, i % 2 ? "alert udp any any -> any any ()" : "alert tcp any any -> any any ()", true);
         rebuildRules(state);
     }
+    const long before = matched.load();
+    while (matched.load() == before) std::this_thread::yield();  // at least one match after the last rebuild
     stop = true;
     second.join();
     listing.join();
