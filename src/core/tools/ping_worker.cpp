@@ -1,6 +1,5 @@
 #include "tools/ping_worker.h"
 
-#include <thread>
 
 #include "tools/ipv4_text.h"
 #include "tools/tool_rows.h"
@@ -75,28 +74,16 @@ PingWorker::PingWorker(ToolView& view, ToolServices services, Options options)
 PingWorker::~PingWorker() { state_->detach(); }
 
 bool PingWorker::start(std::string host, std::string numberOfTimes) {
-    {
-        std::lock_guard lock(state_->mutex);
-        if (state_->active) return false;
-        state_->active = true;
-    }
     if (host.size() > kToolHostLongest) host.resize(kToolHostLongest);
-    state_->runningFlag = true;
-    std::thread([state = state_, host = std::move(host), numberOfTimes = std::move(numberOfTimes), options = options_] {
+    return ToolWorkerState::launch(state_, [state = state_, host = std::move(host),
+                                            numberOfTimes = std::move(numberOfTimes), options = options_] {
         runPing(*state, host, numberOfTimes, options);
-        state->runningFlag = false;
-        state->tell([](ToolView& v) { v.finished(); });
-        state->setActive(false);
-    }).detach();
-    return true;
+    });
 }
 
 void PingWorker::stop() { state_->runningFlag = false; }
 
-bool PingWorker::running() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->active;
-}
+bool PingWorker::running() const { return state_->isActive(); }
 
 void PingWorker::wait() { state_->waitIdle(); }
 

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "tools/result_list.h"
 #include "tools/tool_services.h"
@@ -45,6 +47,28 @@ struct ToolWorkerState {
     void pause(std::chrono::milliseconds d) {
         std::unique_lock lock(mutex);
         changed.wait_for(lock, d, [&] { return view == nullptr; });
+    }
+    bool isActive() {
+        std::lock_guard lock(mutex);
+        return active;
+    }
+    // Starts the worker thread running body() unless one already runs; when body returns the
+    // thread tells the view it finished and marks the worker idle. False when one already ran.
+    template <class F>
+    static bool launch(const std::shared_ptr<ToolWorkerState>& state, F body) {
+        {
+            std::lock_guard lock(state->mutex);
+            if (state->active) return false;
+            state->active = true;
+        }
+        state->runningFlag = true;
+        std::thread([state, body = std::move(body)]() mutable {
+            body();
+            state->runningFlag = false;
+            state->tell([](ToolView& v) { v.finished(); });
+            state->setActive(false);
+        }).detach();
+        return true;
     }
     void waitIdle() {
         std::unique_lock lock(mutex);

@@ -89,28 +89,15 @@ TraceWorker::TraceWorker(ToolView& view, ToolServices services, Options options)
 TraceWorker::~TraceWorker() { state_->detach(); }
 
 bool TraceWorker::start(std::string host) {
-    {
-        std::lock_guard lock(state_->mutex);
-        if (state_->active) return false;
-        state_->active = true;
-    }
     if (host.size() > kToolHostLongest) host.resize(kToolHostLongest);
-    state_->runningFlag = true;
-    std::thread([state = state_, host = std::move(host), options = options_] {
+    return ToolWorkerState::launch(state_, [state = state_, host = std::move(host), options = options_] {
         runTrace(state, host, options);
-        state->runningFlag = false;
-        state->tell([](ToolView& v) { v.finished(); });
-        state->setActive(false);
-    }).detach();
-    return true;
+    });
 }
 
 void TraceWorker::abort() { state_->runningFlag = false; }
 
-bool TraceWorker::running() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->active;
-}
+bool TraceWorker::running() const { return state_->isActive(); }
 
 void TraceWorker::wait() { state_->waitIdle(); }
 
