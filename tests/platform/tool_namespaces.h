@@ -8,14 +8,14 @@
 // The source gets its own hosts file and resolv.conf (used by "ip netns exec"), so the names of
 // the hops come from files and no lookup waits for a name server. Everything is removed by the
 // destructors, and stale leftovers of the same names are removed first. Needs root.
-#include <fcntl.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "thread_netns.h"
 
 namespace corvane::tooltest {
 
@@ -51,21 +51,8 @@ public:
     }
 
     // Moves the calling thread into the namespace; threads it starts afterwards are in it too.
-    bool enter() {
-        if (!ok_ || original_ >= 0) return false;
-        original_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-        const int target = ::open(("/run/netns/" + name_).c_str(), O_RDONLY | O_CLOEXEC);
-        const bool entered = original_ >= 0 && target >= 0 && ::setns(target, CLONE_NEWNET) == 0;
-        if (target >= 0) ::close(target);
-        if (!entered) leave();
-        return entered;
-    }
-    void leave() {
-        if (original_ < 0) return;
-        ::setns(original_, CLONE_NEWNET);
-        ::close(original_);
-        original_ = -1;
-    }
+    bool enter() { return ok_ && netns_.enter(name_); }
+    void leave() { netns_.leave(); }
 
 private:
     void remove() {
@@ -74,7 +61,7 @@ private:
     }
     std::string name_;
     bool ok_ = false;
-    int original_ = -1;
+    corvane::testing::ThreadNetns netns_;
 };
 
 // A short per-process, per-test prefix, so tests that run side by side never share names.

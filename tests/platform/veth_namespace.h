@@ -2,15 +2,15 @@
 // A network namespace of the test's own holding one veth pair, for capture tests on real
 // interfaces. Needs root; the namespace (and with it the pair) is removed by the destructor, and a
 // stale one of the same name is removed before it is made.
-#include <fcntl.h>
 #include <pcap/pcap.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "thread_netns.h"
 
 namespace corvane::testing {
 
@@ -44,21 +44,8 @@ public:
     bool ok() const { return ok_; }
 
     // Moves the calling thread into the namespace; threads it starts afterwards are in it too.
-    bool enter() {
-        if (!ok_ || original_ >= 0) return false;
-        original_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-        const int target = ::open(("/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-        const bool entered = original_ >= 0 && target >= 0 && ::setns(target, CLONE_NEWNET) == 0;
-        if (target >= 0) ::close(target);
-        if (!entered) leave();
-        return entered;
-    }
-    void leave() {
-        if (original_ < 0) return;
-        ::setns(original_, CLONE_NEWNET);
-        ::close(original_);
-        original_ = -1;
-    }
+    bool enter() { return ok_ && netns_.enter(name); }
+    void leave() { netns_.leave(); }
 
     // A command run inside the namespace, e.g. the CLI under test.
     std::string exec(const std::string& command) const { return "ip netns exec " + name + " " + command; }
@@ -69,7 +56,7 @@ private:
     static bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
     bool made_ = false;
     bool ok_ = false;
-    int original_ = -1;
+    ThreadNetns netns_;
 };
 
 // Sends many frames out of one adapter through a single handle (opening a handle per frame is
