@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app_state.h"
-#include "cli/remote_transport.h"
+#include "net/remote_transport.h"
 #include "traffic/mixed_traffic.h"
 
 namespace {
 
 using namespace corvane;
-using namespace corvane::cli;
+using namespace corvane::net;
 
 constexpr std::size_t kFrames = 65000;
 

@@ -8,7 +8,7 @@
 #include "cli/cli_setup.h"
 #include "cli/commands.h"
 #include "cli/remote_options.h"
-#include "cli/remote_transport.h"
+#include "net/remote_transport.h"
 #include "files/session_export.h"
 
 // Qt after the core headers: its "slots" keyword macro would otherwise rewrite a core field name.
@@ -16,6 +16,10 @@
 #include <QTimer>
 
 namespace corvane::cli {
+
+using net::QtClientTransport;
+using net::QtServerTransport;
+using net::RemoteCaptureSource;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "cli/cli_setup.h"
 #include "cli/commands.h"
 #include "cli/remote_options.h"
-#include "cli/remote_transport.h"
+#include "net/remote_transport.h"
 #include "platform/adapters.h"
 #include "platform/capture_engine.h"
 
@@ -17,6 +17,10 @@
 #include <QTimer>
 
 namespace corvane::cli {
+
+using net::QtClientTransport;
+using net::QtServerTransport;
+using net::RemoteCaptureSource;
 
 namespace {
 

@@ -15,10 +15,14 @@
 
 #include "app_state.h"
 #include "capture/arrival.h"
-#include "cli/remote_transport.h"
+#include "net/remote_transport.h"
 #include "remote/remote_protocol.h"
 
 namespace corvane::cli {
+
+using net::QtClientTransport;
+using net::QtServerTransport;
+using net::RemoteCaptureSource;
 namespace {
 
 using namespace std::chrono_literals;

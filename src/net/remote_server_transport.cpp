@@ -1,7 +1,7 @@
 
-#include "cli/remote_transport.h"
+#include "net/remote_transport.h"
 
-namespace corvane::cli {
+namespace corvane::net {
 
 namespace {
 
@@ -138,4 +138,4 @@ void QtServerTransport::shutDown() {
     awaitingEnd_ = false;
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane::net

@@ -1,7 +1,7 @@
 
-#include "cli/remote_transport.h"
+#include "net/remote_transport.h"
 
-namespace corvane::cli {
+namespace corvane::net {
 
 namespace {
 constexpr int kCloseGraceMs = 5000;
@@ -73,4 +73,4 @@ void QtClientTransport::release(QTcpSocket* socket) {
     if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
 }
 
-}  // namespace corvane::cli
+}  // namespace corvane::net

@@ -19,7 +19,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-namespace corvane::cli {
+namespace corvane::net {
 
 // The capture that a remote client activates: the adapter's live capture, or a source a test feeds.
 class RemoteCaptureSource {
@@ -90,4 +90,4 @@ private:
     QTcpSocket* socket_ = nullptr;
 };
 
-}  // namespace corvane::cli
+}  // namespace corvane::net
