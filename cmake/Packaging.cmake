@@ -1,0 +1,47 @@
+# Installation and the Debian package: `cmake --install build` and `cpack -G DEB` in build/.
+include(GNUInstallDirs)
+
+install(TARGETS corvane corvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES resources/corvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The menu icon goes under the hicolor theme's folder of its own pixel size, read from the PNG
+# header (the width is the big-endian word at offset 16).
+set(CORVANE_ICON ${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/corvane.png)
+set(CORVANE_ICON_SIZE 256)
+if(EXISTS ${CORVANE_ICON})
+  file(READ ${CORVANE_ICON} CORVANE_ICON_WIDTH OFFSET 16 LIMIT 4 HEX)
+  math(EXPR CORVANE_ICON_SIZE "0x${CORVANE_ICON_WIDTH}")
+endif()
+# OPTIONAL only until the icon is drawn; then the install must fail without it.
+install(FILES ${CORVANE_ICON} OPTIONAL
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${CORVANE_ICON_SIZE}x${CORVANE_ICON_SIZE}/apps)
+
+# Manual pages are installed compressed, as Debian keeps them.
+find_program(CORVANE_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/corvane-cli.1.gz
+                   COMMAND ${CORVANE_GZIP} -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/docs/corvane-cli.1
+                           > ${CMAKE_CURRENT_BINARY_DIR}/corvane-cli.1.gz
+                   DEPENDS docs/corvane-cli.1
+                   VERBATIM)
+add_custom_target(corvane_manual ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/corvane-cli.1.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/corvane-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_PACKAGE_NAME corvane)
+set(CPACK_PACKAGE_VENDOR Corvane)
+set(CPACK_PACKAGE_CONTACT "Corvane developers <corvane@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "network monitor for one Linux workstation")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Corvane captures frames from a network adapter, lists and decodes them, and runs a small rule\n\
+language that decides what is listed, logged and counted. It comes as a desktop program (corvane)\n\
+and a headless one (corvane-cli).")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Library dependencies are read off the binaries by dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt finds its platform plugins (X11, Wayland) at run time, so no binary names their package.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_GENERATOR DEB)
+include(CPack)
