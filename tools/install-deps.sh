@@ -7,6 +7,7 @@ PACKAGES=(
   libpcap-dev libsodium-dev qt6-base-dev
   clang lld libclang-rt-14-dev
   iproute2 tcpdump
+  poppler-utils fonts-liberation2
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

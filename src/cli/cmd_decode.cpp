@@ -1,3 +1,4 @@
+#include <QString>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,18 +9,20 @@
 #include "cli/args.h"
 #include "cli/cli_setup.h"
 #include "cli/commands.h"
+#include "cli/offscreen_gui.h"
 #include "decode/hex_dump.h"
 #include "decode/packet_page.h"
 #include "decode/xml_record.h"
 #include "files/packet_file.h"
 #include "files/session_file.h"
+#include "qtprint/pdf_output.h"
 
 namespace corvane::cli {
 
 namespace {
-constexpr const char* kUsage = "decode FILE [--index N] (--html|--xml|--hex)";
+constexpr const char* kUsage = "decode FILE [--index N] (--html|--xml|--hex|--pdf OUT.pdf)";
 
-enum class View { Html, Xml, Hex };
+enum class View { Html, Xml, Hex, Pdf };
 
 bool endsWith(const std::string& s, const char* suffix) {
     const std::size_t n = std::strlen(suffix);
@@ -67,12 +70,16 @@ bool readSessionRecord(const std::string& path, unsigned long long index, Packet
 
 int cmdDecode(int argc, char** argv) {
     std::string error;
-    auto args = parseArgs(argc, argv, 2, {{"--index"}, {"--html", "--xml", "--hex"}}, error);
+    auto args = parseArgs(argc, argv, 2, {{"--index", "--pdf"}, {"--html", "--xml", "--hex"}}, error);
     if (!args) return usageError(error, kUsage);
     if (args->positional.size() != 1) return usageError("decode needs exactly one FILE", kUsage);
-    const int views = args->has("--html") + args->has("--xml") + args->has("--hex");
-    if (views != 1) return usageError("choose one of --html, --xml and --hex", kUsage);
-    const View view = args->has("--html") ? View::Html : args->has("--xml") ? View::Xml : View::Hex;
+    const int views = args->has("--html") + args->has("--xml") + args->has("--hex") + args->has("--pdf");
+    if (views != 1) return usageError("choose one of --html, --xml, --hex and --pdf", kUsage);
+    const View view = args->has("--html") ? View::Html
+                      : args->has("--xml") ? View::Xml
+                      : args->has("--hex") ? View::Hex
+                                           : View::Pdf;
+    if (view == View::Pdf && args->value("--pdf")->empty()) return usageError("--pdf needs a file name", kUsage);
     unsigned long long index = 0;
     if (auto text = args->value("--index")) {
         const auto n = parseNumber(*text);
@@ -95,7 +102,7 @@ int cmdDecode(int argc, char** argv) {
     }
 
     std::string out;
-    if (view == View::Html) {
+    if (view == View::Html || view == View::Pdf) {
         AppState state;
         CliFrontEnd frontEnd;
         initState(state, frontEnd);  // the service-port labels, as the other commands load them
@@ -104,6 +111,13 @@ int cmdDecode(int argc, char** argv) {
         appendXmlRecord(out, time, frame);
     } else {
         appendHexDump(out, frame);
+    }
+    if (view == View::Pdf) {
+        OffscreenGui gui;
+        QString pdfError;
+        if (!qtprint::writeHtmlPdf(QString::fromStdString(*args->value("--pdf")), {std::move(out), {}}, pdfError))
+            return failure(pdfError.toStdString());
+        return 0;
     }
     if (!writeStdout(out)) return failure("error writing to standard output");
     return 0;

@@ -18,5 +18,6 @@ int cmdTraceroute(int argc, char** argv);
 int cmdWhois(int argc, char** argv);
 int cmdLookup(int argc, char** argv);
 int cmdGenerate(int argc, char** argv);
+int cmdPrint(int argc, char** argv);
 
 }  // namespace corvane::cli

@@ -46,8 +46,9 @@ struct TextRecorder : Recorder<TextPrintTarget> {
         calls.push_back("line " + std::to_string(x0) + "," + std::to_string(y0) + " " + std::to_string(x1) + "," +
                         std::to_string(y1));
     }
-    void drawText(int x, int top, std::string_view text) override {
-        calls.push_back("text " + std::to_string(x) + "," + std::to_string(top) + " " + std::string(text));
+    void drawText(int x, int top, std::string_view text, int right) override {
+        calls.push_back("text " + std::to_string(x) + "," + std::to_string(top) + " " + std::string(text) +
+                        (right ? " <" + std::to_string(right) : ""));
     }
 };
 
@@ -109,15 +110,15 @@ TEST(TextPrintJob, PagesHoldTheTitleRuleAndTheirRows) {
     const std::vector<std::string> head = {
         "doc Print1: Printing", "page", "status Printing page 1 of 2 ...", "line 0,365 4800,365",
         "font Arial 700 292", "text 5,1 Corvane Session", "font Arial 400 126",
-        "text 120,438 r0c0", "text 840,438 r0c1", "text 1680,438 r0c2", "text 2520,438 r0c3",
-        "text 2880,438 r0c4", "text 3540,438 r0c5", "text 120,584 r1c0"};
+        "text 120,438 r0c0 <810", "text 840,438 r0c1 <1650", "text 1680,438 r0c2 <2490", "text 2520,438 r0c3 <2850",
+        "text 2880,438 r0c4 <3510", "text 3540,438 r0c5 <4800", "text 120,584 r1c0 <810"};
     ASSERT_GE(rec.calls.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(rec.calls.begin(), rec.calls.begin() + head.size()), head);
     const std::vector<std::string> tail = {
-        "text 3540,6424 r41c5", "end page", "page", "status Printing page 2 of 2 ...", "line 0,365 4800,365",
+        "text 3540,6424 r41c5 <4800", "end page", "page", "status Printing page 2 of 2 ...", "line 0,365 4800,365",
         "font Arial 700 292", "text 5,1 Corvane Session", "font Arial 400 126",
-        "text 120,438 r42c0", "text 840,438 r42c1", "text 1680,438 r42c2", "text 2520,438 r42c3",
-        "text 2880,438 r42c4", "text 3540,438 r42c5", "end page", "end doc"};
+        "text 120,438 r42c0 <810", "text 840,438 r42c1 <1650", "text 1680,438 r42c2 <2490", "text 2520,438 r42c3 <2850",
+        "text 2880,438 r42c4 <3510", "text 3540,438 r42c5 <4800", "end page", "end doc"};
     EXPECT_EQ(std::vector<std::string>(rec.calls.end() - tail.size(), rec.calls.end()), tail);
     EXPECT_EQ(countOf(rec.calls, "text "), 2 + 43 * 6u);
 }

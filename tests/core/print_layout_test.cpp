@@ -25,6 +25,7 @@ TEST(TextPrintLayout, GeometryOfAPrinterPage) {
     EXPECT_EQ(textPrintRowTop(g, 1), 438 + 146);
     EXPECT_EQ(textPrintRowTop(g, 41), 438 + 41 * 146);
     EXPECT_EQ(g.columnX, (std::array<int, 6>{120, 840, 1680, 2520, 2880, 3540}));
+    EXPECT_EQ(g.columnEnd, (std::array<int, 6>{810, 1650, 2490, 2850, 3510, 4800}));
 }
 
 TEST(TextPrintLayout, BodyFontOfATinyPageStaysDrawable) {

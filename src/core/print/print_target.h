@@ -29,8 +29,9 @@ class TextPrintTarget : public PrintTarget {
 public:
     virtual void setFont(const PrintFontSpec& font) = 0;
     virtual void drawLine(int x0, int y0, int x1, int y1) = 0;
-    // Draws text with the top of its line at y.
-    virtual void drawText(int x, int top, std::string_view text) = 0;
+    // Draws text with the top of its line at top. With right > x the text must end before right:
+    // a wider text is drawn condensed, and cut at right when even that is not enough.
+    virtual void drawText(int x, int top, std::string_view text, int right = 0) = 0;
 };
 
 class HtmlPrintTarget : public PrintTarget {

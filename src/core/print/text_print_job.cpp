@@ -29,7 +29,7 @@ PrintResult runTextPrint(TextPrintTarget& target, const TextPrintJob& job) {
             const int top = textPrintRowTop(g, static_cast<int>(i));
             for (int c = 0; c < kPrintedColumns; ++c) {
                 const std::string_view text = printCellText(rows[i][c]);
-                if (!text.empty()) target.drawText(g.columnX[c], top, text);
+                if (!text.empty()) target.drawText(g.columnX[c], top, text, g.columnEnd[c]);
             }
         }
         if (!target.endPage()) {

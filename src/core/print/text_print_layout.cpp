@@ -17,6 +17,8 @@ TextPrintGeometry textPrintGeometry(int width, int height) {
     g.firstRowTop = 3 * g.d;
     static constexpr std::array<int, kPrintedColumns> units = {2, 14, 28, 42, 48, 59};
     for (int c = 0; c < kPrintedColumns; ++c) g.columnX[c] = units[c] * g.m;
+    for (int c = 0; c + 1 < kPrintedColumns; ++c) g.columnEnd[c] = g.columnX[c + 1] - g.m / 2;
+    g.columnEnd[kPrintedColumns - 1] = width;
     return g;
 }
 

@@ -37,6 +37,9 @@ struct TextPrintGeometry {
     int ruleY = 0;               // the rule under the title runs from (0, ruleY) to (W, ruleY)
     int firstRowTop = 0;         // top of the first row; each further row d lower
     std::array<int, kPrintedColumns> columnX{};
+    // Where a cell's text must end so that it never runs into the next column: half a column
+    // unit before the next column, and the page's edge for the last one.
+    std::array<int, kPrintedColumns> columnEnd{};
 };
 
 // The layout of a page whose printable area is width x height device pixels.
