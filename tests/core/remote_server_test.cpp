@@ -95,7 +95,7 @@ TEST_F(ServerFixture, LoginCheckTakesOnlyTheExactLine) {
     }
 }
 
-TEST_F(ServerFixture, ActivationResetsTheCaptureStateAndArmsTheLimit) {
+TEST_F(ServerFixture, ActivationEmptiesTheChainKeepsTheStatisticsAndArmsTheLimit) {
     state.capture.chain.append({}, std::vector<std::uint8_t>(60, 1));
     state.capture.byteTotal = 60;
     state.capture.framesReceived = 9;
@@ -106,7 +106,7 @@ TEST_F(ServerFixture, ActivationResetsTheCaptureStateAndArmsTheLimit) {
     EXPECT_EQ(host.starts, 1);
     EXPECT_TRUE(state.capture.chain.empty());
     EXPECT_EQ(state.capture.byteTotal.load(), 0);
-    EXPECT_EQ(state.capture.framesReceived.load(), 0u);
+    EXPECT_EQ(state.capture.framesReceived.load(), 9u);
     EXPECT_EQ(state.capture.stopFlag.load(), 0);
     EXPECT_EQ(state.capture.remoteCapture.load(), 1);
     EXPECT_EQ(host.timers, std::vector<std::uint32_t>{5000});

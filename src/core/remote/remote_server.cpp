@@ -138,7 +138,9 @@ void RemoteServer::activate() {
     cs.remoteCapture.store(1);
     cs.chain.clear();
     cs.byteTotal.store(0);
-    cs.resetForStart();
+    // Only the stop flag is cleared: the run statistics go on from their values, as they do when
+    // any other job pauses a capture and starts it again.
+    cs.stopFlag.store(0);
     if (!host_.startCapture()) {
         cs.stopFlag.store(1);
         host_.debug("The capture could not be started");
