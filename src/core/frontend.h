@@ -47,6 +47,9 @@ public:
     virtual void rowsAdded(std::size_t first, std::size_t count) { (void)first; (void)count; }
     virtual void countersChanged(int slot) { (void)slot; }
     virtual void arpTableChanged(std::size_t row) { (void)row; }
+    // Host names in the packet list's address columns changed (address resolution); a view shows
+    // the list's texts again.
+    virtual void addressNamesChanged() {}
     virtual EndOfCaptureDecision endOfCapture() { return {}; }
     // The progress window of a new job (caption text given), or null for none.
     virtual std::shared_ptr<ProgressSink> openProgress(std::string_view text) { (void)text; return nullptr; }

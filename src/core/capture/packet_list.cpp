@@ -103,6 +103,14 @@ PacketRecord PacketList::record(std::size_t i) const {
 }
 
 std::string_view PacketList::text(std::size_t i, int column) const {
+    const std::string_view stored = storedText(i, column);
+    if (column == ColSource || column == ColDestination) {
+        if (const std::string_view name = names_.shownName(i, stored); !name.empty()) return name;
+    }
+    return stored;
+}
+
+std::string_view PacketList::storedText(std::size_t i, int column) const {
     if (column < 0 || column >= kPacketColumns) return {};
     const RowHeader* r = row(i);
     const char* p = r->texts();
@@ -117,6 +125,9 @@ std::array<std::string_view, kPacketColumns> PacketList::texts(std::size_t i) co
     for (int c = 0; c < kPacketColumns; ++c) {
         out[c] = {p, r->textLength[c]};
         p += r->textLength[c];
+    }
+    for (int c : {ColSource, ColDestination}) {
+        if (const std::string_view name = names_.shownName(i, out[c]); !name.empty()) out[c] = name;
     }
     return out;
 }
@@ -134,6 +145,7 @@ void PacketList::clear() {
     blockCursor_ = nullptr;
     blockLeft_ = 0;
     reserved_ = 0;
+    names_.clear();
 }
 
 std::size_t PacketList::bytesReserved() const { return reserved_; }

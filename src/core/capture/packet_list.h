@@ -6,6 +6,10 @@
 // with a release store of the count: a reader needs no lock to read any row below size(), and a
 // row never moves until the list is cleared. Readers that walk rows while another thread may clear
 // the list (export, dumps) hold a ReadLease; clear() waits until every lease is gone.
+//
+// The Source and Destination texts that readers see pass through the list's AddressNames: once
+// the addresses have been resolved, text() and texts() give the host names in their place, while
+// storedText() still gives what the row holds.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -16,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "capture/address_names.h"
 #include "capture/packet_time.h"
 
 namespace corvane {
@@ -60,9 +65,16 @@ public:
     std::size_t size() const { return count_.load(std::memory_order_acquire); }
     // Row i < size(); valid until clear().
     PacketRecord record(std::size_t i) const;
+    // The text shown in a cell: a resolved host name in place of a Source or Destination address.
     std::string_view text(std::size_t i, int column) const;
-    // All seven texts of row i at once.
+    // All seven shown texts of row i at once.
     std::array<std::string_view, kPacketColumns> texts(std::size_t i) const;
+    // The text the row holds, as it was listed.
+    std::string_view storedText(std::size_t i, int column) const;
+
+    // The host names of resolved addresses; cleared with the list.
+    AddressNames& names() { return names_; }
+    const AddressNames& names() const { return names_; }
 
     ReadLease readLease() const { return ReadLease(leaseMutex_); }
     // Releases every row (waits for read leases).
@@ -89,6 +101,7 @@ private:
     std::uint8_t* blockCursor_ = nullptr;
     std::size_t blockLeft_ = 0;
     std::size_t reserved_ = 0;
+    AddressNames names_;
 };
 
 }  // namespace corvane
