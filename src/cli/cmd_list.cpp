@@ -2,14 +2,16 @@
 
 #include "cli/cli_setup.h"
 #include "cli/commands.h"
+#include "capture/address_resolution.h"
 #include "files/log_file.h"
+#include "platform/name_service.h"
 
 namespace corvane::cli {
 
 namespace {
 constexpr const char* kUsage =
     "list FILE [--filter] [--rules FILE] [--table alerts|counters|arp] [--log-dir DIR] "
-    "[--log-format binary|hex|xml] [--log-max-mb N]";
+    "[--log-format binary|hex|xml] [--log-max-mb N] [--resolve]";
 
 // Writes the alerts table in pieces, so a large list never needs one huge text.
 bool writeAlerts(const AppState& state) {
@@ -30,7 +32,7 @@ bool writeAlerts(const AppState& state) {
 int cmdList(int argc, char** argv) {
     std::string error;
     auto args = parseArgs(argc, argv, 2,
-                          {{"--rules", "--table", "--log-dir", "--log-format", "--log-max-mb"}, {"--filter", "--verbose"}},
+                          {{"--rules", "--table", "--log-dir", "--log-format", "--log-max-mb"}, {"--filter", "--verbose", "--resolve"}},
                           error);
     if (!args) return usageError(error, kUsage);
     if (args->positional.size() != 1) return usageError("list needs exactly one FILE", kUsage);
@@ -49,6 +51,13 @@ int cmdList(int argc, char** argv) {
     }
     const bool imported = importCaptureFile(state, args->positional[0], filter, error);
     if (filter) closeLog(state);
+    if (imported && args->has("--resolve")) {
+        // The same job as the desktop's Resolve IPs: the rows then print with the names found.
+        ProgressJob job;
+        ResolveHooks hooks;
+        hooks.reverse = [](std::uint32_t address) { return reverseName(address); };
+        resolveAddresses(state, job, hooks);
+    }
     frontEnd.flush();
     if (!imported) return failure(error);
 

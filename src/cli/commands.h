@@ -19,5 +19,6 @@ int cmdWhois(int argc, char** argv);
 int cmdLookup(int argc, char** argv);
 int cmdGenerate(int argc, char** argv);
 int cmdPrint(int argc, char** argv);
+int cmdPassword(int argc, char** argv);
 
 }  // namespace corvane::cli

@@ -28,6 +28,7 @@ const Command kCommands[] = {
     {"traceroute", corvane::cli::cmdTraceroute, "trace the route to a host"},
     {"whois", corvane::cli::cmdWhois, "query a whois server"},
     {"lookup", corvane::cli::cmdLookup, "look up a host name"},
+    {"password", corvane::cli::cmdPassword, "store the server or remote password, protected"},
     {"generate", corvane::cli::cmdGenerate, "write a session file of generated mixed traffic"},
 };
 

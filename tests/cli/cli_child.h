@@ -1,8 +1,11 @@
 #pragma once
 // corvane-cli run as a child process for the CLI tests: a scratch directory that is also its config
 // directory, stdout and stderr captured to files, and waits on its output and its exit.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +25,19 @@ inline std::string readFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A loopback port that was free a moment ago.
+inline std::string freeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return std::to_string(ntohs(a.sin_port));
 }
 
 // A temporary directory of the test's own, removed with everything in it.
@@ -45,15 +61,17 @@ struct TempDir {
 };
 
 // corvane-cli as a child in the calling thread's network namespace, with dir as its config
-// directory. Killed when it is still running at the end of the test.
+// directory and, when given, stdinPath as its standard input. Killed when it is still running at
+// the end of the test.
 class CliChild {
 public:
-    CliChild(const TempDir& dir, std::vector<std::string> args)
+    CliChild(const TempDir& dir, std::vector<std::string> args, const std::string& stdinPath = {})
         : out(dir.file("out" + std::to_string(++runs_) + ".txt")), err(dir.file("err" + std::to_string(runs_) + ".txt")) {
         pid_ = ::fork();
         if (pid_ == 0) {
             ::setenv("CORVANE_HOME", dir.path.c_str(), 1);
             if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr)) ::_exit(127);
+            if (!stdinPath.empty() && !std::freopen(stdinPath.c_str(), "r", stdin)) ::_exit(127);
             std::vector<char*> argv;
             std::string program = CORVANE_CLI_PATH;
             argv.push_back(program.data());
