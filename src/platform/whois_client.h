@@ -3,6 +3,7 @@
 // the answer until the server closes the connection. Each received piece is handed on with its
 // line feeds turned into CR LF. Plain blocking-style POSIX sockets with poll() and time limits;
 // a window runs it on a thread of its own.
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string_view>
@@ -23,10 +24,16 @@ struct WhoisOptions {
     std::chrono::milliseconds connectTimeout{15000};
     // Longest silence of the server before the lookup gives up.
     std::chrono::milliseconds idleTimeout{30000};
+    // When set and it becomes true, the lookup ends within about a tenth of a second (the name
+    // lookup of the server itself cannot be interrupted and runs to its end first).
+    const std::atomic<bool>* cancelled = nullptr;
 };
 
+inline constexpr std::string_view kWhoisCancelledText = "Lookup cancelled.";
+
 // Runs one lookup to its end. True when the server closed the connection after answering; false
-// with the socket error text as the last status otherwise (the text received so far stands).
+// with the socket error text as the last status otherwise (the text received so far stands), or
+// with "Lookup cancelled." after a cancel.
 bool runWhois(const WhoisServer& server, std::string_view query, const WhoisEvents& events,
               const WhoisOptions& options = {});
 

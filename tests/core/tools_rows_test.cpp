@@ -5,6 +5,8 @@
 #include "tools/host_answer.h"
 #include "tools/ipv4_text.h"
 #include "tools/socket_errors.h"
+#include "capture/packet_list.h"
+#include "tools/tool_handover.h"
 #include "tools/tool_rows.h"
 
 namespace corvane {
@@ -128,6 +130,33 @@ TEST(HostAnswer, BoxTextsListEveryEntryInOrder) {
     EXPECT_EQ(hostAliasesText(a), "");
     a.aliases = {"www.example.org", "web"};
     EXPECT_EQ(hostAliasesText(a), "www.example.org\r\nweb\r\n");
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(ToolHandOver, PopUpCommandsNameTheToolAndTheColumn) {
+    struct Case {
+        int command;
+        ToolKind tool;
+        int column;
+    } cases[] = {
+        {40058, ToolKind::HostLookup, ColSource},      {40059, ToolKind::Ping, ColSource},
+        {40060, ToolKind::TraceRoute, ColSource},      {40061, ToolKind::Whois, ColSource},
+        {40062, ToolKind::HostLookup, ColDestination}, {40063, ToolKind::Ping, ColDestination},
+        {40064, ToolKind::TraceRoute, ColDestination}, {40065, ToolKind::Whois, ColDestination},
+    };
+    for (const Case& c : cases) {
+        const auto h = toolHandOver(c.command);
+        ASSERT_TRUE(h) << c.command;
+        EXPECT_EQ(h->tool, c.tool) << c.command;
+        EXPECT_EQ(h->column, c.column) << c.command;
+    }
+    EXPECT_FALSE(toolHandOver(40057));
+    EXPECT_FALSE(toolHandOver(40066));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -121,6 +122,24 @@ TEST(WhoisClient, RefusedAndSilentServers) {
     const WhoisRun timedOut = lookup(silent.port, "example.com", quick);
     EXPECT_FALSE(timedOut.ok);
     EXPECT_EQ(timedOut.statuses.back(), "Connection timed out.");
+}
+
+TEST(WhoisClient, CancelEndsAWaitingLookupSoon) {
+    LoopbackWhoisServer silent({}, true);
+    std::atomic<bool> cancelled{false};
+    WhoisOptions options;
+    options.cancelled = &cancelled;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        cancelled = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const WhoisRun r = lookup(silent.port, "example.com", options);
+    const auto took = std::chrono::steady_clock::now() - start;
+    canceller.join();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.statuses.back(), "Lookup cancelled.");
+    EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 }  // namespace
