@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds Corvane and runs every test: the full build's tests, the core's tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a few seconds over its
-# kept corpus. Installs what it needs first (as root). Safe to run again.
+# Builds Corvane and runs every test: the full build's tests, the same again in a Release build,
+# the core's tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz
+# target for a few seconds over its kept corpus. Installs what it needs first (as root). Safe to run again.
 # CORVANE_FUZZ_SECONDS sets the time per fuzz target (default 5; 0 skips fuzzing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +12,11 @@ echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== build and test in a Release configuration (-O3), so an optimiser-only fault shows"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release -j"$jobs"
+ctest --test-dir build-release --output-on-failure -j"$jobs"
 
 echo "== core tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVANE_CORE_ONLY=ON -DCORVANE_SANITIZE=ON >/dev/null

@@ -1,7 +1,5 @@
 #include "settings/window_rect.h"
 
-#include <algorithm>
-
 #include "util/byte_reader.h"
 
 namespace corvane {
@@ -13,8 +11,8 @@ std::array<std::uint8_t, kWindowRectBlockSize> encodeWindowRect(const WindowRect
     return block;
 }
 
-WindowRect decodeWindowRect(const std::array<std::uint8_t, kWindowRectBlockSize>& block) {
-    const ByteReader r(block.data(), block.size());
+WindowRect decodeWindowRect(std::span<const std::uint8_t> block) {
+    const ByteReader r(block);
     return {static_cast<std::int32_t>(r.le32(0)), static_cast<std::int32_t>(r.le32(4)),
             static_cast<std::int32_t>(r.le32(8)), static_cast<std::int32_t>(r.le32(12))};
 }
@@ -31,9 +29,10 @@ std::string windowRectKey(std::string_view caption) {
 std::optional<WindowRect> readWindowRect(const SettingsStore& store, const BlockKey& key) {
     const auto bytes = readBlock(store, key);
     if (!bytes) return std::nullopt;
-    std::array<std::uint8_t, kWindowRectBlockSize> block{};
-    std::copy_n(bytes->begin(), std::min(bytes->size(), block.size()), block.begin());
-    return decodeWindowRect(block);
+    // Decoded straight from the bytes read. GCC 12 at -O3 dropped the stores into a local copy of
+    // them as dead (its summary of the decoder said the decoder never reads its argument), and the
+    // rectangle came back as stack bytes.
+    return decodeWindowRect(*bytes);
 }
 
 bool writeWindowRect(SettingsStore& store, const BlockKey& key, const WindowRect& rect) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,8 @@ struct WindowRect {
 inline constexpr WindowRect kGeneratorWindowRectDefault{100, 150, 680, 600};
 
 std::array<std::uint8_t, kWindowRectBlockSize> encodeWindowRect(const WindowRect& rect);
-WindowRect decodeWindowRect(const std::array<std::uint8_t, kWindowRectBlockSize>& block);
+// A block shorter than 16 bytes reads its missing values as 0.
+WindowRect decodeWindowRect(std::span<const std::uint8_t> block);
 
 // The key of a caption: its first 121 bytes (not splitting a UTF-8 character) followed by " Rect".
 // Characters that cannot stand in a key ("=", control characters, a leading "[", ";" or "#") are
