@@ -2,6 +2,10 @@
 
 #include "capture/packet_list.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace corvane {
 namespace {
 
@@ -21,6 +25,38 @@ TEST(PacketList, AppendsRowsWithTextsAndRecords) {
     EXPECT_EQ(list.record(1).length, 0u);
     list.clear();
     EXPECT_EQ(list.size(), 0u);
+}
+
+TEST(PacketList, RowsReferToHeldBytesAndCopyTheRest) {
+    PacketList list;
+    auto held = std::make_shared<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{10, 11, 12, 13, 14, 15});
+    const std::weak_ptr<std::vector<std::uint8_t>> watch = held;
+    const std::span<const std::uint8_t> bytes(*held);
+    list.holdBytes(held, bytes);
+    held.reset();
+    const std::uint8_t outside[2] = {7, 8};
+    const PacketTime t{2026, 1, 1, 2, 3, 4, 5, 6};
+    struct Case {
+        std::span<const std::uint8_t> frame;
+        bool refers;
+    };
+    const Case cases[] = {
+        {bytes.subspan(1, 3), true},
+        {bytes, true},
+        {bytes.subspan(6), false},  // empty at the very end
+        {outside, false},
+    };
+    for (const Case& c : cases) {
+        const auto i = static_cast<std::size_t>(list.append(t, c.frame, {"t", "", "", "", "", "", "m"}));
+        const PacketRecord r = list.record(i);
+        EXPECT_EQ(r.bytes == c.frame.data(), c.refers) << i;
+        EXPECT_TRUE(std::equal(c.frame.begin(), c.frame.end(), r.bytes, r.bytes + r.length)) << i;
+        EXPECT_EQ(r.time, t);
+        EXPECT_EQ(list.text(i, ColMessage), "m");
+    }
+    EXPECT_FALSE(watch.expired());
+    list.clear();
+    EXPECT_TRUE(watch.expired());
 }
 
 }  // namespace

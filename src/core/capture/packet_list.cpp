@@ -5,14 +5,15 @@
 
 namespace corvane {
 
-// One row in its arena block: this header, then `length` frame bytes, then the seven texts.
+// One row in its arena block: this header, then the seven texts, then the frame bytes unless the
+// frame lies in held bytes.
 struct PacketList::RowHeader {
     PacketTime time;
+    const std::uint8_t* frame;
     std::uint32_t length;
     std::uint16_t textLength[kPacketColumns];
 
-    const std::uint8_t* frame() const { return reinterpret_cast<const std::uint8_t*>(this + 1); }
-    const char* texts() const { return reinterpret_cast<const char*>(frame() + length); }
+    const char* texts() const { return reinterpret_cast<const char*>(this + 1); }
 };
 
 namespace {
@@ -58,6 +59,11 @@ void* PacketList::allocate(std::size_t n, std::size_t align) {
     return p;
 }
 
+void PacketList::holdBytes(std::shared_ptr<const void> owner, std::span<const std::uint8_t> bytes) {
+    std::lock_guard lock(appendMutex_);
+    held_.push_back({std::move(owner), bytes.data(), bytes.data() + bytes.size()});
+}
+
 std::int64_t PacketList::append(const PacketTime& time, std::span<const std::uint8_t> frame,
                                 const std::array<std::string_view, kPacketColumns>& texts) {
     std::size_t textBytes = 0;
@@ -77,16 +83,22 @@ std::int64_t PacketList::append(const PacketTime& time, std::span<const std::uin
         reserved_ += kIndexChunk * sizeof(void*);
         chunks_[chunk].store(slots, std::memory_order_release);
     }
-    void* mem = allocate(sizeof(RowHeader) + frame.size() + textBytes, alignof(RowHeader));
+    bool inHeld = false;
+    for (std::size_t h = 0; h < held_.size() && !frame.empty() && !inHeld; ++h)
+        inHeld = frame.data() >= held_[h].begin && frame.data() + frame.size() <= held_[h].end;
+    const std::size_t copied = inHeld ? 0 : frame.size();
+    void* mem = allocate(sizeof(RowHeader) + textBytes + copied, alignof(RowHeader));
     if (mem == nullptr) return -1;
-    auto* row = new (mem) RowHeader{time, static_cast<std::uint32_t>(frame.size()), {}};
+    auto* row = new (mem) RowHeader{time, frame.data(), static_cast<std::uint32_t>(frame.size()), {}};
     std::memcpy(row->textLength, lengths, sizeof lengths);
     auto* out = reinterpret_cast<std::uint8_t*>(row + 1);
-    if (!frame.empty()) std::memcpy(out, frame.data(), frame.size());
-    out += frame.size();
     for (int c = 0; c < kPacketColumns; ++c) {
         if (lengths[c]) std::memcpy(out, texts[c].data(), lengths[c]);
         out += lengths[c];
+    }
+    if (!inHeld) {
+        if (copied) std::memcpy(out, frame.data(), copied);
+        row->frame = out;
     }
     slots[index % kIndexChunk] = row;
     count_.store(index + 1, std::memory_order_release);
@@ -99,7 +111,7 @@ const PacketList::RowHeader* PacketList::row(std::size_t i) const {
 
 PacketRecord PacketList::record(std::size_t i) const {
     const RowHeader* r = row(i);
-    return {r->length, r->frame(), r->time};
+    return {r->length, r->frame, r->time};
 }
 
 std::string_view PacketList::text(std::size_t i, int column) const {
@@ -142,6 +154,7 @@ void PacketList::clear() {
     for (const Block& b : blocks_) b.release(b.memory, b.size);
     blocks_.clear();
     blocks_.shrink_to_fit();
+    held_.clear();
     blockCursor_ = nullptr;
     blockLeft_ = 0;
     reserved_ = 0;

@@ -1,8 +1,10 @@
 #pragma once
 // The packet list: rows of seven texts, each row owning its PacketRecord (time, length, bytes).
 //
-// Rows live packed in large arena blocks (header, frame bytes, then the seven texts back to back),
-// so a row costs a few dozen bytes beyond its frame. Rows are appended under a lock and published
+// Rows live packed in large arena blocks (header, the seven texts back to back, then the frame
+// bytes), so a row costs a few dozen bytes beyond its frame. A row whose frame lies in bytes the
+// list holds (an imported file's, see holdBytes) refers to them instead of copying the frame.
+// Rows are appended under a lock and published
 // with a release store of the count: a reader needs no lock to read any row below size(), and a
 // row never moves until the list is cleared. Readers that walk rows while another thread may clear
 // the list (export, dumps) hold a ReadLease; clear() waits until every lease is gone.
@@ -60,6 +62,11 @@ public:
         void (*release)(void* block, std::size_t bytes) = nullptr;
     };
     static void setBlockAllocator(BlockAllocator allocator);
+
+    // Keeps owner alive until clear(). Rows appended from now on whose frame lies inside bytes
+    // refer to those bytes rather than copying them, so bytes must stay readable and unchanged for
+    // as long as owner lives.
+    void holdBytes(std::shared_ptr<const void> owner, std::span<const std::uint8_t> bytes);
     static constexpr std::size_t kBlockSize = 4u << 20;
 
     std::size_t size() const { return count_.load(std::memory_order_acquire); }
@@ -80,7 +87,7 @@ public:
     // Releases every row (waits for read leases).
     void clear();
 
-    // Bytes held by the arena blocks and the index (for memory figures).
+    // Bytes held by the arena blocks and the index (for memory figures); held bytes not counted.
     std::size_t bytesReserved() const;
 
 private:
@@ -98,6 +105,12 @@ private:
         void (*release)(void*, std::size_t);  // the allocator's own, should it change later
     };
     std::vector<Block> blocks_;
+    struct Held {
+        std::shared_ptr<const void> owner;
+        const std::uint8_t* begin;
+        const std::uint8_t* end;
+    };
+    std::vector<Held> held_;
     std::uint8_t* blockCursor_ = nullptr;
     std::size_t blockLeft_ = 0;
     std::size_t reserved_ = 0;
