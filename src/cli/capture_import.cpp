@@ -4,6 +4,7 @@
 #include "capture/dispatcher.h"
 #include "cli/capture_files.h"
 #include "cli/cli_setup.h"
+#include "files/file_bytes.h"
 #include "files/session_file.h"
 #include "platform/pcap_file.h"
 
@@ -40,7 +41,9 @@ bool importCaptureFile(AppState& state, const std::string& path, bool filter, st
     }
     // The same records, matched against the rules as live frames are.
     state.frontEnd->status(0, "Importing data...");
-    SessionReader reader(file.get());
+    const std::shared_ptr<const FileBytes> mapped = mapFileBytes(path);
+    if (mapped) state.packets.holdBytes(mapped, mapped->bytes());
+    SessionReader reader = mapped ? SessionReader(mapped->bytes()) : SessionReader(file.get());
     PacketTime time;
     std::span<const std::uint8_t> frame;
     while (reader.next(time, frame) == SessionReader::Result::Record) dispatchFrame(state, time, frame, true);

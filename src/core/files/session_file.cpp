@@ -4,6 +4,7 @@
 
 #include "app_state.h"
 #include "capture/dispatcher.h"
+#include "files/file_bytes.h"
 #include "util/byte_reader.h"
 
 namespace corvane {
@@ -15,10 +16,15 @@ constexpr std::size_t kReadChunk = 1 << 20;
 bool validLength(std::int32_t n) { return n >= 0 && n <= static_cast<std::int32_t>(kMaxFrameLength); }
 }  // namespace
 
-SessionReader::SessionReader(std::FILE* file) : file_(file), buffer_(kReadChunk + 2 * 4096) {}
+SessionReader::SessionReader(std::FILE* file)
+    : file_(file), buffer_(kReadChunk + 2 * 4096), data_(buffer_.data()) {}
+
+SessionReader::SessionReader(std::span<const std::uint8_t> bytes)
+    : file_(nullptr), data_(bytes.data()), end_(bytes.size()), eof_(true) {}
 
 bool SessionReader::fill(std::size_t need) {
     if (end_ - begin_ >= need) return true;
+    if (file_ == nullptr) return false;
     if (begin_ > 0) {
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
         end_ -= begin_;
@@ -36,12 +42,12 @@ bool SessionReader::fill(std::size_t need) {
 SessionReader::Result SessionReader::next(PacketTime& time, std::span<const std::uint8_t>& frame) {
     if (!fill(1)) return Result::End;
     if (!fill(kSessionRecordHeader)) return Result::Truncated;
-    ByteReader header(buffer_.data() + begin_, kSessionRecordHeader);
+    ByteReader header(data_ + begin_, kSessionRecordHeader);
     const auto length = static_cast<std::int32_t>(header.le32(16));
     if (!validLength(length)) return Result::BadLength;
     if (!fill(kSessionRecordHeader + static_cast<std::size_t>(length))) return Result::Truncated;
-    time = decodePacketTime({buffer_.data() + begin_, kPacketTimeSize});
-    frame = {buffer_.data() + begin_ + kSessionRecordHeader, static_cast<std::size_t>(length)};
+    time = decodePacketTime({data_ + begin_, kPacketTimeSize});
+    frame = {data_ + begin_ + kSessionRecordHeader, static_cast<std::size_t>(length)};
     begin_ += kSessionRecordHeader + static_cast<std::size_t>(length);
     return Result::Record;
 }
@@ -65,7 +71,12 @@ bool importSession(AppState& state, const std::string& path) {
         return false;
     }
     state.frontEnd->status(0, "Importing data...");
-    SessionReader reader(file.get());
+    const std::shared_ptr<const FileBytes> mapped = mapFileBytes(path);
+    if (mapped) {
+        file.reset();
+        state.packets.holdBytes(mapped, mapped->bytes());
+    }
+    SessionReader reader = mapped ? SessionReader(mapped->bytes()) : SessionReader(file.get());
     PacketTime time;
     std::span<const std::uint8_t> frame;
     while (reader.next(time, frame) == SessionReader::Result::Record) dispatchFrame(state, time, frame, false);
