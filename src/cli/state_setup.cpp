@@ -4,12 +4,14 @@
 
 #include "platform/config_dir.h"
 #include "platform/huge_page_blocks.h"
+#include "platform/leased_file.h"
 #include "platform/local_clock.h"
 
 namespace corvane::cli {
 
 void initState(AppState& state, CliFrontEnd& frontEnd) {
     PacketList::setBlockAllocator(hugePageBlockAllocator());
+    setFileBytesMapper(mapLeasedFile);
     state.frontEnd = &frontEnd;
     state.clock = localPacketTime;
     clearPortTable(state.ports);

@@ -1,0 +1,136 @@
+// Mapped imports: the rows keep their bytes when the file is truncated or overwritten under them,
+// and files that cannot be held unchanged are not mapped.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <random>
+
+#include "app_state.h"
+#include "capture/packet_time.h"
+#include "files/session_file.h"
+#include "platform/leased_file.h"
+
+namespace corvane {
+namespace {
+
+struct Scratch {
+    std::filesystem::path path;
+    Scratch() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("leased-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+struct QuietFrontEnd : FrontEnd {
+    void status(int, std::string_view) override {}
+    void message(std::string_view, std::string_view, MessageIcon) override {}
+};
+
+// A session file of n IPv4 frames of 100 bytes, each filled with its own index.
+std::string sessionFile(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+        const auto time = encodePacketTime(PacketTime{2026, 3, 1, 2, 10, 20, 30, static_cast<std::uint16_t>(i)});
+        out.append(time.begin(), time.end());
+        out.append("\x64\0\0\0", 4);
+        std::string frame(100, static_cast<char>(i));
+        frame[12] = 0x08;
+        frame[13] = 0x00;
+        frame[14] = 0x45;
+        out += frame;
+    }
+    return out;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string frameOf(const AppState& state, std::size_t i) {
+    const PacketRecord r = state.packets.record(i);
+    return {r.bytes, r.bytes + r.length};
+}
+
+TEST(LeasedFile, RowsKeepTheirBytesWhenTheFileChangesUnderThem) {
+    Scratch dir;
+    const std::string original = sessionFile(3000);
+    struct Case {
+        const char* name;
+        void (*change)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"truncated", [](const std::string& p) { ASSERT_EQ(truncate(p.c_str(), 1000), 0); }},
+        {"overwritten in place",
+         [](const std::string& p) {
+             const int fd = open(p.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             const std::string junk(100000, '\x5a');
+             EXPECT_EQ(pwrite(fd, junk.data(), junk.size(), 20), static_cast<ssize_t>(junk.size()));
+             close(fd);
+         }},
+        {"replaced by a shorter file", [](const std::string& p) { writeFile(p, "short"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("in.crv");
+        writeFile(path, original);
+        QuietFrontEnd fe;
+        AppState state;
+        state.frontEnd = &fe;
+        setFileBytesMapper(mapLeasedFile);
+        ASSERT_TRUE(importSession(state, path));
+        setFileBytesMapper(nullptr);
+        ASSERT_EQ(state.packets.size(), 3000u);
+        const PacketRecord first = state.packets.record(0);
+        const auto* fileStart = first.bytes - kSessionRecordHeader;
+
+        // The change waits until the mapping is copied out, then goes through.
+        const std::size_t copiedBefore = leasedFilesCopied();
+        auto changed = std::async(std::launch::async, c.change, path);
+        ASSERT_EQ(changed.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        changed.get();
+        EXPECT_EQ(leasedFilesCopied(), copiedBefore + 1);
+        std::ifstream now(path, std::ios::binary);
+        EXPECT_NE(std::string(std::istreambuf_iterator<char>(now), {}), original);
+
+        // Every row still reads its own bytes, at the same address.
+        EXPECT_EQ(state.packets.record(0).bytes, first.bytes);
+        EXPECT_EQ(std::string(fileStart, fileStart + original.size()), original);
+        for (std::size_t i : {std::size_t{0}, std::size_t{1500}, std::size_t{2999}})
+            EXPECT_EQ(frameOf(state, i).substr(20), std::string(80, static_cast<char>(i))) << i;
+        state.packets.clear();
+    }
+}
+
+TEST(LeasedFile, FilesThatCannotBeHeldUnchangedAreNotMapped) {
+    Scratch dir;
+    const std::string path = dir.file("f.crv");
+    writeFile(path, sessionFile(10));
+    ASSERT_NE(mapLeasedFile(path), nullptr);
+
+    const int writer = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(mapLeasedFile(path), nullptr) << "open for writing elsewhere";
+    close(writer);
+
+    writeFile(dir.file("empty.crv"), "");
+    EXPECT_EQ(mapLeasedFile(dir.file("empty.crv")), nullptr);
+    EXPECT_EQ(mapLeasedFile(dir.path.string()), nullptr) << "a directory";
+    EXPECT_EQ(mapLeasedFile(dir.file("missing.crv")), nullptr);
+}
+
+}  // namespace
+}  // namespace corvane
