@@ -15,12 +15,13 @@
 #include "decode/xml_record.h"
 #include "files/packet_file.h"
 #include "files/session_file.h"
+#include "files/single_packet_save.h"
 #include "qtprint/pdf_output.h"
 
 namespace corvane::cli {
 
 namespace {
-constexpr const char* kUsage = "decode FILE [--index N] (--html|--xml|--hex|--pdf OUT.pdf)";
+constexpr const char* kUsage = "decode FILE [--index N] (--html|--xml|--hex|--pdf OUT.pdf|--save OUT)";
 
 enum class View { Html, Xml, Hex, Pdf };
 
@@ -70,16 +71,19 @@ bool readSessionRecord(const std::string& path, unsigned long long index, Packet
 
 int cmdDecode(int argc, char** argv) {
     std::string error;
-    auto args = parseArgs(argc, argv, 2, {{"--index", "--pdf"}, {"--html", "--xml", "--hex"}}, error);
+    auto args = parseArgs(argc, argv, 2, {{"--index", "--pdf", "--save"}, {"--html", "--xml", "--hex"}}, error);
     if (!args) return usageError(error, kUsage);
     if (args->positional.size() != 1) return usageError("decode needs exactly one FILE", kUsage);
-    const int views = args->has("--html") + args->has("--xml") + args->has("--hex") + args->has("--pdf");
-    if (views != 1) return usageError("choose one of --html, --xml, --hex and --pdf", kUsage);
+    const auto saveTo = args->value("--save");
+    if (saveTo && saveTo->empty()) return usageError("--save needs a file name", kUsage);
+    const int views =
+        args->has("--html") + args->has("--xml") + args->has("--hex") + args->has("--pdf") + (saveTo ? 1 : 0);
+    if (views != 1) return usageError("choose one of --html, --xml, --hex, --pdf and --save", kUsage);
     const View view = args->has("--html") ? View::Html
                       : args->has("--xml") ? View::Xml
                       : args->has("--hex") ? View::Hex
                                            : View::Pdf;
-    if (view == View::Pdf && args->value("--pdf")->empty()) return usageError("--pdf needs a file name", kUsage);
+    if (view == View::Pdf && !saveTo && args->value("--pdf")->empty()) return usageError("--pdf needs a file name", kUsage);
     unsigned long long index = 0;
     if (auto text = args->value("--index")) {
         const auto n = parseNumber(*text);
@@ -99,6 +103,17 @@ int cmdDecode(int argc, char** argv) {
         frame = std::move(*bytes);
     } else if (!readSessionRecord(path, index, time, frame, error)) {
         return failure(error);
+    }
+
+    if (saveTo) {
+        // As the desktop program saves a single packet: by the name's last three characters, a
+        // page (.htm, .html), a dump (.txt) or the raw bytes, which `send` can replay.
+        AppState state;
+        CliFrontEnd frontEnd;
+        initState(state, frontEnd);
+        const PacketRecord record{static_cast<std::uint32_t>(frame.size()), frame.data(), time};
+        if (!savePacket(*saveTo, record, state.ports)) return failure("cannot write " + *saveTo);
+        return 0;
     }
 
     std::string out;

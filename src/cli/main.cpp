@@ -14,7 +14,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"list", corvane::cli::cmdList, "import a capture file and print the packet list"},
-    {"decode", corvane::cli::cmdDecode, "print the packet page, XML record or hex dump of a frame"},
+    {"decode", corvane::cli::cmdDecode, "print the packet page, XML record or hex dump of a frame, or save it"},
     {"dump", corvane::cli::cmdDump, "write the packet-list text dump of a capture file"},
     {"print", corvane::cli::cmdPrint, "write the print of the packet list or a preview table as PDF"},
     {"rules", corvane::cli::cmdRules, "parse the rules and print the trace"},

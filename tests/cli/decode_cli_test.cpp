@@ -181,6 +181,9 @@ TEST_F(DecodeCli, ErrorsAndUsage) {
         {"'" + (dir / "missing.crv").string() + "' --xml", 1, "cannot open"},
         {crv, 2, "--html"},
         {crv + " --html --xml", 2, "--html"},
+        {crv + " --html --save '" + (dir / "x.pkt").string() + "'", 2, "--save"},
+        {crv + " --save ''", 2, "--save"},
+        {crv + " --index 1 --save '" + (dir / "no" / "x.pkt").string() + "'", 1, "cannot write"},
         {crv + " --hex --index -1", 2, "--index"},
         {crv + " --hex --index x", 2, "--index"},
         {"--hex", 2, "FILE"},
@@ -193,6 +196,34 @@ TEST_F(DecodeCli, ErrorsAndUsage) {
     }
     // Record 1 of the damaged file lies beyond the damage, record 0 before it.
     EXPECT_EQ(run(damaged + " --hex --index 0").status, 0);
+}
+
+TEST_F(DecodeCli, SaveWritesOneRecordByTheNamesEnding) {
+    Bytes file;
+    addRecord(file, kTimes[0], udpFrame());
+    addRecord(file, kTimes[1], tcpFrame());
+    const std::string crv = write("two.crv", file);
+    PortTable defaults;
+    setDefaultPortTable(defaults);
+    std::string page, dump;
+    appendPacketPage(page, kTimes[1], tcpFrame(), defaults);
+    appendHexDump(dump, tcpFrame());
+    const Bytes tcp = tcpFrame();
+    const std::string raw(tcp.begin(), tcp.end());
+    // name, content
+    const std::pair<const char*, std::string> cases[] = {
+        {"r.htm", page}, {"r.html", page}, {"r.txt", dump}, {"r.pkt", raw}, {"R.TXT", raw}, {"r", raw}};
+    for (const auto& [name, content] : cases) {
+        const CliRun r = run(crv + " --index 1 --save '" + (dir / name).string() + "'");
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << name;
+        std::ifstream in(dir / name, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content) << name;
+    }
+    // The saved packet file decodes as the record did (its time now unknown).
+    std::string hex;
+    appendHexDump(hex, tcpFrame());
+    EXPECT_EQ(run("'" + (dir / "r.pkt").string() + "' --hex").out, hex);
 }
 
 }  // namespace
