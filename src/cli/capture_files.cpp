@@ -23,13 +23,20 @@ CaptureFileKind captureFileKind(std::string_view path) {
     return CaptureFileKind::Session;
 }
 
-void reportPcapWarnings(std::uint64_t cut, const std::string& truncatedError) {
-    if (cut) {
+void reportPcapWarnings(const PcapReadResult& result) {
+    if (result.cut) {
         std::fprintf(stderr, "corvane-cli: warning: %llu frame%s longer than 1514 bytes cut to 1514 bytes\n",
-                     static_cast<unsigned long long>(cut), cut == 1 ? "" : "s");
+                     static_cast<unsigned long long>(result.cut), result.cut == 1 ? "" : "s");
     }
-    if (!truncatedError.empty()) {
-        std::fprintf(stderr, "corvane-cli: warning: %s; the records before it were kept\n", truncatedError.c_str());
+    if (result.overSnapshot) {
+        std::fprintf(stderr,
+                     "corvane-cli: warning: %llu record%s held more than the file's snapshot length; only the "
+                     "first %u bytes of each were read\n",
+                     static_cast<unsigned long long>(result.overSnapshot), result.overSnapshot == 1 ? "" : "s",
+                     static_cast<unsigned>(result.snapshot));
+    }
+    if (result.truncated) {
+        std::fprintf(stderr, "corvane-cli: warning: %s; the records before it were kept\n", result.error.c_str());
     }
 }
 

@@ -20,7 +20,7 @@ bool importPcap(AppState& state, const std::string& path, bool filter, std::stri
         error = result.error;
         return false;
     }
-    reportPcapWarnings(result.cut, result.truncated ? result.error : std::string());
+    reportPcapWarnings(result);
     // As with a session file: the records read whole before a fault stay imported.
     state.frontEnd->status(0, "Data imported.");
     return true;

@@ -77,7 +77,7 @@ int cmdConvert(int argc, char** argv) {
             [&] { opened = output.open(out, error); });
         if (!result.opened) return failure(result.error);
         if (!opened) return failure(error);
-        reportPcapWarnings(result.cut, result.truncated ? result.error : std::string());
+        reportPcapWarnings(result);
     } else {
         FilePtr file(std::fopen(in.c_str(), "rb"), &std::fclose);
         if (!file) return failure("cannot open " + in);

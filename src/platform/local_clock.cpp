@@ -7,9 +7,11 @@ namespace corvane {
 PacketTime localPacketTimeAt(long long seconds, int millisecond) {
     // localtime_r is costly; frames arrive many per second, so the broken-down time of the last
     // second seen on this thread is kept and only the milliseconds change within it.
-    thread_local long long cachedSecond = -1;
+    // The flag, not a sentinel second: every second (1969-12-31 23:59:59 UTC too) is a real time.
+    thread_local bool haveCached = false;
+    thread_local long long cachedSecond = 0;
     thread_local PacketTime cached;
-    if (seconds != cachedSecond) {
+    if (!haveCached || seconds != cachedSecond) {
         std::time_t t = static_cast<std::time_t>(seconds);
         std::tm tm{};
         localtime_r(&t, &tm);
@@ -21,6 +23,7 @@ PacketTime localPacketTimeAt(long long seconds, int millisecond) {
         cached.minute = static_cast<std::uint16_t>(tm.tm_min);
         cached.second = static_cast<std::uint16_t>(tm.tm_sec);
         cachedSecond = seconds;
+        haveCached = true;
     }
     PacketTime out = cached;
     out.millisecond = static_cast<std::uint16_t>(millisecond);

@@ -48,6 +48,12 @@ PcapReadResult readPcapFile(const std::string& path, const FrameCallback& onFram
         result.error = "cannot open " + path + ": " + std::strerror(errno);
         return result;
     }
+    // A pcapng file starts with its section header's block type; anything else libpcap takes is
+    // classic pcap, whose seconds and microseconds are unsigned 32-bit fields.
+    std::uint8_t magic[4] = {};
+    const bool pcapng = std::fread(magic, 1, 4, file) == 4 && magic[0] == 0x0A && magic[1] == 0x0D &&
+                        magic[2] == 0x0D && magic[3] == 0x0A;
+    std::rewind(file);
     char errbuf[PCAP_ERRBUF_SIZE] = {};
     pcap_t* p = pcap_fopen_offline_with_tstamp_precision(file, PCAP_TSTAMP_PRECISION_MICRO, errbuf);
     if (!p) {
@@ -63,6 +69,9 @@ PcapReadResult readPcapFile(const std::string& path, const FrameCallback& onFram
     }
     result.opened = true;
     if (onOpened) onOpened();
+    const bpf_u_int32 snapshot = static_cast<bpf_u_int32>(pcap_snapshot(p));
+    result.snapshot = snapshot;
+    long expectedOffset = std::ftell(file);  // classic pcap: where the next record starts
     pcap_pkthdr* header = nullptr;
     const u_char* data = nullptr;
     for (;;) {
@@ -73,14 +82,35 @@ PcapReadResult readPcapFile(const std::string& path, const FrameCallback& onFram
             result.error = path + ": " + pcap_geterr(p);
             break;
         }
+        // libpcap cuts a classic record holding more than the snapshot length to it without a
+        // word (pcapng's reader refuses such a record instead). Only a record left at exactly that
+        // length can have been cut; for those, where the next record starts tells.
+        if (!pcapng) {
+            if (header->caplen == snapshot) {
+                const long next = std::ftell(file);
+                if (next != expectedOffset + 16 + static_cast<long>(header->caplen)) ++result.overSnapshot;
+                expectedOffset = next;
+            } else {
+                expectedOffset += 16 + static_cast<long>(header->caplen);
+            }
+        }
         std::size_t length = header->caplen;
         if (length > kMaxFrameLength) {
             length = kMaxFrameLength;
             ++result.cut;
         }
-        const long long seconds = static_cast<long long>(header->ts.tv_sec);
-        const int ms = static_cast<int>(header->ts.tv_usec / 1000);
-        onFrame(localPacketTimeAt(seconds, ms), {data, length});
+        long long seconds = static_cast<long long>(header->ts.tv_sec);
+        long long usec = static_cast<long long>(header->ts.tv_usec);
+        if (!pcapng) {
+            // libpcap reads both fields as signed: a time from 2038 on would come back before 1970.
+            seconds = static_cast<std::uint32_t>(header->ts.tv_sec);
+            usec = static_cast<std::uint32_t>(header->ts.tv_usec);
+        }
+        // A microsecond field of a million or more carries its whole seconds over, so the
+        // millisecond stays 0..999.
+        seconds += usec / 1'000'000;
+        usec %= 1'000'000;
+        onFrame(localPacketTimeAt(seconds, static_cast<int>(usec / 1000)), {data, length});
         ++result.frames;
     }
     pcap_close(p);
@@ -126,12 +156,15 @@ void PcapWriter::write(const PacketTime& time, std::span<const std::uint8_t> fra
     }
     // The file holds unsigned 32-bit seconds; a time outside them (an unknown time of year 0, a
     // date past 2106) is pinned to the nearest end rather than wrapped.
-    long long seconds = cache.of(time);
+    // A millisecond above 999 (kept by a session file) carries into the seconds, so the
+    // microsecond field stays below a million.
+    long long seconds = cache.of(time) + time.millisecond / 1000;
+    long long usec = static_cast<long long>(time.millisecond % 1000) * 1000;
     if (seconds < 0) seconds = 0;
     if (seconds > 0xFFFFFFFFll) seconds = 0xFFFFFFFFll;
     pcap_pkthdr header{};
     header.ts.tv_sec = static_cast<time_t>(seconds);
-    header.ts.tv_usec = static_cast<suseconds_t>(time.millisecond) * 1000;
+    header.ts.tv_usec = static_cast<suseconds_t>(usec);
     header.caplen = static_cast<bpf_u_int32>(length);
     header.len = static_cast<bpf_u_int32>(length);
     pcap_dump(static_cast<u_char*>(dumper_), &header, frame.data());

@@ -2,7 +2,8 @@
 // pcap and pcapng interchange through libpcap's savefile functions: pcap and pcapng are read,
 // pcap is written. Only the Ethernet link type is taken. Frames longer than 1514 bytes are cut to
 // 1514 and counted. Time stamps are converted between the files' UTC seconds and microseconds and
-// the program's local time with milliseconds.
+// the program's local time with milliseconds; classic pcap seconds are unsigned (up to 2106), and
+// a microsecond field of a million or more carries into the seconds.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -18,6 +19,9 @@ struct PcapReadResult {
     bool truncated = false;     // the file ended inside a record, or a record was damaged
     std::uint64_t frames = 0;   // records handed on
     std::uint64_t cut = 0;      // of them, cut to 1514 bytes
+    std::uint32_t snapshot = 0;      // the file's snapshot length
+    std::uint64_t overSnapshot = 0;  // of them, holding more bytes than the file's snapshot length
+                                     // (libpcap hands on only the first snapshot-length bytes)
     std::string error;
 };
 

@@ -5,10 +5,12 @@
 #include <pcap/pcap.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/local_clock.h"
@@ -216,6 +218,103 @@ TEST(PcapFile, ReadsPcapng) {
 
     putFile(dir.file("b.pcapng"), pcapng({{t0, pattern(60, 1)}}, 105));  // 802.11
     EXPECT_FALSE(readAll(dir.file("b.pcapng"), back).opened);
+}
+
+// A little-endian classic pcap file, written byte by byte so that any field value can be given.
+struct ClassicRecord {
+    std::uint32_t seconds, usec, caplen;
+};
+std::string classicPcap(std::uint32_t snaplen, const std::vector<ClassicRecord>& records) {
+    std::string out;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i))); };
+    u32(0xA1B2C3D4); u32(2 | 4u << 16); u32(0); u32(0); u32(snaplen); u32(1);
+    for (const ClassicRecord& r : records) {
+        u32(r.seconds); u32(r.usec); u32(r.caplen); u32(r.caplen);
+        const auto bytes = pattern(r.caplen, 3);
+        out.append(bytes.begin(), bytes.end());
+    }
+    return out;
+}
+
+TEST(PcapFile, ClassicTimesAreUnsignedAndWholeSecondsCarryOver) {
+    Scratch dir;
+    struct Case {
+        const char* name;
+        std::uint32_t seconds, usec;
+        long long wantSeconds;
+        int wantMs;
+    };
+    const Case cases[] = {
+        {"2^31 seconds (2038)", 0x80000000u, 0, 0x80000000ll, 0},
+        {"the last second of the field (2106)", 0xFFFFFFFFu, 999'999, 0xFFFFFFFFll, 999},
+        {"one and a half million microseconds", 1'700'000'000u, 1'500'000, 1'700'000'001ll, 500},
+        {"the largest microsecond field", 1'700'000'000u, 0xFFFFFFFFu, 1'700'004'294ll, 967},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        putFile(dir.file("t.pcap"), classicPcap(1514, {{c.seconds, c.usec, 60}}));
+        std::vector<Frame> back;
+        ASSERT_TRUE(readAll(dir.file("t.pcap"), back).opened);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].time, localPacketTimeAt(c.wantSeconds, c.wantMs));
+        EXPECT_LE(back[0].time.millisecond, 999);
+
+        // And our own round trip keeps the time.
+        PcapWriter writer;
+        ASSERT_TRUE(writer.open(dir.file("again.pcap")));
+        writer.write(back[0].time, back[0].bytes);
+        ASSERT_TRUE(writer.close());
+        std::vector<Frame> again;
+        ASSERT_TRUE(readAll(dir.file("again.pcap"), again).opened);
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again[0].time, back[0].time);
+    }
+}
+
+TEST(PcapFile, WriterCarriesMillisecondsAboveAThousand) {
+    Scratch dir;
+    PacketTime t = localPacketTimeAt(1'700'000'000, 0);
+    t.millisecond = 1250;  // as an older session file may hold
+    PcapWriter writer;
+    ASSERT_TRUE(writer.open(dir.file("a.pcap")));
+    writer.write(t, pattern(60, 1));
+    ASSERT_TRUE(writer.close());
+    char err[PCAP_ERRBUF_SIZE];
+    pcap_t* p = pcap_open_offline(dir.file("a.pcap").c_str(), err);
+    ASSERT_NE(p, nullptr);
+    pcap_pkthdr* h;
+    const u_char* d;
+    ASSERT_EQ(pcap_next_ex(p, &h, &d), 1);
+    EXPECT_EQ(h->ts.tv_sec, 1'700'000'001);
+    EXPECT_EQ(h->ts.tv_usec, 250'000);
+    pcap_close(p);
+}
+
+TEST(PcapFile, RecordsOverTheSnapshotLengthAreCounted) {
+    Scratch dir;
+    // Records of 99, 100, 200 and 100 bytes in a file whose snapshot length is 100.
+    putFile(dir.file("a.pcap"), classicPcap(100, {{1, 0, 99}, {2, 0, 100}, {3, 0, 200}, {4, 0, 100}}));
+    std::vector<Frame> back;
+    const PcapReadResult r = readAll(dir.file("a.pcap"), back);
+    ASSERT_TRUE(r.opened) << r.error;
+    EXPECT_FALSE(r.truncated) << r.error;
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_EQ(back[2].bytes.size(), 100u);
+    EXPECT_EQ(back[3].time, localPacketTimeAt(4, 0));
+    EXPECT_EQ(r.snapshot, 100u);
+    EXPECT_EQ(r.overSnapshot, 1u);
+}
+
+TEST(LocalClock, TheSecondBeforeTheEpochIsARealTime) {
+    // The first time asked for on a thread is the one before 1970.
+    PacketTime t;
+    std::thread([&] { t = localPacketTimeAt(-1, 5); }).join();
+    std::time_t minusOne = -1;
+    std::tm tm{};
+    ASSERT_NE(localtime_r(&minusOne, &tm), nullptr);
+    EXPECT_EQ(t.year, tm.tm_year + 1900);
+    EXPECT_EQ(t.second, tm.tm_sec);
+    EXPECT_EQ(t.millisecond, 5);
 }
 
 TEST(PcapFile, UnknownTimeIsPinnedToTheEpochNotWrapped) {
