@@ -45,10 +45,12 @@ int cmdList(int argc, char** argv) {
     frontEnd.verbose = args->has("--verbose");
     initState(state, frontEnd);
     const bool filter = args->has("--filter");
-    if (filter) {
+    // The rules are parsed with the filter off too, as the desktop program parses them at start-up,
+    // so the counters table shows the counter rules' labels either way.
+    if (filter || table == "counters") {
         if (!setupRules(state, *args, error)) return failure(error);
-        if (!setupLog(state, *args, error)) return failure(error);
     }
+    if (filter && !setupLog(state, *args, error)) return failure(error);
     const bool imported = importCaptureFile(state, args->positional[0], filter, error);
     if (filter) closeLog(state);
     if (imported && args->has("--resolve")) {

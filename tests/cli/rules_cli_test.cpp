@@ -169,4 +169,15 @@ TEST_F(RulesCli, ListWithTheFilter) {
     EXPECT_EQ(run("list '" + sample() + "' --table arp").out, "");
 }
 
+TEST_F(RulesCli, CountersTableShowsTheLabelsWithTheFilterOff) {
+    // As the Counters tab at start-up: the counter rules' labels, nothing counted.
+    const std::string rules = write("labels.rules", "counter tcp any any -> any any (counter_id:5; msg:\"tcp\";)\n");
+    const CliRun listed = run("list '" + sample() + "' --rules '" + rules + "' --table counters");
+    ASSERT_EQ(listed.status, 0);
+    const auto counters = table(listed.out);
+    ASSERT_EQ(counters.size(), 256u);
+    EXPECT_EQ(counters[5], (std::vector<std::string>{"5", "tcp", "-", "-", "-", "-"}));
+    EXPECT_EQ(counters[4], (std::vector<std::string>{"4", "-", "-", "-", "-", "-"}));
+}
+
 }  // namespace
