@@ -34,6 +34,9 @@ void PainterDocument::abortDocument() {
 QFont printFont(const PrintFontSpec& spec, QPaintDevice& device) {
     QFont font(QString::fromUtf8(spec.family.data(), static_cast<qsizetype>(spec.family.size())));
     font.setWeight(static_cast<QFont::Weight>(spec.weight));
+    // Plain left-to-right text: no shaping, so no ligatures either, and the text reads back from
+    // the PDF letter for letter.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     const int height = std::max(1, spec.height);
     font.setPixelSize(height);
     const int line = QFontMetrics(font, &device).height();
