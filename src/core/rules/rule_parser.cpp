@@ -225,26 +225,40 @@ Rule buildRule(const std::vector<std::string_view>& f, const Variables& vars) {
     return rule;
 }
 
-void parseEntry(std::string_view text, Variables& vars, RuleSet& set) {
+// Where the parser's account of one entry goes: the trace, or a text kept for that entry.
+struct ParseOutput {
+    std::string* text = nullptr;
+
+    void operator()(std::string_view t) const {
+        if (text) text->append(t);
+        else trace(t);
+    }
+    void dump(const Rule& rule) const {
+        if (!text) return traceRuleDump(rule);
+        for (const std::string& line : ruleDumpLines(rule)) text->append(line);
+    }
+};
+
+RuleVerdictKind parseEntry(std::string_view text, Variables& vars, RuleSet& set, const ParseOutput& out) {
     const std::vector<std::string_view> fields = splitRuleFields(text);
     if (fields[0] == "var" && fields.size() >= 3) {
         // The value is the third field without its last character (the declaration's end mark).
         std::string_view value = fields[2];
         if (!value.empty()) value.remove_suffix(1);
         vars.list.push_back({std::string(fields[1]), std::string(value)});
-        return;
+        return RuleVerdictKind::Declaration;
     }
     // Every field is traced as it stands, then replaced by its variable's value where it names one.
     std::vector<std::string_view> values;
     values.reserve(fields.size());
     for (std::string_view field : fields) {
-        trace(field);
-        trace(" ");
+        out(field);
+        out(" ");
         if (!field.empty() && field[0] == '$') {
             const std::string* found = vars.find(field.substr(1));
             if (!found) {
-                trace(kErrorMark);
-                return;
+                out(kErrorMark);
+                return RuleVerdictKind::Error;
             }
             field = *found;
         }
@@ -252,18 +266,19 @@ void parseEntry(std::string_view text, Variables& vars, RuleSet& set) {
     }
     // Too few fields for a declaration or a rule: nothing to build from.
     if (fields[0] == "var" || values.size() < 8) {
-        trace(kErrorMark);
-        return;
+        out(kErrorMark);
+        return RuleVerdictKind::Error;
     }
-    trace("\r\n");
+    out("\r\n");
     const auto action = actionOf(values[0]);
     const auto protocol = protocolOf(values[1]);
-    if (!action || !protocol) return;
+    if (!action || !protocol) return RuleVerdictKind::NoRule;
     // Built in its place at the end of its list, so the dump shows the record's own address.
     std::vector<Rule>& list = set.list(*action, *protocol);
     list.push_back(buildRule(values, vars));
-    traceRuleDump(list.back());
-    trace("done generating this rule\r\n");
+    out.dump(list.back());
+    out("done generating this rule\r\n");
+    return RuleVerdictKind::Rule;
 }
 
 }  // namespace
@@ -303,9 +318,28 @@ RuleSet parseRules(const RuleTextStore& store) {
         if (entry.text.empty()) break;
         if (!entry.enabled) continue;
         const std::string text = entry.text;  // fields and variables refer into this copy
-        parseEntry(text, vars, set);
+        parseEntry(text, vars, set, ParseOutput{});
     }
     return set;
+}
+
+std::vector<RuleVerdict> ruleVerdicts(const RuleRows& rows) {
+    std::vector<RuleVerdict> verdicts(rows.size());
+    RuleSet set;
+    Variables vars;
+    for (std::size_t i = 0; i < rows.size() && i < kRuleTextEntries; ++i) {
+        // The text as Save stores it; a text cut at a zero byte ends the pass there too.
+        std::string text = rows[i].text.substr(0, kSavedRuleTextMax);
+        text = text.substr(0, text.find('\0'));
+        if (text.empty()) break;
+        RuleVerdict& v = verdicts[i];
+        if (!rows[i].enabled) {
+            v.kind = RuleVerdictKind::Disabled;
+            continue;
+        }
+        v.kind = parseEntry(text, vars, set, ParseOutput{&v.trace});
+    }
+    return verdicts;
 }
 
 void rebuildRules(AppState& state) {

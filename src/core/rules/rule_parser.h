@@ -2,9 +2,11 @@
 // The rule parser: turns the enabled entries of the rule text store into a RuleSet, writing its
 // account (fields, errors, rule dumps) to the debug trace.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "rules/rule_rows.h"
 #include "rules/rule_set.h"
 #include "rules/rule_text_store.h"
 
@@ -21,6 +23,18 @@ std::uint32_t leadingNumber(std::string_view text);
 
 // One parse pass over the store: entries from 0 up to the first empty text, disabled ones skipped.
 RuleSet parseRules(const RuleTextStore& store);
+
+// What one pass makes of an entry. Rows from the first empty text on are not read.
+enum class RuleVerdictKind { NotRead, Disabled, Declaration, Rule, Error, NoRule };
+struct RuleVerdict {
+    RuleVerdictKind kind = RuleVerdictKind::NotRead;
+    std::string trace;  // exactly what the pass traces for this entry (empty for the first three kinds)
+};
+
+// The verdict on every row of a rule list as it would be saved (texts cut to the 254 characters
+// Save keeps, at most 256 rows), from one pass in which declarations reach the rows after them.
+// Nothing is written to the trace. The result has one verdict per row.
+std::vector<RuleVerdict> ruleVerdicts(const RuleRows& rows);
 
 // Parses state.ruleTexts and swaps the new set in whole; a match already running keeps the set it
 // loaded. Rebuilds are serialised among themselves.

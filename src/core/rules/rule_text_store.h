@@ -13,6 +13,7 @@ namespace corvane {
 
 inline constexpr std::size_t kRuleTextEntries = 256;
 inline constexpr std::size_t kRuleTextMax = 255;  // characters of one rule text
+inline constexpr std::size_t kSavedRuleTextMax = 254;  // what the rules manager adds and saves
 inline constexpr std::size_t kRuleRecordSize = 260;  // 4-byte flag + 256-byte text field
 inline constexpr std::size_t kRulesFileSize = kRuleTextEntries * kRuleRecordSize;  // 66560
 
