@@ -1,5 +1,6 @@
 #include "platform/capture_engine.h"
 
+#include <net/if.h>
 #include <poll.h>
 #include <pcap/pcap.h>
 
@@ -138,7 +139,8 @@ void CaptureEngine::run(std::string adapter) {
     }
 
     cs.runningFlag.store(1);
-    std::thread reception(&CaptureEngine::receive, this, static_cast<void*>(handle));
+    std::thread reception(&CaptureEngine::receive, this, static_cast<void*>(handle), adapter,
+                          if_nametoindex(adapter.c_str()));
     reception.join();
     // The reception thread also ends by itself when the adapter fails; that ends the capture.
     cs.stopFlag.store(1);
@@ -160,7 +162,7 @@ void CaptureEngine::run(std::string adapter) {
     running_ = false;
 }
 
-void CaptureEngine::receive(void* opaque) {
+void CaptureEngine::receive(void* opaque, std::string adapter, unsigned adapterIndex) {
     auto* handle = static_cast<pcap_t*>(opaque);
     CaptureState& cs = state_.capture;
     ReceiveContext ctx{&state_, handle};
@@ -175,6 +177,14 @@ void CaptureEngine::receive(void* opaque) {
         const int ready = ::poll(&pfd, 1, kPollMilliseconds);
         if (ready < 0 && errno != EINTR) {
             fail(std::strerror(errno));
+            break;
+        }
+        // libpcap reports an adapter that is removed at once, but one that goes down first and is
+        // removed a moment later only reads as "down" and then stays silent; so a quiet or failing
+        // round also asks whether the adapter still exists under the index it was opened with.
+        if ((ready == 0 || (pfd.revents & (POLLERR | POLLHUP))) && adapterIndex != 0 &&
+            if_nametoindex(adapter.c_str()) != adapterIndex) {
+            fail("the adapter went away");
             break;
         }
         if (ready > 0) {

@@ -47,7 +47,7 @@ public:
 
 private:
     void run(std::string adapter);
-    void receive(void* handle);
+    void receive(void* handle, std::string adapter, unsigned adapterIndex);
 
     AppState& state_;
     std::thread thread_;

@@ -205,15 +205,30 @@ TEST_F(LiveCapture, BufferAndDumpKeepsEveryFrameAndReplaysAfterTheEnd) {
 }
 
 TEST_F(LiveCapture, AdapterThatGoesAwayEndsTheCaptureAndSaysWhy) {
-    CaptureEngine engine(state);
-    startCapture(engine);
-    ASSERT_EQ(std::system(("ip -n " + net->name + " link del " + net->captureEnd).c_str()), 0);
-    EXPECT_TRUE(waitFor([&] { return !engine.running(); }));
-    state.capture.stopFlag = 1;
-    engine.join();
-    EXPECT_FALSE(engine.readError().empty());
-    EXPECT_FALSE(engine.failed()) << "the capture had started";
-    EXPECT_EQ(fe.statusTexts().back(), "Stopped");
+    // Removed at once, or taken down first and removed a moment later (as a slow schedule of the
+    // one removal can look to the capture).
+    const std::string removals[] = {
+        "ip -n " + net->name + " link del " + net->captureEnd,
+        "ip -n " + net->name + " link set " + net->captureEnd + " down && sleep 0.5 && ip -n " + net->name +
+            " link del " + net->captureEnd,
+    };
+    for (const std::string& removal : removals) {
+        SCOPED_TRACE(removal);
+        if (!net) {
+            net = std::make_unique<VethNamespace>(tag());
+            ASSERT_TRUE(net->ok() && net->enter());
+        }
+        CaptureEngine engine(state);
+        startCapture(engine);
+        ASSERT_EQ(std::system(removal.c_str()), 0);
+        EXPECT_TRUE(waitFor([&] { return !engine.running(); }, 30s));
+        state.capture.stopFlag = 1;
+        engine.join();
+        EXPECT_FALSE(engine.readError().empty());
+        EXPECT_FALSE(engine.failed()) << "the capture had started";
+        EXPECT_EQ(fe.statusTexts().back(), "Stopped");
+        net.reset();
+    }
 }
 
 TEST(CaptureEngineOpen, UnknownAdapterShowsTheOpenFailureText) {
