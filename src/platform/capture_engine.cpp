@@ -76,6 +76,24 @@ bool CaptureEngine::start(const std::string& adapter) {
     return true;
 }
 
+bool CaptureEngine::begin(const std::string& adapter, bool resetCounters) {
+    std::lock_guard lock(startMutex_);
+    if (running_.load()) return false;
+    if (thread_.joinable()) thread_.join();
+    CaptureState& cs = state_.capture;
+    if (resetCounters) cs.resetForStart();
+    else cs.stopFlag = 0;
+    running_ = true;
+    failed_ = false;
+    {
+        std::lock_guard statsLock(statsMutex_);
+        stats_ = {};
+        readError_.clear();
+    }
+    thread_ = std::thread(&CaptureEngine::run, this, adapter);
+    return true;
+}
+
 bool CaptureEngine::running() const { return running_.load(); }
 
 void CaptureEngine::join() {
@@ -119,7 +137,7 @@ void CaptureEngine::run(std::string adapter) {
         std::string text = handle ? openFailureText(status, handle) : openFailureText(status, nullptr) + errbuf;
         if (handle) pcap_close(handle);
         fe.message(kAppCaption, text, MessageIcon::Error);
-        running_ = false;
+        finish();
         return;
     }
 
@@ -134,11 +152,12 @@ void CaptureEngine::run(std::string adapter) {
         pcap_close(handle);
         failed_ = true;
         fe.status(0, "Stopped");
-        running_ = false;
+        finish();
         return;
     }
 
     cs.runningFlag.store(1);
+    if (onStarted) onStarted();
     std::thread reception(&CaptureEngine::receive, this, static_cast<void*>(handle), adapter,
                           if_nametoindex(adapter.c_str()));
     reception.join();
@@ -159,7 +178,14 @@ void CaptureEngine::run(std::string adapter) {
     }
     // Closed also when the program is exiting, so the last log file is complete.
     closeLog(state_);
+    finish();
+}
+
+void CaptureEngine::finish() {
+    // Under the start lock, so a notice of this end always comes before the next start's.
+    std::lock_guard lock(startMutex_);
     running_ = false;
+    if (onFinished) onFinished();
 }
 
 void CaptureEngine::receive(void* opaque, std::string adapter, unsigned adapterIndex) {

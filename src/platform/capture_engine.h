@@ -31,6 +31,11 @@ public:
     // (CaptureState::resetForStart). Returns false when a capture thread already runs; a failure to
     // open the adapter is reported through the front end from the capture thread.
     bool start(const std::string& adapter);
+    // Start as one step, for a front end whose user may press Start at any moment: refused (false,
+    // no flag or counter touched) while a capture thread still runs, also one that is stopping;
+    // otherwise the run counters are reset (unless resuming after a pause) and the stop flag is
+    // cleared before the new thread starts.
+    bool begin(const std::string& adapter, bool resetCounters = true);
     bool running() const;
     void join();
     CaptureStats stats() const;
@@ -44,10 +49,16 @@ public:
     // The end-of-capture notice: called on the capture thread after the adapter is closed, when the
     // capture ran in buffer-and-dump or remote mode.
     std::function<void()> onEnded;
+    // Notices for a front end: a capture has started reading (on the capture thread, after the
+    // adapter opened), and a capture thread has ended (the last thing it does; a start refused
+    // until then is accepted afterwards).
+    std::function<void()> onStarted;
+    std::function<void()> onFinished;
 
 private:
     void run(std::string adapter);
     void receive(void* handle, std::string adapter, unsigned adapterIndex);
+    void finish();
 
     AppState& state_;
     std::thread thread_;

@@ -1,0 +1,24 @@
+#pragma once
+// Column widths of the main window's three lists, kept in the settings: read with the key's
+// default and limited to 30..300 pixels; written back as they stand at exit.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "settings/settings_keys.h"
+
+namespace corvane {
+
+struct SettingsStore;
+
+inline constexpr std::uint32_t kColumnWidthMin = 30;
+inline constexpr std::uint32_t kColumnWidthMax = 300;
+
+// A stored width limited to 30..300; the value is taken as unsigned, so a negative one is wide.
+int clampColumnWidth(std::int32_t stored);
+std::vector<int> readColumnWidths(const SettingsStore& store, std::span<const IntKey> keys);
+// One key per width, in order ("%d").
+void writeColumnWidths(SettingsStore& store, std::span<const IntKey> keys, std::span<const int> widths);
+
+}  // namespace corvane

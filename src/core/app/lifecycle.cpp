@@ -1,0 +1,66 @@
+#include "app/lifecycle.h"
+
+#include <array>
+
+#include "app_state.h"
+#include "rules/counter_table.h"
+#include "rules/rule_parser.h"
+#include "settings/settings_store.h"
+
+namespace corvane {
+
+DataFilePaths dataFilePaths(const std::string& configDirectory) {
+    return {configDirectory + "/corvane.ports", configDirectory + "/corvane.rules"};
+}
+
+AdapterSetting readAdapterSetting(const SettingsStore& store) {
+    return {readText(store, kKeyAdapter), readText(store, kKeyAdapterDesc)};
+}
+
+bool readFilterSwitch(const SettingsStore& store, int& filterEnabled) {
+    const auto block = readBlock(store, kKeyEnableFilter);
+    if (!block) return false;
+    const auto& b = *block;
+    filterEnabled = static_cast<int>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                     static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+    return true;
+}
+
+void writeFilterSwitch(SettingsStore& store, int filterEnabled) {
+    const auto v = static_cast<std::uint32_t>(filterEnabled);
+    const std::array<std::uint8_t, 4> b{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                        static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    writeBlock(store, kKeyEnableFilter, b);
+}
+
+void prepareStateAtStart(AppState& state, const SettingsStore& store, const DataFilePaths& paths,
+                         const std::string& currentDirectory) {
+    CaptureState& cs = state.capture;
+    cs.stopFlag = 1;
+    cs.remoteCapture = 0;
+    clearPortTable(state.ports);
+    if (!loadPortTable(state.ports, paths.ports)) setDefaultPortTable(state.ports);
+    setLoggingOptions(state.log, readLoggingOptions(store, currentDirectory));
+    cs.bufferAndDump = 0;
+    cs.chain.clear();
+    int filter = 0;
+    cs.filterEnabled = readFilterSwitch(store, filter) ? filter : 0;
+    clearRuleTexts(state.ruleTexts);
+    if (!loadRulesFile(state.ruleTexts, paths.rules)) installDefaultRules(state.ruleTexts);
+    rebuildRules(state);
+    refillCounterList(state);
+}
+
+ExitOutcome saveStateAtExit(AppState& state, SettingsStore& store, const AdapterSetting& adapter,
+                            const DataFilePaths& paths) {
+    writeText(store, kKeyAdapter, adapter.adapter);
+    writeText(store, kKeyAdapterDesc, adapter.description);
+    writeFilterSwitch(store, state.capture.filterEnabled.load());
+    ExitOutcome outcome;
+    outcome.portsWritten = savePortTable(state.ports, paths.ports);
+    outcome.rulesWritten = saveRulesFile(state.ruleTexts, paths.rules);
+    releaseRules(state);
+    return outcome;
+}
+
+}  // namespace corvane

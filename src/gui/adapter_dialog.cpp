@@ -1,0 +1,105 @@
+#include "gui/adapter_dialog.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/gui_context.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/window_geometry.h"
+
+namespace corvane::gui {
+
+namespace {
+
+const char* const kPropertyNames[4] = {"Medium:", "Current Address:", "Max Frame Size:", "Link Speed:"};
+
+}  // namespace
+
+int AdapterDialog::choose(QWidget* owner, GuiContext& context, const AdapterSource& source) {
+    std::string error;
+    std::vector<AdapterInfo> adapters = source.list(error);
+    if (adapters.empty() && !error.empty()) {
+        showMessage(owner, kMainCaption, QStringLiteral("Unable to retrieve adapter information from registry!"),
+                    MessageIcon::Warning);
+        return 0;
+    }
+    if (adapters.size() > kMaxAdapters) adapters.resize(kMaxAdapters);
+    AdapterDialog dialog(owner, context, std::move(adapters), source);
+    return dialog.exec();
+}
+
+AdapterDialog::AdapterDialog(QWidget* owner, GuiContext& context, std::vector<AdapterInfo> adapters,
+                             const AdapterSource& source)
+    : QDialog(owner), ctx_(context), adapters_(std::move(adapters)), source_(source) {
+    setWindowTitle(QStringLiteral("Adapters"));
+    setAccessibleName(QStringLiteral("Adapters"));
+    list_ = new QListWidget(this);
+    list_->setAccessibleName(QStringLiteral("Adapters"));
+    int current = 0;
+    for (std::size_t i = 0; i < adapters_.size(); ++i) {
+        list_->addItem(QString::fromStdString(adapters_[i].description));
+        if (adapters_[i].name == ctx_.adapter) current = static_cast<int>(i);
+    }
+    auto* form = new QFormLayout;
+    for (int p = 0; p < 4; ++p) {
+        properties_[p] = new QLabel(QStringLiteral("Unknown"), this);
+        properties_[p]->setAccessibleName(QString::fromLatin1(kPropertyNames[p]).remove(QLatin1Char(':')));
+        properties_[p]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(QString::fromLatin1(kPropertyNames[p]), properties_[p]);
+    }
+    auto* selectButton = new QPushButton(QStringLiteral("Select"), this);
+    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    selectButton->setAccessibleName(QStringLiteral("Select"));
+    cancelButton->setAccessibleName(QStringLiteral("Cancel"));
+    selectButton->setDefault(true);
+    connect(selectButton, &QPushButton::clicked, this, &AdapterDialog::select);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { done(0); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(selectButton);
+    buttons->addWidget(cancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(420, 320);
+    centreOnScreen(*this);
+
+    connect(list_, &QListWidget::currentRowChanged, this, &AdapterDialog::showProperties);
+    if (!adapters_.empty()) list_->setCurrentRow(current);
+}
+
+QString AdapterDialog::propertyText(int property) const {
+    return property >= 0 && property < 4 ? properties_[property]->text() : QString();
+}
+
+void AdapterDialog::showProperties(int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= adapters_.size()) return;
+    const AdapterProperties p = source_.properties(adapters_[static_cast<std::size_t>(row)].name);
+    const std::string* texts[4] = {&p.medium, &p.address, &p.maxFrameSize, &p.linkSpeed};
+    for (int i = 0; i < 4; ++i) properties_[i]->setText(QString::fromStdString(*texts[i]));
+}
+
+void AdapterDialog::select() {
+    const int row = list_->currentRow();
+    if (row >= 0 && static_cast<std::size_t>(row) < adapters_.size()) {
+        ctx_.adapter = adapters_[static_cast<std::size_t>(row)].name;
+        ctx_.adapterDesc = list_->item(row)->text().toStdString();
+        if (ctx_.mainWindow) ctx_.mainWindow->setCaption(QString::fromStdString(ctx_.adapterDesc));
+    }
+    done(1);
+}
+
+void AdapterDialog::closeEvent(QCloseEvent* event) {
+    // The close box ends the dialog with 1 and changes nothing.
+    event->accept();
+    done(1);
+}
+
+}  // namespace corvane::gui

@@ -1,0 +1,12 @@
+#pragma once
+// One install function per family of windows; each binds its commands to the main window with
+// MainWindow::installCommand. A family that is not built yet leaves its commands disabled.
+namespace corvane::gui {
+
+struct GuiContext;
+
+void wireCommands(GuiContext& context);
+
+void installMainWindowCommands(GuiContext& context);  // adapter, help, about (main window's own)
+
+}  // namespace corvane::gui

@@ -1,0 +1,9 @@
+#include "gui/command_install.h"
+
+namespace corvane::gui {
+
+void wireCommands(GuiContext& context) {
+    installMainWindowCommands(context);
+}
+
+}  // namespace corvane::gui

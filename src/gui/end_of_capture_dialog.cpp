@@ -1,0 +1,62 @@
+#include "gui/end_of_capture_dialog.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/window_geometry.h"
+
+namespace corvane::gui {
+
+EndOfCaptureDialog::EndOfCaptureDialog(QWidget* owner) : QDialog(owner) {
+    setWindowTitle(QStringLiteral("Packet Capture"));
+    setAccessibleName(QStringLiteral("Packet Capture"));
+    auto* icon = new QLabel(this);
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/corvane.png")).pixmap(32, 32));
+    icon->setAccessibleName(QStringLiteral("Corvane"));
+    auto* text = new QLabel(QStringLiteral("Packet Capture Complete."), this);
+    text->setAccessibleName(text->text());
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addWidget(text, 1);
+    auto* buttons = new QHBoxLayout;
+    const struct {
+        const char* text;
+        EndOfCaptureChoice choice;
+    } kButtons[] = {{"Save to Disk", EndOfCaptureChoice::SaveToDisk},
+                    {"View", EndOfCaptureChoice::View},
+                    {"Cancel", EndOfCaptureChoice::Cancel}};
+    for (const auto& b : kButtons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.text), this);
+        button->setAccessibleName(button->text());
+        button->setObjectName(button->text());
+        const EndOfCaptureChoice choice = b.choice;
+        connect(button, &QPushButton::clicked, this, [this, choice] {
+            choice_ = choice;
+            done(static_cast<int>(choice));
+        });
+        buttons->addWidget(button);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    adjustSize();
+    centreOnScreen(*this);
+}
+
+EndOfCaptureDecision askEndOfCaptureChoice(QWidget* owner) {
+    EndOfCaptureDialog dialog(owner);
+    dialog.exec();
+    EndOfCaptureDecision decision{dialog.choice(), {}};
+    if (decision.choice == EndOfCaptureChoice::SaveToDisk) {
+        const QString file = QFileDialog::getSaveFileName(owner, QStringLiteral("Save As"), QString(),
+                                                          QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
+        decision.fileName = file.toStdString();
+    }
+    return decision;
+}
+
+}  // namespace corvane::gui

@@ -1,0 +1,611 @@
+#include "gui/main_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "app/column_widths.h"
+#include "app/lifecycle.h"
+#include "app/statistics_tick.h"
+#include "gui/command_ids.h"
+#include "gui/gui_frontend.h"
+#include "gui/message_box.h"
+#include "gui/models/arp_list_model.h"
+#include "gui/models/counter_list_model.h"
+#include "gui/models/packet_list_model.h"
+#include "gui/resources.h"
+#include "gui/widgets/traffic_graph_widget.h"
+#include "gui/window_geometry.h"
+#include "rules/counter_table.h"
+#include "settings/settings_keys.h"
+
+namespace corvane::gui {
+
+struct MainWindow::Job {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
+};
+
+namespace {
+
+struct CommandText {
+    int command;
+    const char* text;
+};
+
+// Every command with its menu text; the toolbar's own Print has the text of its tooltip.
+constexpr CommandText kCommands[] = {
+    {cmd::ImportData, "&Import Data..."},
+    {cmd::ExportData, "Export Data..."},
+    {cmd::DumpPacketList, "&Dump packet list..."},
+    {cmd::Print, "&Print..."},
+    {cmd::PrintPreview, "Print Preview"},
+    {cmd::Exit, "E&xit"},
+    {cmd::Start, "&Start"},
+    {cmd::Stop, "St&op"},
+    {cmd::Decode, "&Decode"},
+    {cmd::ResolveIps, "&Resolve IPs"},
+    {cmd::RemoteListen, "&Remote Listen..."},
+    {cmd::Clear, "&Clear"},
+    {cmd::Ports, "&Ports..."},
+    {cmd::Adapter, "Adapter..."},
+    {cmd::Logging, "Logging..."},
+    {cmd::ManageRules, "&Manage Rules..."},
+    {cmd::NormalMode, "Normal mode"},
+    {cmd::BufferAndDump, "Buffer and dump!"},
+    {cmd::BecomeServer, "&Become server..."},
+    {cmd::HostLookup, "&Host Lookup..."},
+    {cmd::Traceroute, "&Traceroute..."},
+    {cmd::Ping, "&Ping..."},
+    {cmd::Whois, "&Whois..."},
+    {cmd::PacketGenerator, "&Packet Generator"},
+    {cmd::HelpTopics, "Help &Topics"},
+    {cmd::Debug, "&Debug"},
+    {cmd::About, "&About"},
+    {cmd::SavePacket, "Save this packet..."},
+    {cmd::SourceDnsLookup, "DNS Lookup"},
+    {cmd::SourcePing, "Ping"},
+    {cmd::SourceTraceRoute, "Trace Route"},
+    {cmd::SourceWhois, "Whois"},
+    {cmd::DestinationDnsLookup, "DNS Lookup"},
+    {cmd::DestinationPing, "Ping"},
+    {cmd::DestinationTraceRoute, "Trace Route"},
+    {cmd::DestinationWhois, "Whois"},
+    {cmd::ToolbarPrint, "Print"},
+};
+
+struct ToolbarEntry {
+    int command;  // 0: separator
+    int image;
+    const char* tooltip;
+};
+
+constexpr ToolbarEntry kToolbar[] = {
+    {cmd::Start, 0, "Start listening"},
+    {cmd::Stop, 1, "Stop"},
+    {cmd::Clear, 4, "Clear screen"},
+    {0, 0, nullptr},
+    {cmd::Decode, 2, "Decode selected packet"},
+    {cmd::ToolbarPrint, 7, "Print"},
+    {0, 0, nullptr},
+    {cmd::Adapter, 3, "Adapters"},
+    {cmd::ManageRules, 5, "Manage Rules"},
+    {0, 0, nullptr},
+    {cmd::HelpTopics, 6, "Help"},
+};
+
+const char* const kToolbarImages[8] = {"start", "stop", "decode", "adapters", "clear", "rules", "help", "print"};
+
+const char* const kBoxLabels[MainWindow::kStatisticsBoxes] = {"Throughput:", "Peak Throughput", "Packet Count:",
+                                                              "Bytes:", "Time Elapsed:"};
+
+QString plainText(const char* menuText) { return QString::fromLatin1(menuText).remove(QLatin1Char('&')); }
+
+}  // namespace
+
+MainWindow::MainWindow(GuiContext& context, QWidget* parent) : QMainWindow(parent), ctx_(context) {
+    initResources();
+    ctx_.mainWindow = this;
+    ctx_.frontEnd.attach(this);
+    caption_ = kMainCaption;
+    setWindowTitle(caption_);
+    setAccessibleName(caption_);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/corvane.png")));
+
+    buildActions();
+    buildMenus();
+    buildToolBar();
+    buildCentre();
+    buildStatusBar();
+    applyColumnWidths();
+    resize(760, 480);
+    restoreWindowRect(*this, ctx_.settings, caption_);
+
+    statisticsTimer_ = new QTimer(this);
+    statisticsTimer_->setInterval(1000);
+    connect(statisticsTimer_, &QTimer::timeout, this, &MainWindow::statisticsTick);
+    counterRateTimer_ = new QTimer(this);
+    counterRateTimer_->setInterval(60000);
+    connect(counterRateTimer_, &QTimer::timeout, this, &MainWindow::counterRateTick);
+
+    // The engine's notices start and stop the two timers.
+    GuiFrontEnd* fe = &ctx_.frontEnd;
+    ctx_.engine.onStarted = [fe] { fe->noticeCaptureStarted(); };
+    ctx_.engine.onFinished = [fe] { fe->noticeCaptureEnded(); };
+    connect(fe, &GuiFrontEnd::captureStarted, this, &MainWindow::onCaptureStarted);
+    connect(fe, &GuiFrontEnd::captureEnded, this, &MainWindow::onCaptureEnded);
+
+    installOwnCommands();
+    packetView_->setFocus();
+}
+
+MainWindow::~MainWindow() {
+    for (auto& job : jobs_)
+        if (job->thread.joinable()) job->thread.join();
+    ctx_.engine.onStarted = nullptr;
+    ctx_.engine.onFinished = nullptr;
+    ctx_.frontEnd.attach(nullptr);
+    if (ctx_.mainWindow == this) ctx_.mainWindow = nullptr;
+}
+
+// --- commands ----------------------------------------------------------------------------------
+
+void MainWindow::buildActions() {
+    for (const CommandText& c : kCommands) {
+        auto* action = new QAction(QString::fromLatin1(c.text), this);
+        action->setObjectName(QStringLiteral("command%1").arg(c.command));
+        action->setEnabled(false);
+        actions_[c.command] = action;
+    }
+    // The toolbar's tips, looked up by command; the menus show no tips.
+    for (const ToolbarEntry& e : kToolbar) {
+        if (!e.command) continue;
+        QAction* a = actions_.at(e.command);
+        a->setToolTip(QString::fromLatin1(e.tooltip));
+        a->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(kToolbarImages[e.image]))));
+    }
+    modeGroup_ = new QActionGroup(this);
+    for (int c : {cmd::NormalMode, cmd::BufferAndDump}) {
+        actions_.at(c)->setCheckable(true);
+        modeGroup_->addAction(actions_.at(c));
+    }
+    actions_.at(cmd::NormalMode)->setChecked(true);
+}
+
+QAction* MainWindow::commandAction(int command) const {
+    const auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::installCommand(int command, std::function<void()> handler) {
+    QAction* action = commandAction(command);
+    if (!action) return;
+    if (auto it = handlers_.find(command); it != handlers_.end()) disconnect(it->second);
+    handlers_[command] = connect(action, &QAction::triggered, this, [handler = std::move(handler)] {
+        if (handler) handler();
+    });
+    action->setEnabled(true);
+}
+
+void MainWindow::buildMenus() {
+    auto add = [this](QMenu* menu, int command) { menu->addAction(actions_.at(command)); };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    for (int c : {cmd::ImportData, cmd::ExportData, cmd::DumpPacketList}) add(file, c);
+    file->addSeparator();
+    for (int c : {cmd::Print, cmd::PrintPreview}) add(file, c);
+    file->addSeparator();
+    add(file, cmd::Exit);
+
+    QMenu* action = menuBar()->addMenu(QStringLiteral("&Action"));
+    for (int c : {cmd::Start, cmd::Stop, cmd::Decode, cmd::ResolveIps, cmd::RemoteListen, cmd::Clear}) add(action, c);
+
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    for (int c : {cmd::Ports, cmd::Adapter, cmd::Logging, cmd::ManageRules}) add(options, c);
+    QMenu* mode = options->addMenu(QStringLiteral("Capture mode"));
+    add(mode, cmd::NormalMode);
+    add(mode, cmd::BufferAndDump);
+    add(options, cmd::BecomeServer);
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    for (int c : {cmd::HostLookup, cmd::Traceroute, cmd::Ping, cmd::Whois, cmd::PacketGenerator}) add(tools, c);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    for (int c : {cmd::HelpTopics, cmd::Debug, cmd::About}) add(help, c);
+
+    popup_ = new QMenu(this);
+    popup_->setAccessibleName(QStringLiteral("Packet list menu"));
+    add(popup_, cmd::Decode);
+    add(popup_, cmd::SavePacket);
+    QMenu* source = popup_->addMenu(QStringLiteral("Source IP"));
+    for (int c : {cmd::SourceDnsLookup, cmd::SourcePing, cmd::SourceTraceRoute, cmd::SourceWhois}) add(source, c);
+    QMenu* destination = popup_->addMenu(QStringLiteral("Destination IP"));
+    for (int c : {cmd::DestinationDnsLookup, cmd::DestinationPing, cmd::DestinationTraceRoute, cmd::DestinationWhois})
+        add(destination, c);
+    for (QMenu* m : {file, action, options, mode, tools, help, source, destination})
+        m->setAccessibleName(plainText(m->title().toLatin1().constData()));
+}
+
+void MainWindow::buildToolBar() {
+    QToolBar* bar = addToolBar(QStringLiteral("Toolbar"));
+    bar->setObjectName(QStringLiteral("toolbar"));
+    bar->setAccessibleName(QStringLiteral("Toolbar"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(32, 32));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const ToolbarEntry& e : kToolbar) {
+        if (!e.command) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* a = actions_.at(e.command);
+        bar->addAction(a);
+        if (QWidget* w = bar->widgetForAction(a)) w->setAccessibleName(QString::fromLatin1(e.tooltip));
+    }
+}
+
+QTableView* MainWindow::makeListView(const QString& name, bool grid) {
+    auto* view = new QTableView(this);
+    view->setAccessibleName(name);
+    view->setObjectName(name);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSortingEnabled(false);
+    view->setShowGrid(grid);
+    view->setWordWrap(false);
+    view->setAlternatingRowColors(false);
+    view->verticalHeader()->setVisible(false);
+    // Fixed row heights: the view never measures rows, so a million of them cost nothing.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    view->horizontalHeader()->setSectionsClickable(false);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setStretchLastSection(false);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    view->horizontalHeader()->setMinimumSectionSize(kColumnWidthMin);
+    QPalette p = view->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    view->setPalette(p);
+    return view;
+}
+
+void MainWindow::buildCentre() {
+    auto* centre = new QWidget(this);
+    centre->setAccessibleName(QStringLiteral("Main area"));
+    auto* row = new QHBoxLayout(centre);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->setSpacing(0);
+
+    auto* left = new QWidget(centre);
+    left->setFixedWidth(kTrafficGraphWidth);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 4, 0);
+    leftColumn->setSpacing(2);
+    graph_ = new TrafficGraphWidget(left);
+    leftColumn->addWidget(graph_);
+    for (int i = 0; i < kStatisticsBoxes; ++i) {
+        auto* label = new QLabel(QString::fromLatin1(kBoxLabels[i]), left);
+        boxes_[i] = new QLineEdit(left);
+        boxes_[i]->setReadOnly(true);
+        boxes_[i]->setFocusPolicy(Qt::TabFocus);
+        boxes_[i]->setAccessibleName(QString::fromLatin1(kBoxLabels[i]).remove(QLatin1Char(':')));
+        label->setBuddy(boxes_[i]);
+        leftColumn->addWidget(label);
+        leftColumn->addWidget(boxes_[i]);
+    }
+    leftColumn->addStretch();
+    row->addWidget(left);
+
+    auto* right = new QWidget(centre);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->setSpacing(0);
+    tabs_ = new QTabBar(right);
+    tabs_->setAccessibleName(QStringLiteral("Views"));
+    tabs_->setExpanding(false);
+    tabs_->setDrawBase(true);
+    for (const char* t : {"Alerts", "Counters", "Arp Table"}) tabs_->addTab(QString::fromLatin1(t));
+    connect(tabs_, &QTabBar::currentChanged, this, &MainWindow::onTabChanged);
+    rightColumn->addWidget(tabs_);
+
+    lists_ = new QStackedWidget(right);
+    packetView_ = makeListView(QStringLiteral("Alerts"), false);
+    counterView_ = makeListView(QStringLiteral("Counters"), true);
+    arpView_ = makeListView(QStringLiteral("Arp Table"), true);
+    packetModel_ = new PacketListModel(ctx_.state.packets, this);
+    counterModel_ = new CounterListModel(ctx_.state.counters, this);
+    arpModel_ = new ArpListModel(ctx_.state.arp, this);
+    packetView_->setModel(packetModel_);
+    counterView_->setModel(counterModel_);
+    arpView_->setModel(arpModel_);
+    lists_->addWidget(packetView_);
+    lists_->addWidget(counterView_);
+    lists_->addWidget(arpView_);
+    rightColumn->addWidget(lists_, 1);
+    row->addWidget(right, 1);
+    setCentralWidget(centre);
+
+    packetView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(packetView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = packetView_->indexAt(at);
+        if (index.isValid()) packetView_->selectRow(index.row());
+        popup_->popup(packetView_->viewport()->mapToGlobal(at));
+    });
+    connect(packetView_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
+        QAction* decode = actions_.at(cmd::Decode);
+        if (decode->isEnabled()) decode->trigger();
+    });
+}
+
+void MainWindow::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setAccessibleName(QStringLiteral("Status bar"));
+    bar->setSizeGripEnabled(true);
+    const int widths[3] = {180, 140, 0};
+    const char* names[3] = {"Capture state", "Last message", "Packet list figures"};
+    for (int part = 0; part < 3; ++part) {
+        statusParts_[part] = new QLabel(bar);
+        statusParts_[part]->setAccessibleName(QString::fromLatin1(names[part]));
+        statusParts_[part]->setFrameShape(QFrame::Panel);
+        statusParts_[part]->setFrameShadow(QFrame::Sunken);
+        if (widths[part]) statusParts_[part]->setFixedWidth(widths[part]);
+        bar->addWidget(statusParts_[part], widths[part] ? 0 : 1);
+    }
+    setStatusText(0, QStringLiteral("Idle"));
+}
+
+void MainWindow::setStatusText(int part, const QString& text) {
+    if (part < 0 || part > 2) return;
+    statusParts_[part]->setText(text);
+}
+
+QString MainWindow::statusText(int part) const { return part >= 0 && part < 3 ? statusParts_[part]->text() : QString(); }
+
+QString MainWindow::statisticsText(StatisticsBox box) const { return boxes_[box]->text(); }
+
+// --- lists -------------------------------------------------------------------------------------
+
+void MainWindow::applyColumnWidths() {
+    const auto apply = [this](QTableView* view, std::span<const IntKey> keys) {
+        const std::vector<int> widths = readColumnWidths(ctx_.settings, keys);
+        for (std::size_t c = 0; c < widths.size(); ++c) view->setColumnWidth(static_cast<int>(c), widths[c]);
+    };
+    apply(packetView_, kKeyAlertColumns);
+    apply(counterView_, kKeyCounterColumns);
+    apply(arpView_, kKeyArpColumns);
+}
+
+void MainWindow::saveColumnWidths() {
+    const auto save = [this](QTableView* view, std::span<const IntKey> keys) {
+        std::vector<int> widths;
+        for (std::size_t c = 0; c < keys.size(); ++c) widths.push_back(view->columnWidth(static_cast<int>(c)));
+        writeColumnWidths(ctx_.settings, keys, widths);
+    };
+    save(packetView_, kKeyAlertColumns);
+    save(counterView_, kKeyCounterColumns);
+    save(arpView_, kKeyArpColumns);
+}
+
+std::optional<std::size_t> MainWindow::selectedPacketRow() const {
+    const QModelIndexList rows = packetView_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return std::nullopt;
+    return static_cast<std::size_t>(rows.first().row());
+}
+
+QString MainWindow::packetCellText(std::size_t row, int column) const { return packetModel_->cellText(row, column); }
+
+void MainWindow::selectPacketRow(std::size_t row) {
+    if (row >= packetModel_->shownRows()) return;
+    packetView_->selectRow(static_cast<int>(row));
+    packetView_->scrollTo(packetModel_->index(static_cast<int>(row), 0));
+}
+
+int MainWindow::currentTab() const { return tabs_->currentIndex(); }
+void MainWindow::setCurrentTab(int tab) { tabs_->setCurrentIndex(tab); }
+
+void MainWindow::onTabChanged(int tab) {
+    static const char* const kTexts[3] = {"Showing alerts", "Showing counters", "Showing ARP table"};
+    if (tab < 0 || tab > 2) return;
+    lists_->setCurrentIndex(tab);
+    ctx_.frontEnd.status(1, kTexts[tab]);
+}
+
+void MainWindow::showPublishedRows() {
+    QScrollBar* bar = packetView_->verticalScrollBar();
+    // The list follows the newest row while the user is at its end (or has not scrolled at all).
+    const bool atEnd = bar->value() >= bar->maximum();
+    const std::size_t first = packetModel_->shownRows();
+    const std::size_t added = packetModel_->showPublished();
+    if (!added) return;
+    if (atEnd) packetView_->scrollToBottom();
+    Q_EMIT rowsAppended(first, added);
+}
+
+void MainWindow::refreshCounters() { counterModel_->refresh(); }
+void MainWindow::refreshArpTable(bool reset) { arpModel_->refresh(reset); }
+
+// --- capture -----------------------------------------------------------------------------------
+
+bool MainWindow::startCapture() {
+    if (ctx_.state.capture.stopFlag.load() == 0) return false;
+    return ctx_.engine.begin(ctx_.adapter, true);
+}
+
+void MainWindow::stopCapture() { ctx_.state.capture.stopFlag.store(1); }
+
+void MainWindow::waitForCaptureEnd() {
+    while (ctx_.engine.running()) {
+        // The capture's last calls (status texts, the end-of-capture choice) are served meanwhile.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    ctx_.engine.join();
+}
+
+bool MainWindow::pauseCaptureForJob() {
+    const bool wasRunning = ctx_.state.capture.stopFlag.load() == 0 && ctx_.engine.running();
+    ctx_.state.capture.stopFlag.store(1);
+    waitForCaptureEnd();
+    return wasRunning;
+}
+
+void MainWindow::resumeCapture() { ctx_.engine.begin(ctx_.adapter, false); }
+
+void MainWindow::onCaptureStarted() {
+    statisticsTimer_->start();
+    counterRateTimer_->start();
+    Q_EMIT captureStarted();
+}
+
+void MainWindow::onCaptureEnded() {
+    // A notice of an older capture that arrives after a new one started changes nothing.
+    if (ctx_.engine.running() && ctx_.state.capture.runningFlag.load()) return;
+    statisticsTimer_->stop();
+    counterRateTimer_->stop();
+    Q_EMIT captureEnded();
+}
+
+bool MainWindow::statisticsTimerActive() const { return statisticsTimer_->isActive(); }
+bool MainWindow::counterRateTimerActive() const { return counterRateTimer_->isActive(); }
+
+void MainWindow::statisticsTick() {
+    const StatisticsTick t = corvane::statisticsTick(ctx_.state.capture);
+    graph_->addSample(t.graphSample);
+    boxes_[Throughput]->setText(QString::fromStdString(t.throughput));
+    if (t.peak) boxes_[PeakThroughput]->setText(QString::fromStdString(*t.peak));
+    boxes_[PacketCount]->setText(QString::fromStdString(t.packetCount));
+    boxes_[Bytes]->setText(QString::fromStdString(t.bytes));
+    boxes_[TimeElapsed]->setText(QString::fromStdString(t.elapsed));
+}
+
+void MainWindow::counterRateTick() {
+    corvane::counterRateTick(ctx_.state);
+    counterModel_->refresh();
+}
+
+void MainWindow::clearPacketList() {
+    // Until the clearing dialog lands: stop, clear, restart.
+    if (ctx_.state.packets.size() == 0) return;
+    const bool wasRunning = pauseCaptureForJob();
+    packetModel_->detachRows();
+    ctx_.state.packets.clear();
+    ctx_.frontEnd.status(2, "");
+    Q_EMIT packetListCleared();
+    if (wasRunning) resumeCapture();
+}
+
+// --- own commands ------------------------------------------------------------------------------
+
+void MainWindow::installOwnCommands() {
+    installCommand(cmd::Start, [this] { startCapture(); });
+    installCommand(cmd::Stop, [this] { stopCapture(); });
+    installCommand(cmd::Clear, [this] {
+        refillCounterList(ctx_.state);
+        clearArpList(ctx_.state);
+        clearPacketList();
+        ctx_.state.capture.rowsAdded = 0;
+        ctx_.state.capture.byteTotal = 0;
+        refreshCounters();
+        refreshArpTable(true);
+    });
+    installCommand(cmd::NormalMode, [this] { ctx_.state.capture.bufferAndDump = 0; });
+    installCommand(cmd::BufferAndDump, [this] { ctx_.state.capture.bufferAndDump = 1; });
+    installCommand(cmd::Exit, [this] { exitProgram(); });
+}
+
+// --- exit --------------------------------------------------------------------------------------
+
+void MainWindow::setCaption(const QString& caption) {
+    caption_ = caption;
+    setWindowTitle(caption);
+}
+
+void MainWindow::bringToFront() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::saveAtExit() {
+    saveWindowRect(*this, ctx_.settings, caption_);
+    saveColumnWidths();
+    saveStateAtExit(ctx_.state, ctx_.settings, {ctx_.adapter, ctx_.adapterDesc}, {ctx_.portsPath, ctx_.rulesPath});
+    if (!ctx_.settingsPath.empty()) saveSettings(ctx_.settings, ctx_.settingsPath);
+}
+
+void MainWindow::runJob(std::function<void()> work) {
+    std::erase_if(jobs_, [](const std::unique_ptr<Job>& job) {
+        if (!job->done->load()) return false;
+        job->thread.join();
+        return true;
+    });
+    auto job = std::make_unique<Job>();
+    job->thread = std::thread([work = std::move(work), done = job->done] {
+        work();
+        done->store(true);
+    });
+    jobs_.push_back(std::move(job));
+}
+
+bool MainWindow::jobsRunning() const {
+    return std::any_of(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<Job>& job) { return !job->done->load(); });
+}
+
+void MainWindow::runExitSequence() {
+    if (exited_ || exiting_) return;
+    exiting_ = true;
+    ctx_.state.capture.stopFlag.store(1);
+    waitForCaptureEnd();
+    while (jobsRunning()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    if (ctx_.state.packets.size() > 0) clearPacketList();
+    saveAtExit();
+    exited_ = true;
+    Q_EMIT programExited();
+}
+
+void MainWindow::exitProgram() {
+    runExitSequence();
+    if (exited_) close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!exited_ && ctx_.state.capture.runningFlag.load()) {
+        showMessage(this, kMainCaption, QStringLiteral("Packet capture is active.  Please stop capture before exiting program."),
+                    MessageIcon::Warning);
+        event->ignore();
+        return;
+    }
+    runExitSequence();
+    if (exited_) event->accept();
+    else event->ignore();
+}
+
+}  // namespace corvane::gui

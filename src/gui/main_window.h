@@ -1,0 +1,158 @@
+#pragma once
+// The main window: toolbar, menus with every command, the packet-list pop-up, the traffic graph
+// and the statistics boxes on the left, the tab bar over the three lists on the right, and the
+// three-part status bar. Commands are QActions by number; one without a handler stays disabled.
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "gui/gui_context.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QTableView;
+class QTimer;
+
+namespace corvane::gui {
+
+class ArpListModel;
+class CounterListModel;
+class PacketListModel;
+class TrafficGraphWidget;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    enum Tab { AlertsTab = 0, CountersTab = 1, ArpTab = 2 };
+    enum StatisticsBox { Throughput = 0, PeakThroughput, PacketCount, Bytes, TimeElapsed, kStatisticsBoxes };
+
+    explicit MainWindow(GuiContext& context, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    GuiContext& context() const { return ctx_; }
+
+    // Every command number of the menus, the packet-list pop-up and the toolbar; null for others.
+    QAction* commandAction(int command) const;
+    // Binds the handler (replacing an earlier one) and enables the command.
+    void installCommand(int command, std::function<void()> handler);
+
+    void setStatusText(int part, const QString& text);  // GUI thread only
+    QString statusText(int part) const;
+
+    std::optional<std::size_t> selectedPacketRow() const;
+    QString packetCellText(std::size_t row, int column) const;  // what the list shows
+    void selectPacketRow(std::size_t row);
+
+    int currentTab() const;
+    void setCurrentTab(int tab);
+    QTableView* packetView() const { return packetView_; }
+    QTableView* counterView() const { return counterView_; }
+    QTableView* arpView() const { return arpView_; }
+    QTabBar* tabBar() const { return tabs_; }
+    PacketListModel* packetModel() const { return packetModel_; }
+    TrafficGraphWidget* trafficGraph() const { return graph_; }
+    QString statisticsText(StatisticsBox box) const;
+    bool statisticsTimerActive() const;
+    bool counterRateTimerActive() const;
+
+    // The Start command: refused while a capture is still running or stopping (false).
+    bool startCapture();
+    // The Stop command.
+    void stopCapture();
+    // Stops a running capture and waits for it to end, serving the GUI meanwhile; true when one
+    // was running. resumeCapture starts it again without resetting the counters.
+    bool pauseCaptureForJob();
+    void resumeCapture();
+    // Waits (serving the GUI) until no capture thread runs.
+    void waitForCaptureEnd();
+
+    // The GUI tick of the front end: announce newly published rows in one batch, keeping the list
+    // at its end when the user is there.
+    void showPublishedRows();
+    void refreshCounters();
+    void refreshArpTable(bool reset);
+    // Runs the list-clearing sequence (dialog, capture stopped and restarted) when the list has
+    // rows.
+    void clearPacketList();
+
+    // One statistics tick and one counter-rate tick, as the timers run them.
+    void statisticsTick();
+    void counterRateTick();
+
+    // The exit sequence (stops a capture, clears the list, saves everything); then the window
+    // closes. Also what File > Exit does.
+    void exitProgram();
+    bool exited() const { return exited_; }
+    // Brings the window to the front (a second start of the program asks for this).
+    void bringToFront();
+
+    // Runs work on a thread of its own; the exit sequence waits (serving the GUI) until every such
+    // job has ended before it clears the list.
+    void runJob(std::function<void()> work);
+    bool jobsRunning() const;
+
+    // The caption is the adapter description once the user picks an adapter.
+    void setCaption(const QString& caption);
+
+Q_SIGNALS:
+    void captureStarted();
+    void captureEnded();
+    void packetListCleared();
+    void rowsAppended(std::size_t first, std::size_t count);
+    // The exit sequence has run; the program may end.
+    void programExited();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    void buildToolBar();
+    void buildCentre();
+    void buildStatusBar();
+    void installOwnCommands();
+    QTableView* makeListView(const QString& name, bool grid);
+    void applyColumnWidths();
+    void saveColumnWidths();
+    void onTabChanged(int tab);
+    void onCaptureStarted();
+    void onCaptureEnded();
+    void saveAtExit();
+    void runExitSequence();
+
+    GuiContext& ctx_;
+    std::map<int, QAction*> actions_;
+    std::map<int, QMetaObject::Connection> handlers_;
+    QActionGroup* modeGroup_ = nullptr;
+    QMenu* popup_ = nullptr;
+    QTabBar* tabs_ = nullptr;
+    QStackedWidget* lists_ = nullptr;
+    QTableView* packetView_ = nullptr;
+    QTableView* counterView_ = nullptr;
+    QTableView* arpView_ = nullptr;
+    PacketListModel* packetModel_ = nullptr;
+    CounterListModel* counterModel_ = nullptr;
+    ArpListModel* arpModel_ = nullptr;
+    TrafficGraphWidget* graph_ = nullptr;
+    QLineEdit* boxes_[kStatisticsBoxes] = {};
+    QLabel* statusParts_[3] = {};
+    QTimer* statisticsTimer_ = nullptr;
+    QTimer* counterRateTimer_ = nullptr;
+    QString caption_;
+    struct Job;
+    std::vector<std::unique_ptr<Job>> jobs_;
+    bool exited_ = false;
+    bool exiting_ = false;
+};
+
+}  // namespace corvane::gui

@@ -1,0 +1,30 @@
+// The main window's own commands that open windows: Adapter..., Help Topics and About.
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "gui/about_dialog.h"
+#include "gui/adapter_dialog.h"
+#include "gui/command_ids.h"
+#include "gui/command_install.h"
+#include "gui/main_window.h"
+#include "settings/settings_store.h"
+
+namespace corvane::gui {
+
+void installMainWindowCommands(GuiContext& ctx) {
+    MainWindow* w = ctx.mainWindow;
+    w->installCommand(cmd::Adapter, [&ctx, w] {
+        // A running capture ends and is not started again; the choice counts from the next Start.
+        w->stopCapture();
+        AdapterDialog::choose(w, ctx);
+    });
+    w->installCommand(cmd::HelpTopics, [&ctx] {
+        QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(readText(ctx.settings, kKeyHelpAddress))));
+    });
+    w->installCommand(cmd::About, [w] {
+        AboutDialog dialog(w);
+        dialog.exec();
+    });
+}
+
+}  // namespace corvane::gui

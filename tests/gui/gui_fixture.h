@@ -1,0 +1,76 @@
+#pragma once
+// Each GUI test gets a temporary config directory (CORVANE_HOME), its own process state, settings,
+// capture engine, front end and context, and on request a main window built as the program
+// builds it (adapter "lo" unless the test sets another).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+#include "app_state.h"
+#include "gui/gui_context.h"
+#include "gui/gui_frontend.h"
+#include "gui/main_window.h"
+#include "gui/program_start.h"
+#include "platform/capture_engine.h"
+#include "settings/settings_store.h"
+
+namespace corvane::gui::test {
+
+// Sets CORVANE_HOME for the test's lifetime.
+struct TestHome {
+    QTemporaryDir dir;
+    TestHome() { qputenv("CORVANE_HOME", dir.path().toUtf8()); }
+    ~TestHome() { qunsetenv("CORVANE_HOME"); }
+    std::string path() const { return dir.path().toStdString(); }
+    std::string file(const char* name) const { return path() + "/" + name; }
+};
+
+class GuiTest : public ::testing::Test {
+protected:
+    TestHome home;
+    AppState state;
+    SettingsStore settings;
+    GuiFrontEnd frontEnd{state};
+    CaptureEngine engine{state};
+    GuiContext ctx{state, settings, home.file("Corvane.ini"), engine, frontEnd};
+    std::unique_ptr<MainWindow> owned;
+
+    ~GuiTest() override {
+        state.capture.stopFlag.store(1);
+        if (owned) owned->waitForCaptureEnd();
+        engine.join();
+        owned.reset();
+    }
+
+    // The main window as the program starts it; the adapter setting is written first unless the
+    // test has written one.
+    MainWindow& window(const std::string& adapter = "lo") {
+        if (!owned) {
+            if (!hasKey(settings, kKeyAdapter.section, kKeyAdapter.key)) writeText(settings, kKeyAdapter, adapter);
+            owned = startMainWindow(ctx, home.path(), std::nullopt);
+        }
+        return *owned;
+    }
+
+    // Serves the GUI until the condition holds or the time is up.
+    static bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition()) {
+            if (timer.elapsed() > milliseconds) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QTest::qWait(5);
+        }
+        return true;
+    }
+
+    static bool isRoot() { return ::geteuid() == 0; }
+};
+
+}  // namespace corvane::gui::test

@@ -1,0 +1,179 @@
+#include <QAction>
+#include <QHeaderView>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolBar>
+
+#include "app/column_widths.h"
+#include "gui/command_ids.h"
+#include "gui_fixture.h"
+#include "settings/settings_keys.h"
+#include "settings/window_rect.h"
+
+namespace corvane::gui::test {
+namespace {
+
+using MainWindowTest = GuiTest;
+
+TEST_F(MainWindowTest, EveryCommandHasItsTextAndOnlyWiredOnesAreEnabled) {
+    MainWindow& w = window();
+    const struct {
+        int command;
+        const char* text;
+        bool enabled;  // wired by the main window itself
+    } kCases[] = {
+        {cmd::ImportData, "&Import Data...", false},     {cmd::ExportData, "Export Data...", false},
+        {cmd::Print, "&Print...", false},                 {cmd::PrintPreview, "Print Preview", false},
+        {cmd::Exit, "E&xit", true},                       {cmd::Start, "&Start", true},
+        {cmd::Stop, "St&op", true},                       {cmd::Decode, "&Decode", false},
+        {cmd::ResolveIps, "&Resolve IPs", false},         {cmd::RemoteListen, "&Remote Listen...", false},
+        {cmd::Clear, "&Clear", true},                     {cmd::Ports, "&Ports...", false},
+        {cmd::Adapter, "Adapter...", true},               {cmd::Logging, "Logging...", false},
+        {cmd::ManageRules, "&Manage Rules...", false},    {cmd::NormalMode, "Normal mode", true},
+        {cmd::BufferAndDump, "Buffer and dump!", true},   {cmd::BecomeServer, "&Become server...", false},
+        {cmd::HostLookup, "&Host Lookup...", false},      {cmd::Traceroute, "&Traceroute...", false},
+        {cmd::Ping, "&Ping...", false},                   {cmd::Whois, "&Whois...", false},
+        {cmd::PacketGenerator, "&Packet Generator", false}, {cmd::HelpTopics, "Help &Topics", true},
+        {cmd::Debug, "&Debug", false},                    {cmd::About, "&About", true},
+        {cmd::SavePacket, "Save this packet...", false},  {cmd::SourceDnsLookup, "DNS Lookup", false},
+        {cmd::SourcePing, "Ping", false},                 {cmd::SourceTraceRoute, "Trace Route", false},
+        {cmd::SourceWhois, "Whois", false},               {cmd::DestinationDnsLookup, "DNS Lookup", false},
+        {cmd::DestinationPing, "Ping", false},            {cmd::DestinationTraceRoute, "Trace Route", false},
+        {cmd::DestinationWhois, "Whois", false},          {cmd::ToolbarPrint, "Print", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.command);
+        QAction* a = w.commandAction(c.command);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text().toStdString(), c.text);
+        // Other families' commands may be wired by the time this runs; the main window's own must be.
+        if (c.enabled) EXPECT_TRUE(a->isEnabled());
+    }
+    EXPECT_EQ(w.commandAction(12345), nullptr);
+    EXPECT_TRUE(w.commandAction(cmd::NormalMode)->isChecked());
+    EXPECT_FALSE(w.commandAction(cmd::BufferAndDump)->isChecked());
+}
+
+TEST_F(MainWindowTest, InstallCommandEnablesAndReplacesTheHandler) {
+    MainWindow& w = window();
+    QAction* a = w.commandAction(cmd::Whois);
+    a->setEnabled(false);
+    int first = 0, second = 0;
+    w.installCommand(cmd::Whois, [&] { ++first; });
+    EXPECT_TRUE(a->isEnabled());
+    w.installCommand(cmd::Whois, [&] { ++second; });
+    a->trigger();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(MainWindowTest, ToolbarHoldsTheButtonsInOrderWithTheirTips) {
+    MainWindow& w = window();
+    auto* bar = w.findChild<QToolBar*>(QStringLiteral("toolbar"));
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> tips;
+    for (QAction* a : bar->actions()) tips.push_back(a->isSeparator() ? "|" : a->toolTip().toStdString());
+    const std::vector<std::string> expected{"Start listening", "Stop",   "Clear screen", "|",
+                                            "Decode selected packet", "Print", "|", "Adapters",
+                                            "Manage Rules", "|", "Help"};
+    EXPECT_EQ(tips, expected);
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator()) continue;
+        EXPECT_FALSE(a->icon().pixmap(32, 32).isNull()) << a->toolTip().toStdString();
+        EXPECT_FALSE(bar->widgetForAction(a)->accessibleName().isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, TabSwitchShowsOneListAndSaysWhich) {
+    MainWindow& w = window();
+    EXPECT_EQ(w.currentTab(), 0);
+    EXPECT_EQ(w.tabBar()->tabText(0), QStringLiteral("Alerts"));
+    EXPECT_EQ(w.tabBar()->tabText(1), QStringLiteral("Counters"));
+    EXPECT_EQ(w.tabBar()->tabText(2), QStringLiteral("Arp Table"));
+    w.show();
+    const struct {
+        int tab;
+        QTableView* shown;
+        const char* status;
+    } kCases[] = {{1, w.counterView(), "Showing counters"},
+                  {2, w.arpView(), "Showing ARP table"},
+                  {0, w.packetView(), "Showing alerts"}};
+    for (const auto& c : kCases) {
+        QTest::mouseClick(w.tabBar(), Qt::LeftButton, {}, w.tabBar()->tabRect(c.tab).center());
+        EXPECT_EQ(w.currentTab(), c.tab);
+        for (QTableView* v : {w.packetView(), w.counterView(), w.arpView()}) EXPECT_EQ(v->isVisible(), v == c.shown);
+        EXPECT_EQ(w.statusText(1).toStdString(), c.status);
+    }
+}
+
+TEST_F(MainWindowTest, StatusBarStartsIdleAndViewsHaveTheirHeaders) {
+    MainWindow& w = window();
+    EXPECT_EQ(w.statusText(0), QStringLiteral("Idle"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Corvane 2.0"));
+    const struct {
+        QTableView* view;
+        std::vector<const char*> headers;
+    } kCases[] = {
+        {w.packetView(), {"Timestamp", "Source", "Destination", "Size", "Type", "Info", "IDS Message"}},
+        {w.counterView(), {"ID", "Message", "Count", "Data", "Count Rate", "Data Rate"}},
+        {w.arpView(), {"Count", "MAC Address", "IP Address"}},
+    };
+    for (const auto& c : kCases) {
+        ASSERT_EQ(c.view->model()->columnCount(), static_cast<int>(c.headers.size()));
+        for (std::size_t i = 0; i < c.headers.size(); ++i)
+            EXPECT_EQ(c.view->model()->headerData(static_cast<int>(i), Qt::Horizontal).toString().toStdString(),
+                      c.headers[i]);
+        EXPECT_FALSE(c.view->accessibleName().isEmpty());
+    }
+    // The counters list always has its 256 rows, filled from the default rules.
+    EXPECT_EQ(w.counterView()->model()->rowCount(), 256);
+    EXPECT_EQ(w.counterView()->model()->index(1, 1).data().toString(), QStringLiteral("arp traffic"));
+    EXPECT_EQ(w.counterView()->model()->index(5, 1).data().toString(), QStringLiteral("-"));
+}
+
+TEST_F(MainWindowTest, ColumnWidthsAreLimitedAtStartAndSavedAtExit) {
+    writeInt(settings, kKeyAlertColumns[3], 10);
+    writeInt(settings, kKeyAlertColumns[5], 400);
+    writeInt(settings, kKeyArpColumns[0], -5);  // read as unsigned: far too wide
+    MainWindow& w = window();
+    EXPECT_EQ(w.packetView()->columnWidth(3), 30);
+    EXPECT_EQ(w.packetView()->columnWidth(5), 300);
+    EXPECT_EQ(w.packetView()->columnWidth(0), 70);
+    EXPECT_EQ(w.arpView()->columnWidth(0), 300);
+    EXPECT_EQ(w.counterView()->columnWidth(2), 80);
+
+    w.packetView()->setColumnWidth(1, 123);
+    w.exitProgram();
+    ASSERT_TRUE(w.exited());
+    const SettingsStore saved = loadSettings(ctx.settingsPath);
+    EXPECT_EQ(readInt(saved, kKeyAlertColumns[1]), 123);
+    EXPECT_EQ(readInt(saved, kKeyAlertColumns[3]), 30);
+    EXPECT_EQ(readInt(saved, kKeyArpColumns[2]), 160);
+    EXPECT_EQ(readText(saved, kKeyAdapter), "lo");
+}
+
+TEST_F(MainWindowTest, WindowRectangleIsSavedAndRestored) {
+    {
+        MainWindow& w = window();
+        w.show();
+        w.move(40, 50);
+        w.resize(700, 420);
+        QCoreApplication::processEvents();
+        w.exitProgram();
+    }
+    const SettingsStore saved = loadSettings(ctx.settingsPath);
+    const auto rect = readWindowRect(saved, "Corvane 2.0");
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->width(), 700);
+    EXPECT_EQ(rect->height(), 420);
+
+    owned.reset();
+    settings = saved;
+    MainWindow& again = window();
+    EXPECT_EQ(again.size(), QSize(700, 420));
+    EXPECT_EQ(again.pos(), QPoint(rect->left, rect->top));
+}
+
+}  // namespace
+}  // namespace corvane::gui::test
