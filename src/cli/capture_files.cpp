@@ -4,25 +4,6 @@
 
 namespace corvane::cli {
 
-namespace {
-bool endsWithNoCase(std::string_view s, std::string_view suffix) {
-    if (s.size() < suffix.size()) return false;
-    s = s.substr(s.size() - suffix.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != suffix[i]) return false;
-    }
-    return true;
-}
-}  // namespace
-
-CaptureFileKind captureFileKind(std::string_view path) {
-    if (endsWithNoCase(path, ".pcap")) return CaptureFileKind::Pcap;
-    if (endsWithNoCase(path, ".pcapng")) return CaptureFileKind::PcapNg;
-    return CaptureFileKind::Session;
-}
-
 void reportPcapWarnings(const PcapReadResult& result) {
     if (result.cut) {
         std::fprintf(stderr, "corvane-cli: warning: %llu frame%s longer than 1514 bytes cut to 1514 bytes\n",

@@ -6,23 +6,18 @@
 #include "cli/cli_setup.h"
 #include "files/file_bytes.h"
 #include "files/session_file.h"
-#include "platform/pcap_file.h"
+#include "platform/capture_file_io.h"
 
 namespace corvane::cli {
 
 namespace {
 bool importPcap(AppState& state, const std::string& path, bool filter, std::string& error) {
-    const PcapReadResult result = readPcapFile(
-        path, [&](const PacketTime& time, std::span<const std::uint8_t> frame) { dispatchFrame(state, time, frame, filter); },
-        [&] { state.frontEnd->status(0, "Importing data..."); });
+    const PcapReadResult result = importPcapFile(state, path, filter);
     if (!result.opened) {
-        state.frontEnd->status(0, "Error importing data");
         error = result.error;
         return false;
     }
     reportPcapWarnings(result);
-    // As with a session file: the records read whole before a fault stay imported.
-    state.frontEnd->status(0, "Data imported.");
     return true;
 }
 }  // namespace

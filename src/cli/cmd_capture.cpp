@@ -109,25 +109,7 @@ bool printNewRows(const AppState& state, std::size_t& printed, std::size_t limit
 
 // -w: the packet list as a session file, or as a pcap file when the name ends in ".pcap".
 bool writeCapture(AppState& state, const std::string& path, std::string& error) {
-    if (captureFileKind(path) == CaptureFileKind::Session) {
-        if (exportSession(state, path)) return true;
-        error = "cannot write " + path;
-        return false;
-    }
-    PcapWriter writer;
-    if (!writer.open(path)) {
-        error = writer.error();
-        return false;
-    }
-    const auto lease = state.packets.readLease();
-    const std::size_t rows = state.packets.size();
-    for (std::size_t i = 0; i < rows; ++i) {
-        const PacketRecord r = state.packets.record(i);
-        writer.write(r.time, r.frame());
-    }
-    if (writer.close()) return true;
-    error = writer.error();
-    return false;
+    return exportCaptureFile(state, path, nullptr, error);
 }
 
 std::optional<long long> positiveOption(const Args& args, std::string_view name, bool& bad) {

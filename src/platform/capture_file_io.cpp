@@ -1,0 +1,130 @@
+#include "platform/capture_file_io.h"
+
+#include <cstdio>
+
+#include "app_state.h"
+#include "capture/dispatcher.h"
+#include "files/session_export.h"
+#include "files/session_file.h"
+
+namespace corvane {
+
+namespace {
+bool endsWithNoCase(std::string_view s, std::string_view suffix) {
+    if (s.size() < suffix.size()) return false;
+    s = s.substr(s.size() - suffix.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != suffix[i]) return false;
+    }
+    return true;
+}
+
+std::string formatText(const char* format, unsigned long long n, const char* plural, unsigned extra = 0) {
+    char text[200];
+    const int len = std::snprintf(text, sizeof text, format, n, plural, extra);
+    return len > 0 ? std::string(text, static_cast<std::size_t>(len)) : std::string();
+}
+}  // namespace
+
+CaptureFileKind captureFileKind(std::string_view path) {
+    if (endsWithNoCase(path, ".pcap")) return CaptureFileKind::Pcap;
+    if (endsWithNoCase(path, ".pcapng")) return CaptureFileKind::PcapNg;
+    return CaptureFileKind::Session;
+}
+
+PcapReadResult importPcapFile(AppState& state, const std::string& path, bool filter) {
+    PcapReadResult result = readPcapFile(
+        path, [&](const PacketTime& time, std::span<const std::uint8_t> frame) { dispatchFrame(state, time, frame, filter); },
+        [&] { state.frontEnd->status(0, "Importing data..."); });
+    state.frontEnd->status(0, result.opened ? "Data imported." : "Error importing data");
+    if (!result.opened) state.frontEnd->beep();
+    return result;
+}
+
+bool importCaptureFile(AppState& state, const std::string& path, std::string& error, std::string& warnings) {
+    warnings.clear();
+    if (captureFileKind(path) == CaptureFileKind::Session) {
+        if (importSession(state, path)) return true;
+        error = "cannot open " + path;
+        return false;
+    }
+    const PcapReadResult result = importPcapFile(state, path, false);
+    if (!result.opened) {
+        error = result.error;
+        return false;
+    }
+    warnings = pcapWarningText(result);
+    return true;
+}
+
+bool exportPcapFile(AppState& state, const std::string& path, ProgressJob* job, std::string& error) {
+    PcapWriter writer;
+    if (!writer.open(path)) {
+        error = writer.error();
+        state.frontEnd->status(0, "File error!");
+        state.frontEnd->beep();
+        return false;
+    }
+    state.frontEnd->status(0, "Exporting data...");
+    const auto lease = state.packets.readLease();
+    const std::size_t rows = state.packets.size();
+    ProgressSink* sink = job ? job->sink : nullptr;
+    if (sink) {
+        std::int64_t total = 0;
+        for (std::size_t i = 0; i < rows; ++i) total += state.packets.record(i).length;
+        sink->start(total);
+    }
+    std::int64_t done = 0;
+    for (std::size_t i = 0; i < rows; ++i) {
+        const PacketRecord r = state.packets.record(i);
+        writer.write(r.time, r.frame());
+        done += r.length;
+        if (sink) sink->progress(done);
+        if (job && job->continueFlag.load() == 0) break;
+    }
+    const bool ok = writer.close();
+    if (sink) sink->end();
+    if (!ok) {
+        // A file that lost rows must not read as exported.
+        error = writer.error();
+        state.frontEnd->status(0, "File error!");
+        return false;
+    }
+    state.frontEnd->status(0, "Data exported.");
+    return true;
+}
+
+bool exportCaptureFile(AppState& state, const std::string& path, ProgressJob* job, std::string& error) {
+    switch (captureFileKind(path)) {
+        case CaptureFileKind::Session:
+            if (exportSession(state, path, job)) return true;
+            error = "cannot write " + path;
+            return false;
+        case CaptureFileKind::Pcap:
+            return exportPcapFile(state, path, job, error);
+        case CaptureFileKind::PcapNg:
+            break;
+    }
+    error = "pcapng files can be read but not written; use .pcap";
+    return false;
+}
+
+std::string pcapWarningText(const PcapReadResult& result) {
+    std::string text;
+    auto line = [&text](std::string s) {
+        if (s.empty()) return;
+        if (!text.empty()) text += '\n';
+        text += s;
+    };
+    if (result.cut) line(formatText("%llu frame%s longer than 1514 bytes cut to 1514 bytes", result.cut, result.cut == 1 ? "" : "s"));
+    if (result.overSnapshot) {
+        line(formatText("%llu record%s held more than the file's snapshot length; only the first %u bytes of each were read",
+                        result.overSnapshot, result.overSnapshot == 1 ? "" : "s", result.snapshot));
+    }
+    if (result.truncated) line(result.error + "; the records before it were kept");
+    return text;
+}
+
+}  // namespace corvane
