@@ -10,7 +10,8 @@
 #include "rules/rule_rows.h"
 #include "rules/rules_manager_save.h"
 #include "rules/trace.h"
-#include "settings/filter_switch.h"
+#include "app/lifecycle.h"
+#include "settings/settings_store.h"
 #include "settings/settings_keys.h"
 
 namespace corvane {
@@ -181,20 +182,24 @@ TEST(RulesManagerSave, StoreRuleSetCountersAndFilterFollowTheRows) {
     EXPECT_EQ(state.capture.filterEnabled.load(), 0);
 }
 
+// "Enable Filter": what Save sets reaches the settings at exit and comes back at the next start.
 TEST(FilterSwitch, RoundTripThroughTheSettings) {
     SettingsStore store;
-    EXPECT_FALSE(readFilterSwitch(store));  // missing: off
-    writeFilterSwitch(store, true);
-    EXPECT_EQ(readBlock(store, kKeyEnableFilter), (std::vector<std::uint8_t>{1, 0, 0, 0}));
-    EXPECT_TRUE(readFilterSwitch(store));
-    writeFilterSwitch(store, false);
-    EXPECT_FALSE(readFilterSwitch(store));
-    // Any non-zero value is on; a damaged block is off.
-    const std::vector<std::uint8_t> two{0, 2, 0, 0};
-    writeBlock(store, kKeyEnableFilter, two);
-    EXPECT_TRUE(readFilterSwitch(store));
+    int filter = 7;
+    EXPECT_FALSE(readFilterSwitch(store, filter));  // missing: the caller keeps the filter off
+    AppState state;
+    installDefaultRules(state.ruleTexts);
+    const RuleRows rows = ruleRowsFromStore(state.ruleTexts);
+    for (const bool apply : {true, false}) {
+        saveRulesManager(state, rows, apply);
+        writeFilterSwitch(store, state.capture.filterEnabled.load());
+        EXPECT_EQ(readBlock(store, kKeyEnableFilter), (std::vector<std::uint8_t>{apply ? std::uint8_t{1} : std::uint8_t{0}, 0, 0, 0}));
+        ASSERT_TRUE(readFilterSwitch(store, filter));
+        EXPECT_EQ(filter, apply ? 1 : 0);
+    }
+    // A damaged block reads as missing.
     writeText(store, kSectionCapture, "Enable Filter", "0100000002");
-    EXPECT_FALSE(readFilterSwitch(store));
+    EXPECT_FALSE(readFilterSwitch(store, filter));
 }
 
 }  // namespace
