@@ -1,0 +1,67 @@
+// The decoder family's commands of the main window: Decode (also the packet list's double
+// click), "Save this packet...", the packet generator and the Ports dialog.
+#include <QString>
+
+#include "decode/decoder_packet.h"
+#include "files/single_packet_save.h"
+#include "gui/command_ids.h"
+#include "gui/command_install.h"
+#include "gui/decoder_commands.h"
+#include "gui/decoder_window.h"
+#include "gui/file_choosers.h"
+#include "gui/gui_context.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/packet_generator_window.h"
+#include "gui/ports_dialog.h"
+
+namespace corvane::gui {
+
+namespace {
+
+QString qText(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The name last chosen for "Save this packet...", offered again.
+QString& lastSaveName() {
+    static QString name;
+    return name;
+}
+
+}  // namespace
+
+bool saveSelectedPacket(GuiContext& context, const QString& path) {
+    MainWindow* main = context.mainWindow;
+    const auto row = main->selectedPacketRow();
+    bool saved = false;
+    {
+        const auto lease = context.state.packets.readLease();
+        if (!row || *row >= context.state.packets.size()) {
+            showMessage(main, kMainCaption, qText(kNothingToSaveText), MessageIcon::Warning);
+            return false;
+        }
+        saved = savePacket(path.toStdString(), context.state.packets.record(*row), context.state.ports);
+    }
+    main->setStatusText(1, qText(saved ? kPacketSavedText : kErrorSavingPacketText));
+    return saved;
+}
+
+void installDecoderCommands(GuiContext& context) {
+    MainWindow* main = context.mainWindow;
+    main->installCommand(cmd::Decode, [&context] { DecoderWindow::openOnSelection(context); });
+    main->installCommand(cmd::SavePacket, [&context] {
+        QString name = lastSaveName();
+        if (!choosePacketSaveFile(context.mainWindow, name, kPacketSaveRawFilter)) return;
+        lastSaveName() = name;
+        saveSelectedPacket(context, name);
+    });
+    main->installCommand(cmd::PacketGenerator, [&context] {
+        auto* window = new PacketGeneratorWindow(context, context.mainWindow);
+        window->show();
+    });
+    main->installCommand(cmd::Ports, [&context] {
+        PortsDialog dialog(context, context.mainWindow);
+        dialog.exec();
+    });
+}
+
+}  // namespace corvane::gui

@@ -1,0 +1,214 @@
+#include "gui/decoder_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QToolBar>
+
+#include "decode/hex_dump.h"
+#include "decode/packet_page.h"
+#include "files/single_packet_save.h"
+#include "gui/file_choosers.h"
+#include "gui/gui_context.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/models/packet_list_model.h"
+#include "gui/widgets/page_browser.h"
+#include "gui/widgets/split_pane.h"
+#include "gui/window_geometry.h"
+#include "settings/settings_keys.h"
+#include "settings/splitter_layout.h"
+
+namespace corvane::gui {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Decoder");
+
+QString qText(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The names last chosen in any decoder window, offered again.
+QString& lastOpenName() {
+    static QString name;
+    return name;
+}
+QString& lastSaveName() {
+    static QString name;
+    return name;
+}
+
+// The frame of a row of the packet list, copied while the list cannot be cleared under us.
+std::optional<DecoderPacket> copyRow(const GuiContext& ctx, std::size_t row) {
+    const auto lease = ctx.state.packets.readLease();
+    if (row >= ctx.state.packets.size()) return std::nullopt;
+    return copyDecoderPacket(ctx.state.packets.record(row));
+}
+
+std::size_t shownRows(const GuiContext& ctx) {
+    return static_cast<std::size_t>(ctx.mainWindow->packetModel()->rowCount());
+}
+
+}  // namespace
+
+DecoderWindow* DecoderWindow::openOnSelection(GuiContext& context) {
+    MainWindow* main = context.mainWindow;
+    const auto row = main ? main->selectedPacketRow() : std::nullopt;
+    auto packet = row ? copyRow(context, *row) : std::nullopt;
+    if (!packet) {
+        showMessage(main, kMainCaption, qText(kNothingToDecodeText), MessageIcon::Warning);
+        return nullptr;
+    }
+    auto* window = new DecoderWindow(context, std::move(*packet), main);
+    window->show();
+    return window;
+}
+
+DecoderWindow::DecoderWindow(GuiContext& context, DecoderPacket packet, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), ctx_(context), packet_(std::move(packet)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kCaption);
+    setAccessibleName(kCaption);
+    buildActions();
+    buildControls();
+    split_->setSplitterPosition(decoderSplitterFromSettings(readInt(ctx_.settings, kKeyDecoderSplitterPos)));
+    resize(640, 560);
+    restoreWindowRect(*this, ctx_.settings, kCaption);
+    showPacket(false);
+}
+
+DecoderWindow::~DecoderWindow() = default;
+
+void DecoderWindow::buildActions() {
+    QStyle* s = style();
+    openAction_ = new QAction(s->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Open..."), this);
+    saveAction_ = new QAction(s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Save as..."), this);
+    printAction_ = new QAction(QStringLiteral("&Print..."), this);
+    quickPrintAction_ = new QAction(QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_FileIcon)),
+                                    QStringLiteral("Print"), this);
+    previousAction_ = new QAction(s->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("&Previous"), this);
+    nextAction_ = new QAction(s->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("&Next"), this);
+    closeAction_ = new QAction(s->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Close"), this);
+    printAction_->setEnabled(false);
+    quickPrintAction_->setEnabled(false);
+    openAction_->setToolTip(QStringLiteral("Open"));
+    saveAction_->setToolTip(QStringLiteral("Save as"));
+    previousAction_->setToolTip(QStringLiteral("Previous"));
+    nextAction_->setToolTip(QStringLiteral("Next"));
+    closeAction_->setToolTip(QStringLiteral("Close"));
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setAccessibleName(QStringLiteral("File"));
+    file->addAction(openAction_);
+    file->addAction(saveAction_);
+    file->addSeparator();
+    file->addAction(printAction_);
+    file->addSeparator();
+    file->addAction(closeAction_);
+    QMenu* packetMenu = menuBar()->addMenu(QStringLiteral("&Packet"));
+    packetMenu->setAccessibleName(QStringLiteral("Packet"));
+    packetMenu->addAction(nextAction_);
+    packetMenu->addAction(previousAction_);
+
+    connect(openAction_, &QAction::triggered, this, [this] {
+        QString name = lastOpenName();
+        if (!choosePacketOpenFile(this, name)) return;
+        lastOpenName() = name;
+        openPacketFile(name);
+    });
+    connect(saveAction_, &QAction::triggered, this, [this] {
+        QString name = lastSaveName();
+        if (!choosePacketSaveFile(this, name, kPacketSaveHtmlFilter)) return;
+        lastSaveName() = name;
+        saveAs(name);
+    });
+    connect(nextAction_, &QAction::triggered, this, &DecoderWindow::next);
+    connect(previousAction_, &QAction::triggered, this, &DecoderWindow::previous);
+    connect(closeAction_, &QAction::triggered, this, &QWidget::close);
+}
+
+void DecoderWindow::buildControls() {
+    split_ = new SplitPane(kDecoderPaneTop, this);
+    toolBar_ = new QToolBar;
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setAccessibleName(QStringLiteral("Decoder toolbar"));
+    toolBar_->addAction(openAction_);
+    toolBar_->addAction(saveAction_);
+    toolBar_->addAction(quickPrintAction_);
+    toolBar_->addSeparator();
+    toolBar_->addAction(previousAction_);
+    toolBar_->addAction(nextAction_);
+    toolBar_->addSeparator();
+    toolBar_->addAction(closeAction_);
+    for (QAction* a : toolBar_->actions())
+        if (QWidget* w = toolBar_->widgetForAction(a)) w->setAccessibleName(a->toolTip());
+
+    page_ = new PageBrowser;
+    page_->setAccessibleName(QStringLiteral("Packet page"));
+    hex_ = new QPlainTextEdit;
+    hex_->setReadOnly(true);
+    hex_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    hex_->setAccessibleName(QStringLiteral("Hex dump"));
+    QFont font(QStringLiteral("Courier New"), 8);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    hex_->setFont(font);
+    split_->setWidgets(toolBar_, page_, hex_);
+    setCentralWidget(split_);
+}
+
+void DecoderWindow::showPacket(bool keepScroll) {
+    text_.clear();
+    appendPacketPage(text_, packet_.time, packet_.bytes, ctx_.state.ports);
+    pageHtml_ = QString::fromLatin1(text_.data(), static_cast<qsizetype>(text_.size()));
+    page_->showPage(pageHtml_, keepScroll);
+    text_.clear();
+    appendHexDump(text_, packet_.bytes);
+    QString dump = QString::fromLatin1(text_.data(), static_cast<qsizetype>(text_.size()));
+    dump.remove(QLatin1Char('\r'));  // the view breaks lines at "\n"
+    hex_->setPlainText(dump);
+}
+
+QString DecoderWindow::dumpText() const { return hex_->toPlainText(); }
+
+void DecoderWindow::step(bool forward) {
+    MainWindow* main = ctx_.mainWindow;
+    if (!main) return;
+    const std::size_t rows = shownRows(ctx_);
+    const auto selected = main->selectedPacketRow();
+    const auto to = forward ? nextDecoderRow(selected, rows) : previousDecoderRow(selected, rows);
+    if (!to) return;
+    auto packet = copyRow(ctx_, *to);
+    if (!packet) return;
+    main->selectPacketRow(*to);
+    packet_ = std::move(*packet);
+    showPacket(true);
+}
+
+void DecoderWindow::next() { step(true); }
+void DecoderWindow::previous() { step(false); }
+
+bool DecoderWindow::openPacketFile(const QString& path) {
+    DecoderOpenResult opened = openDecoderPacket(path.toStdString());
+    if (!opened.packet) {
+        showMessage(this, kMainCaption, qText(opened.error),
+                    MessageIcon::Warning);
+        return false;
+    }
+    packet_ = std::move(*opened.packet);
+    showPacket(false);
+    return true;
+}
+
+bool DecoderWindow::saveAs(const QString& path) const {
+    return savePacket(path.toStdString(), packet_.record(), ctx_.state.ports);
+}
+
+void DecoderWindow::closeEvent(QCloseEvent* event) {
+    saveWindowRect(*this, ctx_.settings, kCaption);
+    writeInt(ctx_.settings, kKeyDecoderSplitterPos, split_->splitterPosition());
+    event->accept();
+}
+
+}  // namespace corvane::gui

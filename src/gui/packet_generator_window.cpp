@@ -1,0 +1,201 @@
+#include "gui/packet_generator_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app_state.h"
+#include "decode/packet_page.h"
+#include "files/packet_file.h"
+#include "generator/frame_checksums.h"
+#include "generator/generator_rect.h"
+#include "generator/hex_editor.h"
+#include "gui/file_choosers.h"
+#include "gui/gui_context.h"
+#include "gui/message_box.h"
+#include "gui/widgets/hex_editor_widget.h"
+#include "gui/widgets/page_browser.h"
+#include "gui/widgets/split_pane.h"
+#include "settings/settings_keys.h"
+#include "settings/splitter_layout.h"
+#include "settings/window_rect.h"
+
+namespace corvane::gui {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Packet Generator");
+const QString kEmptyPage = QStringLiteral("<html><body bgcolor=#ffffff></body></html>");
+
+// The names last chosen in any generator, offered again.
+QString& lastOpenName() {
+    static QString name;
+    return name;
+}
+QString& lastSaveName() {
+    static QString name;
+    return name;
+}
+
+// Failures of a send reach the user in a message box of their own, not through the status bar.
+class SendMessages final : public FrontEnd {
+public:
+    void status(int, std::string_view) override {}
+    void message(std::string_view caption, std::string_view text, MessageIcon icon) override {
+        showMessage(nullptr, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), icon);
+    }
+};
+
+}  // namespace
+
+PacketGeneratorWindow::PacketGeneratorWindow(GuiContext& context, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), ctx_(context) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kCaption);
+    setAccessibleName(kCaption);
+    buildControls();
+    buildMenus();
+    editor_->setBlankFrame(kInitialFrameSize);
+    restoreGeometryFromSettings();
+}
+
+PacketGeneratorWindow::~PacketGeneratorWindow() = default;
+
+void PacketGeneratorWindow::buildControls() {
+    split_ = new SplitPane(kGeneratorPaneTop, this);
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(8, 6, 8, 6);
+    auto* sizeLabel = new QLabel(QStringLiteral("Packet size:"));
+    sizeBox_ = new QLineEdit(QString::number(kInitialFrameSize));
+    sizeBox_->setAccessibleName(QStringLiteral("Packet size"));
+    sizeBox_->setMaximumWidth(80);
+    sizeLabel->setBuddy(sizeBox_);
+    auto* bytesLabel = new QLabel(QStringLiteral("bytes"));
+    setButton_ = new QPushButton(QStringLiteral("Set"));
+    setButton_->setAccessibleName(QStringLiteral("Set"));
+    sendButton_ = new QPushButton(QStringLiteral("Send Packet"));
+    sendButton_->setAccessibleName(QStringLiteral("Send Packet"));
+    row->addWidget(sizeLabel);
+    row->addWidget(sizeBox_);
+    row->addWidget(bytesLabel);
+    row->addWidget(setButton_);
+    row->addStretch(1);
+    row->addWidget(sendButton_);
+
+    page_ = new PageBrowser;
+    page_->setAccessibleName(QStringLiteral("Packet decode"));
+    page_->setHtml(kEmptyPage);
+    editor_ = new HexEditorWidget;
+    split_->setWidgets(header, page_, editor_);
+    setCentralWidget(split_);
+
+    connect(setButton_, &QPushButton::clicked, this, &PacketGeneratorWindow::applySize);
+    connect(sizeBox_, &QLineEdit::returnPressed, this, &PacketGeneratorWindow::applySize);
+    connect(sendButton_, &QPushButton::clicked, this, [this] { sendPacket(); });
+    connect(editor_, &HexEditorWidget::frameEdited, this, &PacketGeneratorWindow::redecode);
+}
+
+void PacketGeneratorWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setAccessibleName(QStringLiteral("File"));
+    openAction_ = file->addAction(QStringLiteral("&Open Packet..."));
+    saveAction_ = file->addAction(QStringLiteral("&Save Packet..."));
+    file->addSeparator();
+    closeAction_ = file->addAction(QStringLiteral("&Close"));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setAccessibleName(QStringLiteral("Edit"));
+    checksumsAction_ = edit->addAction(QStringLiteral("Recompute &checksums"));
+    sendAction_ = menuBar()->addAction(QStringLiteral("&Send"));
+
+    connect(openAction_, &QAction::triggered, this, [this] {
+        QString name = lastOpenName();
+        if (!choosePacketOpenFile(this, name)) return;
+        lastOpenName() = name;
+        openPacketFile(name);
+    });
+    connect(saveAction_, &QAction::triggered, this, [this] {
+        QString name = lastSaveName();
+        if (!choosePacketSaveFile(this, name, kPacketSaveRawFilter)) return;
+        lastSaveName() = name;
+        savePacketFile(name);
+    });
+    connect(closeAction_, &QAction::triggered, this, &QWidget::close);
+    connect(sendAction_, &QAction::triggered, this, [this] { sendPacket(); });
+    connect(checksumsAction_, &QAction::triggered, this, &PacketGeneratorWindow::recomputeFrameChecksums);
+}
+
+void PacketGeneratorWindow::restoreGeometryFromSettings() {
+    const WindowRect stored = readWindowRect(ctx_.settings, kKeyGeneratorWindowRect).value_or(kGeneratorWindowRectDefault);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize area = screen ? screen->geometry().size() : QSize(1024, 768);
+    const WindowRect r = holdGeneratorRect(stored, area.width(), area.height());
+    split_->setSplitterPosition(generatorSplitterFromSettings(readInt(ctx_.settings, kKeyGeneratorSplitterPos), r.height()));
+    resize(r.width(), r.height());
+    move(r.left, r.top);
+}
+
+void PacketGeneratorWindow::closeEvent(QCloseEvent* event) {
+    if (!isMinimized() && !isMaximized()) {
+        const QRect g(pos(), size());
+        writeWindowRect(ctx_.settings, kKeyGeneratorWindowRect,
+                        WindowRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()});
+        writeInt(ctx_.settings, kKeyGeneratorSplitterPos, split_->splitterPosition());
+    }
+    event->accept();
+}
+
+std::vector<std::uint8_t> PacketGeneratorWindow::frame() const { return editor_->frameBytes(); }
+
+void PacketGeneratorWindow::redecode() {
+    editor_->frameBytes(bytes_);
+    pageText_.clear();
+    appendPacketPage(pageText_, AppState::utcClock(), bytes_, ctx_.state.ports);
+    pageHtml_ = QString::fromLatin1(pageText_.data(), static_cast<qsizetype>(pageText_.size()));
+    page_->showPage(pageHtml_);
+}
+
+void PacketGeneratorWindow::applySize() {
+    const QByteArray typed = sizeBox_->text().toLatin1();
+    const HexFrameSize size = hexFrameSizeOf(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+    // A size beyond what the editor holds is shown as the size it got.
+    if (size.limited) sizeBox_->setText(QString::number(size.size));
+    editor_->setBlankFrame(size.size);
+    redecode();
+}
+
+bool PacketGeneratorWindow::openPacketFile(const QString& path) {
+    const auto bytes = readPacketFile(path.toStdString());
+    if (!bytes) return false;
+    editor_->setFrame(*bytes);
+    sizeBox_->setText(QString::number(editor_->frameSize()));
+    redecode();
+    return true;
+}
+
+bool PacketGeneratorWindow::savePacketFile(const QString& path) const {
+    return writePacketFile(path.toStdString(), editor_->frameBytes());
+}
+
+RawSendResult PacketGeneratorWindow::sendPacket() {
+    editor_->frameBytes(bytes_);
+    SendMessages messages;
+    return sendRawFrame(ctx_.adapter, bytes_, messages);
+}
+
+void PacketGeneratorWindow::recomputeFrameChecksums() {
+    std::vector<std::uint8_t> bytes = editor_->frameBytes();
+    const ChecksumsFilled filled = recomputeChecksums(bytes);
+    if (!filled.ipv4Header) return;
+    editor_->rewriteFrame(bytes);
+    redecode();
+}
+
+}  // namespace corvane::gui

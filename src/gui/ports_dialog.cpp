@@ -1,0 +1,125 @@
+#include "gui/ports_dialog.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "decode/port_dialog.h"
+#include "gui/gui_context.h"
+#include "gui/message_box.h"
+#include "gui/window_geometry.h"
+
+namespace corvane::gui {
+
+namespace {
+
+QString qText(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+QTreeWidgetItem* itemOf(const PortDialogRow& row) {
+    return new QTreeWidgetItem(QStringList{qText(row.label), qText(row.port), qText(row.protocol)});
+}
+
+}  // namespace
+
+PortsDialog::PortsDialog(GuiContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
+    setWindowTitle(qText(kPortDialogCaption));
+    setAccessibleName(windowTitle());
+
+    list_ = new QTreeWidget;
+    list_->setAccessibleName(QStringLiteral("Port labels"));
+    list_->setColumnCount(3);
+    list_->setHeaderLabels({QStringLiteral("Label"), QStringLiteral("Port Num"), QStringLiteral("Protocol")});
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSortingEnabled(false);
+    list_->setUniformRowHeights(true);
+    for (int c = 0; c < 3; ++c) list_->setColumnWidth(c, portDialogColumnWidth(ctx_.settings, c));
+    list_->header()->setStretchLastSection(false);
+
+    port_ = new QLineEdit;
+    port_->setAccessibleName(QStringLiteral("Port"));
+    port_->setMaxLength(static_cast<int>(kPortDialogPortDigits));
+    port_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), port_));
+    label_ = new QLineEdit;
+    label_->setAccessibleName(QStringLiteral("Label"));
+    label_->setMaxLength(static_cast<int>(kPortDialogLabelMax));
+    protocol_ = new QComboBox;
+    protocol_->setAccessibleName(QStringLiteral("Protocol"));
+    protocol_->addItem(qText(kPortProtocolNames[0]));
+    protocol_->addItem(qText(kPortProtocolNames[1]));
+    protocol_->setCurrentIndex(0);
+    add_ = new QPushButton(QStringLiteral("Add"));
+    add_->setAccessibleName(QStringLiteral("Add"));
+    add_->setAutoDefault(false);
+    delete_ = new QPushButton(QStringLiteral("Delete Selected"));
+    delete_->setAccessibleName(QStringLiteral("Delete Selected"));
+    delete_->setAutoDefault(false);
+    close_ = new QPushButton(QStringLiteral("Close"));
+    close_->setAccessibleName(QStringLiteral("Close"));
+    close_->setDefault(true);
+
+    auto* fields = new QGridLayout;
+    auto addField = [&](int column, const QString& text, QWidget* field) {
+        auto* label = new QLabel(text);
+        label->setBuddy(field);
+        fields->addWidget(label, 0, column);
+        fields->addWidget(field, 1, column);
+    };
+    addField(0, QStringLiteral("&Port"), port_);
+    addField(1, QStringLiteral("&Label"), label_);
+    addField(2, QStringLiteral("P&rotocol"), protocol_);
+    fields->addWidget(add_, 1, 3);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(delete_);
+    buttons->addStretch(1);
+    buttons->addWidget(close_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    for (const PortDialogRow& row : portDialogRows(ctx_.state.ports)) list_->addTopLevelItem(itemOf(row));
+
+    connect(add_, &QPushButton::clicked, this, &PortsDialog::addEntry);
+    connect(delete_, &QPushButton::clicked, this, &PortsDialog::deleteSelected);
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+
+    resize(380, 420);
+    centreOnScreen(*this);
+}
+
+void PortsDialog::addEntry() {
+    const PortAddOutcome outcome = addPortFromDialog(ctx_.state.ports, port_->text().toLatin1().toStdString(),
+                                                     label_->text().toLatin1().toStdString(), protocol_->currentIndex());
+    if (!outcome.added) {
+        showMessage(this, kMainCaption, qText(outcome.message.text), outcome.message.icon);
+        return;
+    }
+    QTreeWidgetItem* item = itemOf(outcome.row);
+    list_->addTopLevelItem(item);
+    list_->scrollToItem(item);
+}
+
+void PortsDialog::deleteSelected() {
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    if (selected.isEmpty()) return;
+    QTreeWidgetItem* item = selected.first();
+    const PortDialogMessage message =
+        removePortFromDialog(ctx_.state.ports, item->text(1).toLatin1().toStdString(), item->text(2).toLatin1().toStdString());
+    if (!message.text.empty()) {
+        showMessage(this, kMainCaption, qText(message.text), message.icon);
+        return;
+    }
+    delete item;
+}
+
+}  // namespace corvane::gui
