@@ -8,5 +8,6 @@ struct GuiContext;
 void wireCommands(GuiContext& context);
 
 void installMainWindowCommands(GuiContext& context);  // adapter, help, about (main window's own)
+void installDecoderCommands(GuiContext& context);     // decode, save this packet, generator, ports
 
 }  // namespace corvane::gui

@@ -4,6 +4,7 @@ namespace corvane::gui {
 
 void wireCommands(GuiContext& context) {
     installMainWindowCommands(context);
+    installDecoderCommands(context);
 }
 
 }  // namespace corvane::gui

@@ -42,6 +42,7 @@ PortsDialog::PortsDialog(GuiContext& context, QWidget* parent) : QDialog(parent)
     list_->setUniformRowHeights(true);
     for (int c = 0; c < 3; ++c) list_->setColumnWidth(c, portDialogColumnWidth(ctx_.settings, c));
     list_->header()->setStretchLastSection(false);
+    list_->header()->setAccessibleName(QStringLiteral("Port label columns"));
 
     port_ = new QLineEdit;
     port_->setAccessibleName(QStringLiteral("Port"));

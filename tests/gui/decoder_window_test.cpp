@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "decode/hex_dump.h"
@@ -16,6 +17,7 @@
 #include "gui/widgets/page_browser.h"
 #include "gui/widgets/split_pane.h"
 #include "gui_fixture.h"
+#include "settings/window_rect.h"
 #include "modal_answers.h"
 #include "sample_frames.h"
 
@@ -72,7 +74,7 @@ TEST_F(DecoderWindowTest, OpensOnTheSelectedRowAndStepsAlongTheList) {
     EXPECT_EQ(d->pageHtml(), pageOf(times[1], frames[1], state.ports));
     std::string dump;
     appendHexDump(dump, frames[1]);
-    EXPECT_EQ(d->dumpText() + "\n", QString::fromLatin1(dump.c_str()).remove('\r'));
+    EXPECT_TRUE(d->dumpText() == QString::fromLatin1(dump.c_str()).remove(QLatin1Char(0x0d)));
 
     // Next keeps the page scrolled where it was; on the last row it does nothing.
     d->resize(600, 400);

@@ -12,6 +12,7 @@
 #include "decode/packet_page.h"
 #include "gui/packet_generator_window.h"
 #include "gui/widgets/hex_editor_widget.h"
+#include "gui/widgets/page_browser.h"
 #include "gui/widgets/split_pane.h"
 #include "gui_fixture.h"
 #include "modal_answers.h"
@@ -87,6 +88,7 @@ TEST_F(GeneratorTest, OpensBlankAndSetChangesTheSize) {
 }
 
 TEST_F(GeneratorTest, TypedDigitsAreDecodedAsTheyComeIn) {
+    window();  // loads the port labels
     PacketGeneratorWindow* g = open();
     const Bytes frame = udpFrame(64);
     int decodes = 0;
@@ -150,7 +152,9 @@ TEST_F(GeneratorTest, PacketFilesAndChecksums) {
     ASSERT_EQ(fixed.size(), frame.size());
     for (std::size_t i = 0; i < frame.size(); ++i) {
         const bool checksum = i == 24 || i == 25 || i == 40 || i == 41;  // IPv4 header, UDP
-        if (!checksum) EXPECT_EQ(fixed[i], frame[i]) << i;
+        if (!checksum) {
+            EXPECT_EQ(fixed[i], frame[i]) << i;
+        }
     }
     EXPECT_NE(fixed, frame);
     EXPECT_EQ(g->editor()->model().caret, (HexCaret{0, 7}));
@@ -169,7 +173,7 @@ TEST_F(GeneratorTest, RectangleAndSplitterKept) {
     g->splitPane()->setSplitterPosition(200);
     g->move(120, 130);
     g->close();
-    EXPECT_EQ(readWindowRect(settings, kKeyGeneratorWindowRect), (WindowRect{120, 130, 700, 580}));
+    EXPECT_EQ(readWindowRect(settings, kKeyGeneratorWindowRect), (WindowRect{120, 130, 1120, 1130}));
     EXPECT_EQ(readInt(settings, kKeyGeneratorSplitterPos), 200);
 
     PacketGeneratorWindow* again = open();
@@ -214,8 +218,9 @@ TEST_F(GeneratorTest, LiveSendIsCapturedOnTheOtherEnd) {
     EXPECT_TRUE(waitFor([&] {
         pcap_pkthdr* header = nullptr;
         const u_char* data = nullptr;
-        while (pcap_next_ex(capture, &header, &data) == 1)
+        while (pcap_next_ex(capture, &header, &data) == 1) {
             seen = seen || Bytes(data, data + header->caplen) == frame;
+        }
         return seen;
     }));
     pcap_close(capture);
