@@ -1,5 +1,7 @@
 #include "capture/frame_summary.h"
 
+#include <cstring>
+
 #include "decode/port_table.h"
 #include "util/byte_reader.h"
 
@@ -30,11 +32,29 @@ char* putLiteral(char* out, const char* s) {
     return out;
 }
 
+// The decimal digits of every byte value, for the dotted addresses of nearly every frame.
+struct ByteDigits {
+    char text[256][3];
+    std::uint8_t length[256];
+};
+constexpr ByteDigits kByteDigits = [] {
+    ByteDigits d{};
+    for (unsigned v = 0; v < 256; ++v) {
+        d.length[v] = static_cast<std::uint8_t>(v >= 100 ? 3 : v >= 10 ? 2 : 1);
+        char* t = d.text[v];
+        if (v >= 100) *t++ = static_cast<char>('0' + v / 100);
+        if (v >= 10) *t++ = static_cast<char>('0' + v / 10 % 10);
+        *t = static_cast<char>('0' + v % 10);
+    }
+    return d;
+}();
+
 // "%d.%d.%d.%d" of four bytes.
 char* putDotted(char* out, const std::uint8_t* b) {
     for (int i = 0; i < 4; ++i) {
         if (i) *out++ = '.';
-        out = putDecimal(out, b[i]);
+        std::memcpy(out, kByteDigits.text[b[i]], 3);  // the fields have room behind every address
+        out += kByteDigits.length[b[i]];
     }
     return out;
 }
@@ -90,7 +110,7 @@ void summariseIpv4(const ByteReader& r, const std::uint8_t* f, std::size_t p, co
             const std::uint16_t dport = r.be16(t + 2);
             // Copied out under the table's lock: the Ports dialog may edit it meanwhile.
             char label[kPortLabelMax + 1];
-            if (copyPortLabel(ports, sport, table, label) || copyPortLabel(ports, dport, table, label)) {
+            if (copyPortLabelOfEither(ports, sport, dport, table, label)) {
                 setLiteral(s.info, label);
                 return;
             }
