@@ -79,6 +79,18 @@ TEST_F(PortTableTest, DefaultTable) {
     EXPECT_EQ(bucket(table, 143), (std::vector<Entry>{{143, kPortTcp, "imap2"}, {143, kPortUdp, "imap2"}}));
 }
 
+TEST_F(PortTableTest, LabelOfEitherPortPrefersTheFirst) {
+    const struct {
+        std::uint16_t first, second;
+        const char* label;
+    } cases[] = {{80, 23, "http"}, {40000, 23, "telnet"}, {23, 80, "telnet"}, {40000, 40001, ""}, {53, 80, "http"}};
+    for (const auto& c : cases) {
+        char out[kPortLabelMax + 1] = "junk";
+        EXPECT_EQ(copyPortLabelOfEither(table, c.first, c.second, kPortTcp, out), *c.label != '\0');
+        EXPECT_STREQ(out, c.label) << c.first << "," << c.second;
+    }
+}
+
 TEST_F(PortTableTest, SharedBucketChainsInInsertionOrder) {
     ASSERT_EQ(addPortEntry(table, 206, "web-alt", kPortTcp), PortEditResult::Added);
     ASSERT_EQ(addPortEntry(table, 405, "third", kPortUdp), PortEditResult::Added);

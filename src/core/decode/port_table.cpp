@@ -100,6 +100,19 @@ bool copyPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t prot
     return true;
 }
 
+bool copyPortLabelOfEither(const PortTable& table, std::uint16_t first, std::uint16_t second, std::uint8_t protocol,
+                           char (&out)[kPortLabelMax + 1]) {
+    std::shared_lock guard(table.lock);
+    const char* label = findLabel(table, first, protocol);
+    if (!label) label = findLabel(table, second, protocol);
+    if (!label) {
+        out[0] = '\0';
+        return false;
+    }
+    std::memcpy(out, label, sizeof out);
+    return true;
+}
+
 PortEditResult addPortEntry(PortTable& table, std::uint32_t port32, std::string_view label, std::uint8_t protocol) {
     const auto port = static_cast<std::uint16_t>(port32);
     std::unique_lock guard(table.lock);

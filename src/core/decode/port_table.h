@@ -40,6 +40,9 @@ const char* lookupPortLabel(const PortTable& table, std::uint16_t port, std::uin
 // Copies the label of (port, protocol) into out, NUL-terminated; false (and out empty) when there
 // is none. Safe while another thread edits the table.
 bool copyPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol, char (&out)[kPortLabelMax + 1]);
+// The label of the first port, else of the second, under one lock (a frame's two ports).
+bool copyPortLabelOfEither(const PortTable& table, std::uint16_t first, std::uint16_t second, std::uint8_t protocol,
+                           char (&out)[kPortLabelMax + 1]);
 PortEditResult addPortEntry(PortTable& table, std::uint32_t port, std::string_view label, std::uint8_t protocol);
 PortEditResult removePortEntry(PortTable& table, std::uint32_t port, std::uint8_t protocol);
 // Every bucket empty, every chained entry released.
