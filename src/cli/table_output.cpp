@@ -5,6 +5,10 @@
 namespace corvane::cli {
 
 void appendAlertRow(const AppState& state, std::size_t row, std::string& out) {
+    if (const std::string_view line = state.packets.line(row); !line.empty()) {
+        out += line;
+        return;
+    }
     const auto texts = state.packets.texts(row);
     std::size_t length = kPacketColumns;
     for (std::string_view t : texts) length += t.size();

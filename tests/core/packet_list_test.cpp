@@ -59,5 +59,22 @@ TEST(PacketList, RowsReferToHeldBytesAndCopyTheRest) {
     EXPECT_TRUE(watch.expired());
 }
 
+TEST(PacketList, LineJoinsTheShownTextsOrIsEmptyWhileANameIsShown) {
+    PacketList list;
+    const PacketTime t{};
+    list.append(t, {}, {"10:00:00:001", "10.0.0.1", "10.0.0.2", "60", "tcp", "port: 1 --> 2", ""});
+    list.append(t, {}, {"10:00:00:002", "10.0.0.3", "10.0.0.4", "60", "udp", "dns", "rule\tmsg"});
+    EXPECT_EQ(list.line(0), "10:00:00:001\t10.0.0.1\t10.0.0.2\t60\ttcp\tport: 1 --> 2\t\n");
+    EXPECT_EQ(list.line(1), "10:00:00:002\t10.0.0.3\t10.0.0.4\t60\tudp\tdns\trule\tmsg\n");
+    EXPECT_EQ(list.text(1, ColMessage), "rule\tmsg");
+
+    AddressNames& names = list.names();
+    ASSERT_TRUE(names.add(names.generation(), "10.0.0.4", "host-four"));
+    ASSERT_TRUE(names.cover(names.generation(), 2));
+    EXPECT_EQ(list.line(0), "10:00:00:001\t10.0.0.1\t10.0.0.2\t60\ttcp\tport: 1 --> 2\t\n");
+    EXPECT_EQ(list.line(1), "");
+    EXPECT_EQ(list.texts(1)[ColDestination], "host-four");
+}
+
 }  // namespace
 }  // namespace corvane

@@ -5,8 +5,8 @@
 
 namespace corvane {
 
-// One row in its arena block: this header, then the seven texts, then the frame bytes unless the
-// frame lies in held bytes.
+// One row in its arena block: this header, then the seven texts each followed by a tab (the last
+// by a line feed), then the frame bytes unless the frame lies in held bytes.
 struct PacketList::RowHeader {
     PacketTime time;
     const std::uint8_t* frame;
@@ -87,7 +87,7 @@ std::int64_t PacketList::append(const PacketTime& time, std::span<const std::uin
     for (std::size_t h = 0; h < held_.size() && !frame.empty() && !inHeld; ++h)
         inHeld = frame.data() >= held_[h].begin && frame.data() + frame.size() <= held_[h].end;
     const std::size_t copied = inHeld ? 0 : frame.size();
-    void* mem = allocate(sizeof(RowHeader) + textBytes + copied, alignof(RowHeader));
+    void* mem = allocate(sizeof(RowHeader) + textBytes + kPacketColumns + copied, alignof(RowHeader));
     if (mem == nullptr) return -1;
     auto* row = new (mem) RowHeader{time, frame.data(), static_cast<std::uint32_t>(frame.size()), {}};
     std::memcpy(row->textLength, lengths, sizeof lengths);
@@ -95,6 +95,7 @@ std::int64_t PacketList::append(const PacketTime& time, std::span<const std::uin
     for (int c = 0; c < kPacketColumns; ++c) {
         if (lengths[c]) std::memcpy(out, texts[c].data(), lengths[c]);
         out += lengths[c];
+        *out++ = c + 1 < kPacketColumns ? '\t' : '\n';
     }
     if (!inHeld) {
         if (copied) std::memcpy(out, frame.data(), copied);
@@ -126,7 +127,7 @@ std::string_view PacketList::storedText(std::size_t i, int column) const {
     if (column < 0 || column >= kPacketColumns) return {};
     const RowHeader* r = row(i);
     const char* p = r->texts();
-    for (int c = 0; c < column; ++c) p += r->textLength[c];
+    for (int c = 0; c < column; ++c) p += r->textLength[c] + 1;
     return {p, r->textLength[column]};
 }
 
@@ -136,12 +137,26 @@ std::array<std::string_view, kPacketColumns> PacketList::texts(std::size_t i) co
     std::array<std::string_view, kPacketColumns> out;
     for (int c = 0; c < kPacketColumns; ++c) {
         out[c] = {p, r->textLength[c]};
-        p += r->textLength[c];
+        p += r->textLength[c] + 1;
     }
     for (int c : {ColSource, ColDestination}) {
         if (const std::string_view name = names_.shownName(i, out[c]); !name.empty()) out[c] = name;
     }
     return out;
+}
+
+std::string_view PacketList::line(std::size_t i) const {
+    static_assert(ColSource == ColTimestamp + 1 && ColDestination == ColSource + 1);
+    const RowHeader* r = row(i);
+    const char* p = r->texts();
+    std::size_t n = kPacketColumns;
+    for (int c = 0; c < kPacketColumns; ++c) n += r->textLength[c];
+    if (i < names_.covered()) {
+        const std::string_view source(p + r->textLength[ColTimestamp] + 1, r->textLength[ColSource]);
+        const std::string_view destination(source.data() + source.size() + 1, r->textLength[ColDestination]);
+        if (!names_.shownName(i, source).empty() || !names_.shownName(i, destination).empty()) return {};
+    }
+    return {p, n};
 }
 
 void PacketList::clear() {

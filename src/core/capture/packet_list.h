@@ -1,8 +1,8 @@
 #pragma once
 // The packet list: rows of seven texts, each row owning its PacketRecord (time, length, bytes).
 //
-// Rows live packed in large arena blocks (header, the seven texts back to back, then the frame
-// bytes), so a row costs a few dozen bytes beyond its frame. A row whose frame lies in bytes the
+// Rows live packed in large arena blocks (header, the seven texts joined by tabs and ended by a
+// line feed, then the frame bytes), so a row costs a few dozen bytes beyond its frame. A row whose frame lies in bytes the
 // list holds (an imported file's, see holdBytes) refers to them instead of copying the frame.
 // Rows are appended under a lock and published
 // with a release store of the count: a reader needs no lock to read any row below size(), and a
@@ -76,6 +76,9 @@ public:
     std::string_view text(std::size_t i, int column) const;
     // All seven shown texts of row i at once.
     std::array<std::string_view, kPacketColumns> texts(std::size_t i) const;
+    // The seven texts of row i as texts() gives them, joined by tabs and ended by a line feed, as
+    // one view; empty when a host name is shown in place of one of the row's addresses.
+    std::string_view line(std::size_t i) const;
     // The text the row holds, as it was listed.
     std::string_view storedText(std::size_t i, int column) const;
 
