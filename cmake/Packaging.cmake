@@ -12,8 +12,7 @@ if(EXISTS ${CORVANE_ICON})
   file(READ ${CORVANE_ICON} CORVANE_ICON_WIDTH OFFSET 16 LIMIT 4 HEX)
   math(EXPR CORVANE_ICON_SIZE "0x${CORVANE_ICON_WIDTH}")
 endif()
-# OPTIONAL only until the icon is drawn; then the install must fail without it.
-install(FILES ${CORVANE_ICON} OPTIONAL
+install(FILES ${CORVANE_ICON}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${CORVANE_ICON_SIZE}x${CORVANE_ICON_SIZE}/apps)
 
 # Manual pages are installed compressed, as Debian keeps them.
