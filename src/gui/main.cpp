@@ -13,6 +13,7 @@
 #include "platform/capture_engine.h"
 #include "platform/config_dir.h"
 #include "platform/huge_page_blocks.h"
+#include "platform/leased_file.h"
 #include "platform/local_clock.h"
 #include "settings/command_line.h"
 #include "settings/settings_store.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     if (instance.handOverToRunningCopy()) return 0;
 
     PacketList::setBlockAllocator(hugePageBlockAllocator());
+    setFileBytesMapper(mapLeasedFile);  // imported rows refer to the file's bytes
     AppState state;
     state.clock = localPacketTime;
     const std::string settingsPath = configPath("Corvane.ini");
