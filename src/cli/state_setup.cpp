@@ -3,14 +3,15 @@
 #include <cstdio>
 
 #include "platform/config_dir.h"
-#include "platform/huge_page_blocks.h"
 #include "platform/leased_file.h"
 #include "platform/local_clock.h"
 
 namespace corvane::cli {
 
 void initState(AppState& state, CliFrontEnd& frontEnd) {
-    PacketList::setBlockAllocator(hugePageBlockAllocator());
+    // Imported frames stay in the mapped file, so the packet list's arena holds only row headers
+    // and texts. It keeps ordinary pages: where the kernel has no free huge page at hand, faulting
+    // one in costs far more than the fewer faults save.
     setFileBytesMapper(mapLeasedFile);
     state.frontEnd = &frontEnd;
     state.clock = localPacketTime;
