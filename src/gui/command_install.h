@@ -9,5 +9,7 @@ void wireCommands(GuiContext& context);
 
 void installMainWindowCommands(GuiContext& context);  // adapter, help, about (main window's own)
 void installDecoderCommands(GuiContext& context);     // decode, save this packet, generator, ports
+void installRulesCommands(GuiContext& context);       // manage rules, debug, logging
+void installFileCommands(GuiContext& context);        // import, export, dump packet list
 
 }  // namespace corvane::gui

@@ -5,6 +5,8 @@ namespace corvane::gui {
 void wireCommands(GuiContext& context) {
     installMainWindowCommands(context);
     installDecoderCommands(context);
+    installRulesCommands(context);
+    installFileCommands(context);
 }
 
 }  // namespace corvane::gui

@@ -342,6 +342,18 @@ std::vector<RuleVerdict> ruleVerdicts(const RuleRows& rows) {
     return verdicts;
 }
 
+std::string_view ruleVerdictSummary(RuleVerdictKind kind) {
+    switch (kind) {
+        case RuleVerdictKind::NotRead: return "not read: an empty rule comes first";
+        case RuleVerdictKind::Disabled: return "";
+        case RuleVerdictKind::Declaration: return "variable";
+        case RuleVerdictKind::Rule: return "done generating this rule";
+        case RuleVerdictKind::Error: return "<< ERROR >>";
+        case RuleVerdictKind::NoRule: return "no rule: unknown action or protocol";
+    }
+    return "";
+}
+
 void rebuildRules(AppState& state) {
     static std::mutex rebuildMutex;  // one parse at a time, so traces do not interleave
     std::lock_guard lock(rebuildMutex);

@@ -35,6 +35,9 @@ struct RuleVerdict {
 // Save keeps, at most 256 rows), from one pass in which declarations reach the rows after them.
 // Nothing is written to the trace. The result has one verdict per row.
 std::vector<RuleVerdict> ruleVerdicts(const RuleRows& rows);
+// A verdict in a few words, for a list cell: the trace's own closing words where it has them
+// ("done generating this rule", "<< ERROR >>"), a short description otherwise.
+std::string_view ruleVerdictSummary(RuleVerdictKind kind);
 
 // Parses state.ruleTexts and swaps the new set in whole; a match already running keeps the set it
 // loaded. Rebuilds are serialised among themselves.

@@ -1,0 +1,93 @@
+#include "gui/debug_window.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "rules/trace.h"
+#include "rules/trace_queue.h"
+
+namespace corvane::gui {
+
+namespace {
+QPointer<DebugWindow> g_window;
+}  // namespace
+
+DebugWindow* DebugWindow::showWindow(QWidget* owner) {
+    if (!g_window) {
+        g_window = new DebugWindow(owner);
+        g_window->show();
+    }
+    return g_window;
+}
+
+DebugWindow* DebugWindow::current() { return g_window; }
+
+DebugWindow::DebugWindow(QWidget* owner) : QDialog(owner), queue_(std::make_shared<TraceQueue>()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Dialog"));
+    setAccessibleName(QStringLiteral("Debug trace"));
+    view_ = new QPlainTextEdit(this);
+    view_->setReadOnly(true);
+    view_->setAccessibleName(QStringLiteral("Trace"));
+    view_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view_->setMaximumBlockCount(kMaxLines);
+    view_->setUndoRedoEnabled(false);
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(8);
+    if (!QFontInfo(font).fixedPitch()) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSize(8);
+    }
+    view_->setFont(font);
+    view_->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) * 8);
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setAccessibleName(QStringLiteral("Close"));
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(view_);
+    layout->addLayout(buttons);
+    resize(500, 620);
+
+    openTraceQueue(queue_);
+    timer_ = new QTimer(this);
+    connect(timer_, &QTimer::timeout, this, &DebugWindow::drainNow);
+    timer_->start(kDrainMilliseconds);
+}
+
+DebugWindow::~DebugWindow() { setTraceSink({}); }
+
+void DebugWindow::drainNow() {
+    queue_->drain(batch_);
+    if (batch_.empty()) return;
+    shown_.clear();
+    std::string_view batch = batch_;
+    if (batch.size() > kMaxBatchBytes) {
+        std::size_t from = batch.size() - kMaxBatchBytes;
+        const std::size_t lineStart = batch.find('\n', from);
+        from = lineStart == std::string_view::npos ? from : lineStart + 1;
+        shown_ = "[... " + std::to_string(from) + " bytes of trace not shown ...]\n";
+        batch.remove_prefix(from);
+    }
+    appendTraceDisplayText(batch, shown_);
+    QScrollBar* bar = view_->verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    QTextCursor cursor(view_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString::fromUtf8(shown_.data(), static_cast<qsizetype>(shown_.size())));
+    if (atEnd) bar->setValue(bar->maximum());
+}
+
+QString DebugWindow::text() const { return view_->toPlainText(); }
+
+}  // namespace corvane::gui

@@ -1,0 +1,81 @@
+// The file commands of the main window: Import Data..., Export Data... and Dump packet list,
+// each with its chooser, on a worker thread of its own. Export and dump show the progress window
+// with Cancel; all three report in the status bar.
+#include <QFile>
+#include <memory>
+
+#include "app_state.h"
+#include "files/text_dump.h"
+#include "gui/command_ids.h"
+#include "gui/command_install.h"
+#include "gui/file_choosers.h"
+#include "gui/main_window.h"
+#include "gui/message_box.h"
+#include "gui/progress_window.h"
+#include "platform/capture_file_io.h"
+
+namespace corvane::gui {
+
+namespace {
+
+// The name each command offered last, so the chooser offers it again.
+struct ChosenNames {
+    QString import, exported, dump;
+};
+
+std::string localPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+// A job for the progress window: the window is made now, on the GUI thread; the worker reports to
+// the returned sink, which the caller keeps alive until the worker ends.
+std::shared_ptr<ProgressSink> openJob(MainWindow* w, const std::shared_ptr<ProgressJob>& job) {
+    std::shared_ptr<ProgressSink> sink = ProgressWindow::open(w, job);
+    job->sink = sink.get();
+    return sink;
+}
+
+}  // namespace
+
+void installFileCommands(GuiContext& ctx) {
+    MainWindow* w = ctx.mainWindow;
+    AppState& state = ctx.state;
+    auto names = std::make_shared<ChosenNames>();
+
+    w->installCommand(cmd::ImportData, [w, &state, names] {
+        if (!chooseImportFile(w, names->import)) return;
+        w->runJob([&state, path = localPath(names->import)] {
+            std::string error, warnings;
+            if (importCaptureFile(state, path, error, warnings) && !warnings.empty()) {
+                // The latest message part: the first warning (the pcap reader's reasons are short).
+                state.frontEnd->status(1, warnings.substr(0, warnings.find('\n')));
+            }
+        });
+    });
+
+    w->installCommand(cmd::ExportData, [w, &state, names] {
+        if (!chooseExportFile(w, names->exported)) return;
+        const std::string path = localPath(names->exported);
+        if (captureFileKind(path) == CaptureFileKind::PcapNg) {
+            showMessage(w, kMainCaption,
+                        QStringLiteral("pcapng files can be read but not written. Please choose a .pcap or .crv name."),
+                        MessageIcon::Warning);
+            return;
+        }
+        auto job = std::make_shared<ProgressJob>();
+        job->fileName = path;
+        auto sink = openJob(w, job);
+        w->runJob([&state, job, sink] {
+            std::string error;
+            exportCaptureFile(state, job->fileName, job.get(), error);
+        });
+    });
+
+    w->installCommand(cmd::DumpPacketList, [w, &state, names] {
+        if (!chooseTextDumpFile(w, names->dump)) return;
+        auto job = std::make_shared<ProgressJob>();
+        job->fileName = localPath(names->dump);
+        auto sink = openJob(w, job);
+        w->runJob([&state, job, sink] { dumpPacketList(state, *job); });
+    });
+}
+
+}  // namespace corvane::gui

@@ -1,0 +1,82 @@
+#include "gui/logging_options_dialog.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "files/logging_options_save.h"
+#include "gui/gui_context.h"
+#include "gui/message_box.h"
+#include "gui/window_geometry.h"
+#include "settings/settings_store.h"
+
+namespace corvane::gui {
+
+namespace {
+QString textOf(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+}  // namespace
+
+LoggingOptionsDialog::LoggingOptionsDialog(QWidget* owner, GuiContext& context) : QDialog(owner), ctx_(context) {
+    setWindowTitle(kCaption);
+    setAccessibleName(kCaption);
+    const LoggingOptions current = loggingOptions(ctx_.state.log);
+
+    directory_ = new QLineEdit(QString::fromStdString(current.directory), this);
+    directory_->setMaxLength(static_cast<int>(kLogDirectoryMax));
+    directory_->setAccessibleName(QStringLiteral("Log Directory"));
+    directory_->setMinimumWidth(300);
+    size_ = new QSpinBox(this);
+    size_->setRange(static_cast<int>(kLogSizeMinMb), static_cast<int>(kLogSizeMaxMb));
+    size_->setValue(static_cast<int>(std::min<std::uint32_t>(std::max(current.maxFileSizeMb, kLogSizeMinMb), kLogSizeMaxMb)));
+    size_->setAccessibleName(QStringLiteral("Max file size"));
+    auto* mb = new QLabel(QStringLiteral("MB"), this);
+    format_ = new QComboBox(this);
+    format_->setAccessibleName(QStringLiteral("File Format"));
+    for (LogFormat f : {LogFormat::Binary, LogFormat::HexDump, LogFormat::Xml}) format_->addItem(textOf(logFormatName(f)));
+    format_->setCurrentIndex(static_cast<int>(current.format));
+
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(size_);
+    sizeRow->addWidget(mb);
+    sizeRow->addStretch();
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Log Directory"), directory_);
+    form->addRow(QStringLiteral("Max file size"), sizeRow);
+    form->addRow(QStringLiteral("File Format:"), format_);
+
+    auto* saveButton = new QPushButton(QStringLiteral("Save"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    saveButton->setAccessibleName(saveButton->text());
+    cancel->setAccessibleName(cancel->text());
+    saveButton->setDefault(true);
+    connect(saveButton, &QPushButton::clicked, this, &LoggingOptionsDialog::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    adjustSize();
+    centreOnScreen(*this);
+}
+
+void LoggingOptionsDialog::save() {
+    const LoggingOptions options = loggingOptionsFromDialog(directory_->text().toStdString(),
+                                                            static_cast<std::uint32_t>(size_->value()), format_->currentIndex());
+    if (saveLoggingOptions(ctx_.state.log, ctx_.settings, options) == LoggingSaveResult::InvalidDirectory) {
+        showMessage(this, textOf(kLoggingOptionsCaption), textOf(kLogDirectoryInvalidMessage), MessageIcon::Warning);
+        return;
+    }
+    // Stored at once, as a crash before exit must not lose it.
+    saveSettings(ctx_.settings, ctx_.settingsPath);
+    accept();
+}
+
+}  // namespace corvane::gui

@@ -1,0 +1,35 @@
+#pragma once
+// The "Logging Options" dialog: the log directory, the size limit and the file format. Save puts
+// the values in force at once and stores them only when the directory exists; otherwise it warns
+// and stays open.
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+namespace corvane::gui {
+
+struct GuiContext;
+
+class LoggingOptionsDialog : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString kCaption = QStringLiteral("Logging Options");
+
+    LoggingOptionsDialog(QWidget* owner, GuiContext& context);
+
+    void save();
+
+    QLineEdit* directoryEdit() const { return directory_; }
+    QSpinBox* sizeBox() const { return size_; }
+    QComboBox* formatList() const { return format_; }
+
+private:
+    GuiContext& ctx_;
+    QLineEdit* directory_;
+    QSpinBox* size_;
+    QComboBox* format_;
+};
+
+}  // namespace corvane::gui

@@ -1,0 +1,67 @@
+#pragma once
+// The rules manager ("Filters/Rules Manager"): the rule rows with their check boxes and the
+// parser's verdict on each, adding, deleting, editing in place, moving, the default rules, and the
+// filter switch. Modal. Save hands the rows and the switch to the caller.
+#include <QDialog>
+
+#include "rules/rule_rows.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+namespace corvane::gui {
+
+struct GuiContext;
+class RuleRowsModel;
+
+class RulesManagerDialog : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString kCaption = QStringLiteral("Filters/Rules Manager");
+
+    RulesManagerDialog(QWidget* owner, GuiContext& context);
+
+    // The command: runs the manager and, after Save, puts the rows into the rule text store, sets
+    // the filter switch, swaps in the newly parsed rules and refills the counters list. 1 after
+    // Save, 0 after Cancel or the close box.
+    static int run(QWidget* owner, GuiContext& context);
+
+    const RuleRows& rows() const;
+    bool applyFilter() const;
+
+    // The dialog's commands, as its buttons run them.
+    void addRule();
+    void deleteRules();
+    void moveUp();
+    void moveDown();
+    void installDefaults();  // asks first
+    void save();
+
+    QTableView* list() const { return list_; }
+    RuleRowsModel* model() const { return model_; }
+    QLineEdit* newRuleEdit() const { return edit_; }
+    QLabel* newRuleVerdict() const { return verdict_; }
+
+protected:
+    void reject() override;
+
+private:
+    void setEditing(bool on);
+    void takeSelection();   // the view's selection into the rows
+    void showSelection();   // the rows' selection into the view
+    void showNewRuleVerdict();
+
+    GuiContext& ctx_;
+    RuleRowsModel* model_;
+    QTableView* list_;
+    QRadioButton* apply_;
+    QRadioButton* all_;
+    QLineEdit* edit_;
+    QLabel* verdict_;
+    QList<QWidget*> editing_;  // what "Capture All Packets" disables
+};
+
+}  // namespace corvane::gui
