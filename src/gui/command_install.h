@@ -11,5 +11,6 @@ void installMainWindowCommands(GuiContext& context);  // adapter, help, about (m
 void installDecoderCommands(GuiContext& context);     // decode, save this packet, generator, ports
 void installRulesCommands(GuiContext& context);       // manage rules, debug, logging
 void installFileCommands(GuiContext& context);        // import, export, dump packet list
+void installPrintCommands(GuiContext& context);       // print, toolbar print, print preview
 
 }  // namespace corvane::gui

@@ -7,6 +7,7 @@ void wireCommands(GuiContext& context) {
     installDecoderCommands(context);
     installRulesCommands(context);
     installFileCommands(context);
+    installPrintCommands(context);
 }
 
 }  // namespace corvane::gui

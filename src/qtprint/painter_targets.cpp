@@ -62,7 +62,7 @@ void PainterTextTarget::drawLine(int x0, int y0, int x1, int y1) {
 void PainterTextTarget::drawText(int x, int top, std::string_view text, int right) {
     QPainter& p = doc_.painter();
     p.setPen(Qt::black);
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     const int room = right - x;
     const qreal width = room > 0 ? p.fontMetrics().horizontalAdvance(s) : 0;
     if (room <= 0 || width <= room) {
@@ -91,7 +91,7 @@ void preparePageDocument(QTextDocument& document, const QString& html) {
 }
 
 bool DocumentHtmlTarget::setHtml(std::string_view html) {
-    preparePageDocument(text_, QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())));
+    preparePageDocument(text_, QString::fromLatin1(html.data(), static_cast<qsizetype>(html.size())));
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The print targets of the core's print jobs on a Qt paged paint device: a QPrinter in the
 // desktop program, a QPdfWriter for PDF files. Both front ends print through these, so a PDF
-// shows what paper shows.
+// shows what paper shows. The program's texts are single-byte characters, read as Latin-1.
 #include <QPainter>
 #include <QPagedPaintDevice>
 #include <QTextDocument>

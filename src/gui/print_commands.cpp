@@ -1,0 +1,62 @@
+// The print commands of the main window: "&Print..." (the system's print dialog first), the
+// toolbar's Print (straight to the default printer) and "Print Preview".
+#include <QPointer>
+
+#include "gui/command_ids.h"
+#include "gui/command_install.h"
+#include "gui/gui_context.h"
+#include "gui/main_window.h"
+#include "gui/models/packet_list_model.h"
+#include "gui/print_jobs.h"
+#include "gui/print_preview_window.h"
+#include "print/preview_page.h"
+
+namespace corvane::gui {
+
+namespace {
+
+// The packet list as the window shows it, read on the GUI thread. Texts are single-byte
+// characters, so they go back to bytes as Latin-1.
+GuiRowReader packetListReader(MainWindow* window) {
+    QPointer<MainWindow> mw(window);
+    return [mw](std::size_t first, std::size_t count, std::vector<PrintRow>& out) {
+        if (!mw) return;
+        const std::size_t rows = mw->packetModel()->shownRows();
+        for (std::size_t r = first; r < first + count && r < rows; ++r) {
+            PrintRow& row = out.emplace_back();
+            for (int c = 0; c < kPrintedColumns; ++c) row[c] = mw->packetCellText(r, c).toLatin1().toStdString();
+        }
+    };
+}
+
+void printPacketList(GuiContext& ctx, bool ask) {
+    MainWindow* mw = ctx.mainWindow;
+    const std::size_t rows = mw->packetModel()->shownRows();
+    startTextPrint(mw, ask, rows, packetListReader(mw));
+}
+
+void openPrintPreview(GuiContext& ctx) {
+    MainWindow* mw = ctx.mainWindow;
+    const auto tab = static_cast<PreviewTab>(mw->currentTab());
+    PreviewPage page;
+    if (tab == PreviewTab::Alerts) {
+        page = buildPreviewPage(tab, mw->packetModel()->shownRows(), [mw](std::size_t row, int column) {
+            return mw->packetCellText(row, column).toLatin1().toStdString();
+        });
+    } else {
+        page = buildPreviewPage(tab, ctx.state);
+    }
+    auto* preview = new PrintPreviewWindow(mw, ctx.settings, std::move(page.html));
+    preview->show();
+}
+
+}  // namespace
+
+void installPrintCommands(GuiContext& ctx) {
+    MainWindow* mw = ctx.mainWindow;
+    mw->installCommand(cmd::Print, [&ctx] { printPacketList(ctx, true); });
+    mw->installCommand(cmd::ToolbarPrint, [&ctx] { printPacketList(ctx, false); });
+    mw->installCommand(cmd::PrintPreview, [&ctx] { openPrintPreview(ctx); });
+}
+
+}  // namespace corvane::gui

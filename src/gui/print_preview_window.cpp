@@ -1,0 +1,83 @@
+#include "gui/print_preview_window.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "gui/message_box.h"
+#include "gui/print_jobs.h"
+#include "gui/window_geometry.h"
+#include "qtprint/painter_targets.h"
+
+namespace corvane::gui {
+
+PrintPreviewWindow::PrintPreviewWindow(QWidget* owner, SettingsStore& settings, std::string pageHtml)
+    : QWidget(owner, Qt::Window), settings_(settings), html_(std::move(pageHtml)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kCaption);
+    setAccessibleName(kCaption);
+
+    print_ = new QPushButton(QStringLiteral("Print"), this);
+    print_->setAccessibleName(QStringLiteral("Print"));
+    export_ = new QPushButton(QStringLiteral("Export as PDF..."), this);
+    export_->setAccessibleName(QStringLiteral("Export as PDF"));
+    close_ = new QPushButton(QStringLiteral("Close"), this);
+    close_->setAccessibleName(QStringLiteral("Close"));
+    view_ = new QTextBrowser(this);
+    view_->setAccessibleName(QStringLiteral("Preview page"));
+    view_->setOpenLinks(false);
+    // The table is as wide as the page; a horizontal bar would only scroll its margin.
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    qtprint::preparePageDocument(*view_->document(), QString::fromLatin1(html_.data(), static_cast<qsizetype>(html_.size())));
+
+    // The buttons take the top 34 pixels; the page fills the rest of the window.
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(4, 4, 4, 4);
+    buttons->addWidget(print_);
+    buttons->addWidget(export_);
+    buttons->addWidget(close_);
+    buttons->addStretch();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget(this);
+    bar->setFixedHeight(34);
+    bar->setLayout(buttons);
+    column->addWidget(bar);
+    column->addWidget(view_);
+
+    connect(print_, &QPushButton::clicked, this, [this] { startHtmlPrint(this, false, html_); });
+    connect(export_, &QPushButton::clicked, this, &PrintPreviewWindow::chooseAndExport);
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+
+    resize(806, 552);  // about 403 x 276 dialog units
+    restoreWindowRect(*this, settings_, kCaption);
+}
+
+PrintPreviewWindow::~PrintPreviewWindow() = default;
+
+void PrintPreviewWindow::exportPdf(const QString& path) {
+    QPointer<PrintPreviewWindow> self(this);
+    startHtmlPrint(this, pdfPrinter(path), html_, [self, path](const PrintResult& result) {
+        if (result.outcome == PrintOutcome::NotStarted)
+            showMessage(self, kMainCaption, QStringLiteral("Cannot write %1").arg(path), MessageIcon::Warning);
+    });
+}
+
+void PrintPreviewWindow::chooseAndExport() {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export as PDF"), QString(),
+                                                      QStringLiteral("PDF Files (*.pdf)"));
+    if (path.isEmpty()) return;
+    exportPdf(path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf"));
+}
+
+void PrintPreviewWindow::closeEvent(QCloseEvent* event) {
+    saveWindowRect(*this, settings_, kCaption);
+    event->accept();
+}
+
+}  // namespace corvane::gui

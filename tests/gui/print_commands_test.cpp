@@ -1,0 +1,139 @@
+// The main window's print commands: "&Print..." and the toolbar's Print start the text print of
+// the packet list, "Print Preview" opens a preview of the selected tab.
+#include <QAction>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QTextBrowser>
+
+#include "gui/command_ids.h"
+#include "gui/models/packet_list_model.h"
+#include "gui/print_jobs.h"
+#include "gui/print_preview_window.h"
+#include "gui_fixture.h"
+#include "print_test_support.h"
+
+namespace corvane::gui::test {
+namespace {
+
+using namespace corvane::gui::testing;
+
+struct PrintCommands : GuiTest {
+    void SetUp() override {
+        pdf = out.filePath(QStringLiteral("list.pdf"));
+        setPrinterChooser([this](QWidget* owner, bool ask) {
+            asked.push_back(ask);
+            owners.push_back(owner);
+            return pdfPrinter(pdf);
+        });
+    }
+    void TearDown() override {
+        waitForPrintJobs(true);
+        setPrinterChooser({});
+    }
+    // Rows "r<i>" in every column but the size.
+    void addRows(MainWindow& w, std::size_t n) {
+        const std::uint8_t frame[60] = {};
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string t = "r" + std::to_string(i);
+            state.packets.append(PacketTime{}, frame, {t + "time", t + "src", t + "dst", "60", "tcp", t + "info", t + "msg"});
+        }
+        w.showPublishedRows();
+    }
+    QList<PrintPreviewWindow*> previews(MainWindow& w) { return w.findChildren<PrintPreviewWindow*>(); }
+
+    QTemporaryDir out;
+    QString pdf;
+    std::vector<bool> asked;
+    std::vector<QWidget*> owners;
+};
+
+TEST_F(PrintCommands, BothPrintCommandsPrintThePacketListAsShown) {
+    if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are needed";
+    MainWindow& w = window();
+    addRows(w, 43);
+    struct Case {
+        int command;
+        bool ask;
+    } cases[] = {{cmd::Print, true}, {cmd::ToolbarPrint, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        asked.clear();
+        QAction* action = w.commandAction(c.command);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        EXPECT_EQ(asked, std::vector<bool>{c.ask});
+        EXPECT_EQ(owners.back(), &w);
+        EXPECT_FALSE(w.isEnabled());
+        ASSERT_TRUE(waitFor([&] { return runningPrintJobs() == 0; }, 20000));
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_EQ(pdfPages(pdf.toStdString()), 2);
+        const auto pages = pdfPageLines(pdf.toStdString());
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(pages[0].size(), 43u);
+        ASSERT_EQ(pages[1].size(), 2u);
+        EXPECT_EQ(pages[1][0], "Corvane Session");
+        // Six columns; the rule message is not printed.
+        const std::string& last = pages[1][1];
+        std::size_t at = 0;
+        for (const char* cell : {"r42time", "r42src", "r42dst", "60", "tcp", "r42info"}) {
+            at = last.find(cell, at);
+            ASSERT_NE(at, std::string::npos) << cell << " in " << last;
+        }
+        EXPECT_EQ(last.find("r42msg"), std::string::npos) << last;
+    }
+}
+
+TEST_F(PrintCommands, ToolbarPrintWithoutADefaultPrinterSaysSo) {
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a default printer";
+    setPrinterChooser({});
+    MainWindow& w = window();
+    QString text;
+    answerNextModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) text = box->text();
+        modal->close();
+    });
+    w.commandAction(cmd::ToolbarPrint)->trigger();
+    EXPECT_EQ(text, kNoPrinterText);
+    EXPECT_EQ(runningPrintJobs(), 0u);
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(PrintCommands, PreviewShowsTheSelectedTabAsItStoodWhenOpened) {
+    MainWindow& w = window();
+    addRows(w, 2);
+    updateArpTable(state.arp, "10.0.0.1", "00:11:22:33:44:55");
+    updateArpTable(state.arp, "10.0.0.2", "00:11:22:33:44:66");
+    struct Case {
+        int tab;
+        std::vector<const char*> texts;
+        std::size_t rows;  // rows of the table, the header row included
+    } cases[] = {
+        {MainWindow::AlertsTab, {"Alert List", "IDS Message", "r1time", "r1msg"}, 3},
+        {MainWindow::CountersTab, {"Counters List", "Counter ID", "Total Bytes", "255"}, 257},
+        {MainWindow::ArpTab, {"ARP Table", "Ethernet Adapter Info", "00:11:22:33:44:66", "10.0.0.2"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        w.setCurrentTab(c.tab);
+        const qsizetype before = previews(w).size();
+        w.commandAction(cmd::PrintPreview)->trigger();
+        const auto open = previews(w);
+        ASSERT_EQ(open.size(), before + 1);
+        PrintPreviewWindow* preview = open.back();
+        EXPECT_TRUE(preview->isVisible());
+        EXPECT_TRUE(preview->isWindow());
+        for (const char* text : c.texts)
+            EXPECT_TRUE(preview->view()->toPlainText().contains(QString::fromLatin1(text))) << text;
+        std::size_t rows = 0;
+        for (std::size_t at = 0; (at = preview->pageHtml().find("<tr>", at)) != std::string::npos; ++at) ++rows;
+        EXPECT_EQ(rows, c.rows);
+    }
+    // Every preview stays open, and none follows the lists after it opened.
+    EXPECT_EQ(previews(w).size(), 3);
+    addRows(w, 1);
+    EXPECT_EQ(previews(w).front()->pageHtml().find("r2time"), std::string::npos);
+    previews(w).front()->grab().save(QStringLiteral("/tmp/corvane-print-preview-alerts.png"));
+}
+
+}  // namespace
+}  // namespace corvane::gui::test
