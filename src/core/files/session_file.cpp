@@ -39,6 +39,18 @@ bool SessionReader::fill(std::size_t need) {
     return end_ - begin_ >= need;
 }
 
+void SessionReader::prefetchAhead() {
+    // Where each record's place depends on the length before it, the processor cannot run ahead
+    // by itself: without this every record header of a mapped file is a wait on memory.
+    constexpr std::size_t kAhead = 4096, kLine = 64;
+    const std::size_t until = end_ - begin_ > kAhead ? begin_ + kAhead : end_;
+    for (; prefetched_ < until; prefetched_ += kLine) {
+#if defined(__GNUC__)
+        __builtin_prefetch(data_ + prefetched_);
+#endif
+    }
+}
+
 SessionReader::Result SessionReader::next(PacketTime& time, std::span<const std::uint8_t>& frame) {
     if (!fill(1)) return Result::End;
     if (!fill(kSessionRecordHeader)) return Result::Truncated;
@@ -49,6 +61,7 @@ SessionReader::Result SessionReader::next(PacketTime& time, std::span<const std:
     time = decodePacketTime({data_ + begin_, kPacketTimeSize});
     frame = {data_ + begin_ + kSessionRecordHeader, static_cast<std::size_t>(length)};
     begin_ += kSessionRecordHeader + static_cast<std::size_t>(length);
+    if (file_ == nullptr) prefetchAhead();
     return Result::Record;
 }
 

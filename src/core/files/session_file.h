@@ -29,12 +29,14 @@ public:
 
 private:
     bool fill(std::size_t need);
+    void prefetchAhead();
     std::FILE* file_;
     std::vector<std::uint8_t> buffer_;
     const std::uint8_t* data_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool eof_ = false;
+    std::size_t prefetched_ = 0;  // bytes of a file in memory asked into the cache so far
 };
 
 // Parses one record at the start of bytes: the record's size, or 0 at the end / on a bad record.
