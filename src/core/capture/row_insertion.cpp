@@ -41,7 +41,9 @@ void insertRow(AppState& state, const PacketTime& time, std::span<const std::uin
          std::string_view(sizeText, sizeLength), summary.type.view(), summary.info.view(), ruleMessage});
     if (index >= 0) state.frontEnd->rowsAdded(static_cast<std::size_t>(index), 1);
 
-    if (rows > kRowCap) cs.stopFlag.store(1);
+    // Every row past the cap raises the flag again should someone have cleared it; a flag that is
+    // up already is left alone, since a store on every row of a large import costs a locked write.
+    if (rows > kRowCap && cs.stopFlag.load(std::memory_order_relaxed) != 1) cs.stopFlag.store(1);
 }
 
 }  // namespace corvane
