@@ -14,6 +14,7 @@
 #include "gui/gui_context.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "gui/print_commands.h"
 #include "gui/models/packet_list_model.h"
 #include "gui/widgets/page_browser.h"
 #include "gui/widgets/split_pane.h"
@@ -90,8 +91,7 @@ void DecoderWindow::buildActions() {
     previousAction_ = new QAction(s->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("&Previous"), this);
     nextAction_ = new QAction(s->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("&Next"), this);
     closeAction_ = new QAction(s->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Close"), this);
-    printAction_->setEnabled(false);
-    quickPrintAction_->setEnabled(false);
+    connectDecoderPrint(*this);
     openAction_->setToolTip(QStringLiteral("Open"));
     saveAction_->setToolTip(QStringLiteral("Save as"));
     previousAction_->setToolTip(QStringLiteral("Previous"));

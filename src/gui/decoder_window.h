@@ -41,8 +41,8 @@ public:
     QAction* nextAction() const { return nextAction_; }
     QAction* previousAction() const { return previousAction_; }
     QAction* closeAction() const { return closeAction_; }
-    // "&Print..." (with the printer dialog) and the toolbar's print on the default printer; both
-    // disabled until printing connects them.
+    // "&Print..." (with the printer dialog) and the toolbar's print on the default printer; they
+    // print the page as shown (connected by connectDecoderPrint).
     QAction* printAction() const { return printAction_; }
     QAction* quickPrintAction() const { return quickPrintAction_; }
 

@@ -1,9 +1,13 @@
 // The print commands of the main window: "&Print..." (the system's print dialog first), the
-// toolbar's Print (straight to the default printer) and "Print Preview".
+// toolbar's Print (straight to the default printer) and "Print Preview"; and those of the decoder
+// window.
+#include <QAction>
 #include <QPointer>
 
 #include "gui/command_ids.h"
 #include "gui/command_install.h"
+#include "gui/decoder_window.h"
+#include "gui/print_commands.h"
 #include "gui/gui_context.h"
 #include "gui/main_window.h"
 #include "gui/models/packet_list_model.h"
@@ -51,6 +55,18 @@ void openPrintPreview(GuiContext& ctx) {
 }
 
 }  // namespace
+
+void connectDecoderPrint(DecoderWindow& window) {
+    DecoderWindow* w = &window;
+    const auto printPage = [w](bool ask) {
+        const QByteArray page = w->pageHtml().toLatin1();
+        startHtmlPrint(w, ask, std::string(page.constData(), static_cast<std::size_t>(page.size())));
+    };
+    QObject::connect(window.printAction(), &QAction::triggered, w, [printPage] { printPage(true); });
+    QObject::connect(window.quickPrintAction(), &QAction::triggered, w, [printPage] { printPage(false); });
+    window.printAction()->setEnabled(true);
+    window.quickPrintAction()->setEnabled(true);
+}
 
 void installPrintCommands(GuiContext& ctx) {
     MainWindow* mw = ctx.mainWindow;

@@ -5,7 +5,9 @@
 #include <QPrinterInfo>
 #include <QTextBrowser>
 
+#include "decode/packet_page.h"
 #include "gui/command_ids.h"
+#include "gui/decoder_window.h"
 #include "gui/models/packet_list_model.h"
 #include "gui/print_jobs.h"
 #include "gui/print_preview_window.h"
@@ -133,6 +135,41 @@ TEST_F(PrintCommands, PreviewShowsTheSelectedTabAsItStoodWhenOpened) {
     addRows(w, 1);
     EXPECT_EQ(previews(w).front()->pageHtml().find("r2time"), std::string::npos);
     previews(w).front()->grab().save(QStringLiteral("/tmp/corvane-print-preview-alerts.png"));
+}
+
+TEST_F(PrintCommands, DecoderPrintsItsPageWithAndWithoutTheDialog) {
+    if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are needed";
+    MainWindow& w = window();
+    DecoderPacket packet;
+    packet.time = PacketTime{2026, 12, 4, 31, 9, 0, 0, 2};
+    packet.bytes = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0xAA, 0xBB, 0xCC, 0x0D, 0xEE, 0xF1, 0x08, 0x06};
+    packet.bytes.resize(60);
+    auto* decoder = new DecoderWindow(ctx, packet, &w);
+    decoder->show();
+    struct Case {
+        QAction* action;
+        bool ask;
+    } cases[] = {{decoder->printAction(), true}, {decoder->quickPrintAction(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ask);
+        asked.clear();
+        ASSERT_TRUE(c.action->isEnabled());
+        c.action->trigger();
+        EXPECT_EQ(asked, std::vector<bool>{c.ask});
+        EXPECT_EQ(owners.back(), decoder);
+        EXPECT_FALSE(decoder->isEnabled());
+        EXPECT_TRUE(w.isEnabled());
+        ASSERT_TRUE(waitFor([&] { return runningPrintJobs() == 0; }, 20000));
+        EXPECT_TRUE(decoder->isEnabled());
+        EXPECT_EQ(pdfPages(pdf.toStdString()), 1);
+        std::string page;
+        const auto pages = pdfPageLines(pdf.toStdString());
+        ASSERT_EQ(pages.size(), 1u);
+        for (const auto& line : pages[0]) page += line + "\n";
+        EXPECT_NE(page.find("Packet Timestamp: 9:00:00:002"), std::string::npos) << page;
+        EXPECT_NE(page.find("Ethernet_II Frame Header"), std::string::npos) << page;
+    }
+    decoder->close();
 }
 
 }  // namespace
