@@ -11,38 +11,51 @@
 namespace corvane::cli {
 
 namespace {
-bool importPcap(AppState& state, const std::string& path, bool filter, std::string& error) {
+bool importPcap(AppState& state, const std::string& path, bool filter, std::string& error, bool* stoppedEarly) {
     const PcapReadResult result = importPcapFile(state, path, filter);
     if (!result.opened) {
         error = result.error;
         return false;
     }
     reportPcapWarnings(result);
+    if (stoppedEarly) *stoppedEarly = result.truncated;
     return true;
 }
 }  // namespace
 
-bool importCaptureFile(AppState& state, const std::string& path, bool filter, std::string& error) {
-    if (captureFileKind(path) != CaptureFileKind::Session) return importPcap(state, path, filter, error);
+bool importCaptureFile(AppState& state, const std::string& path, bool filter, std::string& error, bool* stoppedEarly) {
+    if (stoppedEarly) *stoppedEarly = false;
+    if (const std::string problem = inputFileProblem(path); !problem.empty()) {
+        state.frontEnd->status(0, "Error importing data");
+        error = problem;
+        return false;
+    }
+    if (captureFileKind(path) != CaptureFileKind::Session) return importPcap(state, path, filter, error, stoppedEarly);
+    SessionStop stop;
+    if (!filter) {
+        if (!importSession(state, path, &stop)) {
+            error = "cannot open " + path;
+            return false;
+        }
+        if (stoppedEarly) *stoppedEarly = stop.early();
+        return true;
+    }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
         state.frontEnd->status(0, "Error importing data");
         error = "cannot open " + path;
         return false;
     }
-    if (!filter) {
-        file.reset();
-        return importSession(state, path);
-    }
     // The same records, matched against the rules as live frames are.
     state.frontEnd->status(0, "Importing data...");
     const std::shared_ptr<const FileBytes> mapped = mapFileBytes(path);
     if (mapped) state.packets.holdBytes(mapped, mapped->bytes());
     SessionReader reader = mapped ? SessionReader(mapped->bytes()) : SessionReader(file.get());
-    PacketTime time;
-    std::span<const std::uint8_t> frame;
-    while (reader.next(time, frame) == SessionReader::Result::Record) dispatchFrame(state, time, frame, true);
+    stop = readSessionRecords(
+        reader, [&](const PacketTime& time, std::span<const std::uint8_t> frame) { dispatchFrame(state, time, frame, true); });
     state.frontEnd->status(0, "Data imported.");
+    if (stop.early()) state.frontEnd->status(1, sessionStopText(stop));
+    if (stoppedEarly) *stoppedEarly = stop.early();
     return true;
 }
 

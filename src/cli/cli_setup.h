@@ -20,8 +20,11 @@ bool setupRules(AppState& state, const Args& args, std::string& error);
 bool setupLog(AppState& state, const Args& args, std::string& error);
 
 // Imports a capture file into the packet list with the filter off, or with it on when filter is
-// set (as live frames are matched). Session files, and pcap/pcapng files by extension.
-bool importCaptureFile(AppState& state, const std::string& path, bool filter, std::string& error);
+// set (as live frames are matched). Session files, and pcap/pcapng files by extension; only
+// regular files are read. stoppedEarly (when given) says whether a damaged record or a read error
+// ended the import before the file's end; where and why is already on stderr then.
+bool importCaptureFile(AppState& state, const std::string& path, bool filter, std::string& error,
+                       bool* stoppedEarly = nullptr);
 
 // The tables of `list --table`, one row a line, cells joined by a tab.
 void appendAlertsTable(const AppState& state, std::string& out);

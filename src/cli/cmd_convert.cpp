@@ -48,9 +48,6 @@ struct Output {
     }
 };
 
-const char* sessionStopText(SessionReader::Result r) {
-    return r == SessionReader::Result::BadLength ? "a record with a length outside 0..1514" : "a truncated record";
-}
 }  // namespace
 
 int cmdConvert(int argc, char** argv) {
@@ -70,6 +67,7 @@ int cmdConvert(int argc, char** argv) {
     Output output;
     output.isPcap = outKind == CaptureFileKind::Pcap;
 
+    bool stoppedEarly = false;
     if (captureFileKind(in) != CaptureFileKind::Session) {
         bool opened = false;
         const PcapReadResult result = readPcapFile(
@@ -78,26 +76,24 @@ int cmdConvert(int argc, char** argv) {
         if (!result.opened) return failure(result.error);
         if (!opened) return failure(error);
         reportPcapWarnings(result);
+        stoppedEarly = result.truncated;
     } else {
+        if (const std::string problem = inputFileProblem(in); !problem.empty()) return failure(problem);
         FilePtr file(std::fopen(in.c_str(), "rb"), &std::fclose);
         if (!file) return failure("cannot open " + in);
         if (!output.open(out, error)) return failure(error);
         SessionReader reader(file.get());
-        PacketTime time;
-        std::span<const std::uint8_t> frame;
-        std::uint64_t frames = 0;
-        SessionReader::Result r;
-        while ((r = reader.next(time, frame)) == SessionReader::Result::Record) {
-            output.write(time, frame);
-            ++frames;
-        }
-        if (r != SessionReader::Result::End) {
-            std::fprintf(stderr, "corvane-cli: warning: %s: %s after %llu records; the records before it were kept\n",
-                         in.c_str(), sessionStopText(r), static_cast<unsigned long long>(frames));
+        const SessionStop stop = readSessionRecords(
+            reader, [&](const PacketTime& time, std::span<const std::uint8_t> frame) { output.write(time, frame); });
+        if (stop.early()) {
+            std::fprintf(stderr, "corvane-cli: warning: %s: %s; the records before it were kept\n", in.c_str(),
+                         sessionStopText(stop).c_str());
+            stoppedEarly = true;
         }
     }
     if (!output.close(error)) return failure(error);
-    return 0;
+    // OUT holds the records read; a damaged IN still fails.
+    return stoppedEarly ? 1 : 0;
 }
 
 }  // namespace corvane::cli

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/args.h"
+#include "cli/capture_files.h"
 #include "cli/cli_setup.h"
 #include "cli/commands.h"
 #include "cli/offscreen_gui.h"
@@ -16,6 +17,7 @@
 #include "files/packet_file.h"
 #include "files/session_file.h"
 #include "files/single_packet_save.h"
+#include "platform/pcap_file.h"
 #include "qtprint/pdf_output.h"
 
 namespace corvane::cli {
@@ -37,6 +39,10 @@ struct FileCloser {
 // Finds record index of a session file (counting every record from 0) and copies its frame.
 bool readSessionRecord(const std::string& path, unsigned long long index, PacketTime& time,
                        std::vector<std::uint8_t>& frame, std::string& error) {
+    if (const std::string problem = inputFileProblem(path); !problem.empty()) {
+        error = problem;
+        return false;
+    }
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         error = "cannot open " + path + ": " + std::strerror(errno);
@@ -64,8 +70,34 @@ bool readSessionRecord(const std::string& path, unsigned long long index, Packet
                 error = path + ": record " + std::to_string(i) + " is cut short; record " + std::to_string(index) +
                         " cannot be reached";
                 return false;
+            case SessionReader::Result::ReadError:
+                error = path + ": a read error (" + reader.readErrorText() + ") at record " + std::to_string(i) +
+                        "; record " + std::to_string(index) + " cannot be reached";
+                return false;
         }
     }
+}
+
+// Record index of a pcap or pcapng file (counting every record from 0).
+bool readPcapRecord(const std::string& path, unsigned long long index, PacketTime& time,
+                    std::vector<std::uint8_t>& frame, std::string& error) {
+    unsigned long long seen = 0;
+    bool found = false;
+    const PcapReadResult result = readPcapFile(path, [&](const PacketTime& t, std::span<const std::uint8_t> bytes) {
+        if (seen++ != index) return;
+        time = t;
+        frame.assign(bytes.begin(), bytes.end());
+        found = true;
+    });
+    if (!result.opened) {
+        error = result.error;
+        return false;
+    }
+    if (found) return true;
+    error = result.truncated ? result.error + "; record " + std::to_string(index) + " cannot be reached"
+                             : path + " holds " + std::to_string(seen) + (seen == 1 ? " record" : " records") +
+                                   "; record " + std::to_string(index) + " is past the end";
+    return false;
 }
 }  // namespace
 
@@ -95,12 +127,15 @@ int cmdDecode(int argc, char** argv) {
     PacketTime time;  // year 0: the time of a packet-file frame is unknown
     std::vector<std::uint8_t> frame;
     if (endsWith(path, ".pkt")) {
+        if (const std::string problem = inputFileProblem(path); !problem.empty()) return failure(problem);
         auto bytes = readPacketFile(path);
         if (!bytes) return failure("cannot read packet file " + path + " (missing, unreadable or empty)");
         if (index != 0)
             return failure(path + " is a packet file with one frame; record " + std::to_string(index) +
                            " is past the end");
         frame = std::move(*bytes);
+    } else if (captureFileKind(path) != CaptureFileKind::Session) {
+        if (!readPcapRecord(path, index, time, frame, error)) return failure(error);
     } else if (!readSessionRecord(path, index, time, frame, error)) {
         return failure(error);
     }

@@ -21,7 +21,8 @@ int cmdDump(int argc, char** argv) {
     CliFrontEnd frontEnd;
     frontEnd.verbose = args->has("--verbose");
     initState(state, frontEnd);
-    const bool imported = importCaptureFile(state, args->positional[0], false, error);
+    bool stoppedEarly = false;
+    const bool imported = importCaptureFile(state, args->positional[0], false, error, &stoppedEarly);
     frontEnd.flush();
     if (!imported) return failure(error);
 
@@ -31,11 +32,12 @@ int cmdDump(int argc, char** argv) {
         if (!dumpPacketListTo(state, job, stdout) || std::fflush(stdout) != 0)
             return failure("error writing to standard output");
         frontEnd.status(1, "Dump complete!");
-        return 0;
+        return stoppedEarly ? 1 : 0;
     }
     job.fileName = out;
     if (!dumpPacketList(state, job)) return failure("cannot create or write " + out);
-    return 0;
+    // The rows read are dumped; a damaged file still fails, as stderr has said where and why.
+    return stoppedEarly ? 1 : 0;
 }
 
 }  // namespace corvane::cli

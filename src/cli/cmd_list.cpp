@@ -51,7 +51,8 @@ int cmdList(int argc, char** argv) {
         if (!setupRules(state, *args, error)) return failure(error);
     }
     if (filter && !setupLog(state, *args, error)) return failure(error);
-    const bool imported = importCaptureFile(state, args->positional[0], filter, error);
+    bool stoppedEarly = false;
+    const bool imported = importCaptureFile(state, args->positional[0], filter, error, &stoppedEarly);
     if (filter) closeLog(state);
     if (imported && args->has("--resolve")) {
         // The same job as the desktop's Resolve IPs: the rows then print with the names found.
@@ -73,7 +74,8 @@ int cmdList(int argc, char** argv) {
         written = writeStdout(out);
     }
     if (!written) return failure("error writing to standard output");
-    return 0;
+    // What was read is listed; a damaged file still fails, as stderr has said where and why.
+    return stoppedEarly ? 1 : 0;
 }
 
 }  // namespace corvane::cli

@@ -45,7 +45,8 @@ int cmdPrint(int argc, char** argv) {
         if (!setupRules(state, *args, error)) return failure(error);
         if (!setupLog(state, *args, error)) return failure(error);
     }
-    const bool imported = importCaptureFile(state, args->positional[0], filter, error);
+    bool stoppedEarly = false;
+    const bool imported = importCaptureFile(state, args->positional[0], filter, error, &stoppedEarly);
     if (filter) closeLog(state);
     frontEnd.flush();
     if (!imported) return failure(error);
@@ -68,7 +69,7 @@ int cmdPrint(int argc, char** argv) {
         written = qtprint::writeTextPrintPdf(out, job, pdfError);
     }
     if (!written) return failure(pdfError.toStdString());
-    return 0;
+    return stoppedEarly ? 1 : 0;
 }
 
 }  // namespace corvane::cli

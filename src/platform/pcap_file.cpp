@@ -1,6 +1,7 @@
 #include "platform/pcap_file.h"
 
 #include <pcap/pcap.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -46,6 +47,13 @@ PcapReadResult readPcapFile(const std::string& path, const FrameCallback& onFram
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         result.error = "cannot open " + path + ": " + std::strerror(errno);
+        return result;
+    }
+    // A device or a pipe could never end (a link to /dev/zero): only regular files are read.
+    struct stat st {};
+    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(file);
+        result.error = path + (S_ISDIR(st.st_mode) ? " is a directory, not a file" : " is not a regular file");
         return result;
     }
     // A pcapng file starts with its section header's block type; anything else libpcap takes is

@@ -3,12 +3,14 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,13 +123,78 @@ TEST(FilesCli, ConvertKeepsTheRecordsBeforeADamagedOne) {
     const std::string sample = slurp(kSample);
     std::ofstream(dir.file("cut.crv"), std::ios::binary).write(sample.data(), static_cast<std::streamsize>(sample.size() - 7));
     CliResult r = cli(dir, "convert " + dir.file("cut.crv") + " " + dir.file("a.pcap"));
-    ASSERT_EQ(r.rc, 0);
+    ASSERT_EQ(r.rc, 1) << "a damaged input fails, after its records were written";
     EXPECT_NE(r.err.find("warning"), std::string::npos) << r.err;
     r = cli(dir, "convert " + dir.file("a.pcap") + " " + dir.file("b.crv"));
     const std::string back = slurp(dir.file("b.crv"));
     ASSERT_LT(back.size(), sample.size() - 7);
     EXPECT_EQ(back, sample.substr(0, back.size()));
     EXPECT_GT(sample.size() - 7 - back.size(), 0u);
+}
+
+// Damaged and improper inputs: list, dump and convert keep what was read whole, say on stderr
+// where and why reading stopped, and fail; what is not a regular file is never read.
+TEST(FilesCli, DamagedInputsAreReadUpToTheDamageAndFail) {
+    Scratch dir;
+    const std::string sample = slurp(kSample);
+    std::vector<std::size_t> starts;  // where each record starts
+    for (std::size_t at = 0; at + 20 <= sample.size();) {
+        starts.push_back(at);
+        const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(sample[at + 16 + i])); };
+        at += 20 + (b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24);
+    }
+    ASSERT_GT(starts.size(), 6u);
+    std::string hugeLength = sample;
+    hugeLength.replace(starts[5] + 16, 4, "\xff\xff\xff\x7f");
+    fs::create_directory(dir.file("folder.crv"));
+    fs::create_symlink("/dev/zero", dir.file("zero.crv"));
+    fs::create_symlink("/dev/zero", dir.file("zero.pcap"));
+
+    struct Case {
+        const char* name;
+        std::string file;     // written to in.crv when not empty
+        const char* path;     // else the input's name in the scratch folder
+        std::size_t rows;     // rows listed before the damage
+        std::string errPart;  // in stderr
+    };
+    const auto stopAt = [&](std::size_t record) {
+        return "Reading stopped at byte " + std::to_string(starts[record]) + ", after " + std::to_string(record) +
+               (record == 1 ? " whole record: " : " whole records: ");
+    };
+    const Case cases[] = {
+        {"cut inside the first record's header", sample.substr(0, 10), "in.crv", 0,
+         stopAt(0) + "the file ends inside a record"},
+        {"cut inside the third record's frame", sample.substr(0, starts[2] + 30), "in.crv", 2,
+         stopAt(2) + "the file ends inside a record"},
+        {"cut inside the last record", sample.substr(0, sample.size() - 7), "in.crv", starts.size() - 1,
+         stopAt(starts.size() - 1) + "the file ends inside a record"},
+        {"a huge length", hugeLength, "in.crv", 5, stopAt(5) + "a record with a length outside 0..1514"},
+        {"a directory", "", "folder.crv", 0, "is a directory"},
+        {"a link to /dev/zero", "", "zero.crv", 0, "not a regular file"},
+        {"a pcap link to /dev/zero", "", "zero.pcap", 0, "not a regular file"},
+        {"a missing file", "", "none.crv", 0, "cannot open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.file.empty()) std::ofstream(dir.file(c.path), std::ios::binary | std::ios::trunc) << c.file;
+        const std::string in = dir.file(c.path);
+        const CliResult list = cli(dir, "list " + in);
+        EXPECT_EQ(list.rc, 1);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(list.out.begin(), list.out.end(), '\n')), c.rows);
+        EXPECT_NE(list.err.find(c.errPart), std::string::npos) << list.err;
+        const CliResult dump = cli(dir, "dump " + in + " -");
+        EXPECT_EQ(dump.rc, 1);
+        EXPECT_EQ(dump.out.find("Frame " + std::to_string(c.rows + 1) + " - "), std::string::npos);
+        if (c.rows) EXPECT_NE(dump.out.find("Frame " + std::to_string(c.rows) + " - "), std::string::npos);
+        EXPECT_NE(dump.err.find(c.errPart), std::string::npos) << dump.err;
+        const CliResult convert = cli(dir, "convert " + in + " " + dir.file("out.crv"));
+        EXPECT_EQ(convert.rc, 1);
+        EXPECT_NE(convert.err.find(c.errPart), std::string::npos) << convert.err;
+        if (c.rows) EXPECT_EQ(slurp(dir.file("out.crv")), sample.substr(0, starts[c.rows]));
+        fs::remove(dir.file("out.crv"));
+        const CliResult decode = cli(dir, "decode " + in + " --hex --index " + std::to_string(c.rows));
+        EXPECT_EQ(decode.rc, 1);
+    }
 }
 
 TEST(FilesCli, DumpToStdoutAndToAFileAgree) {

@@ -74,15 +74,18 @@ TEST_F(SessionTest, ImportKeepsTheRecordsBeforeADamagedOne) {
         std::string tail;
         std::size_t rows;
         std::uint16_t thirdSecond = 0;  // time of the third row, when there is one
+        const char* why = nullptr;      // why reading stopped early, if it did
     };
+    const char* cut = "the file ends inside a record";
+    const char* badLength = "a record with a length outside 0..1514";
     const Case cases[] = {
-        {"length 1000 with only 400 bytes", sessionRecord(timeAt(3), testFrame(400), 1000), 2},
-        {"length 1515", sessionRecord(timeAt(3), testFrame(1515)) + sessionRecord(timeAt(4), f60), 2},
-        {"negative length", sessionRecord(timeAt(3), f60, -1) + sessionRecord(timeAt(4), f60), 2},
+        {"length 1000 with only 400 bytes", sessionRecord(timeAt(3), testFrame(400), 1000), 2, 0, cut},
+        {"length 1515", sessionRecord(timeAt(3), testFrame(1515)) + sessionRecord(timeAt(4), f60), 2, 0, badLength},
+        {"negative length", sessionRecord(timeAt(3), f60, -1) + sessionRecord(timeAt(4), f60), 2, 0, badLength},
         {"30-byte record is dropped, the next one read",
          sessionRecord(timeAt(3), testFrame(30)) + sessionRecord(timeAt(4), f60), 3, 4},
-        {"time cut short", sessionRecord(timeAt(3), f60).substr(0, 9), 2},
-        {"length field cut short", sessionRecord(timeAt(3), f60).substr(0, 18), 2},
+        {"time cut short", sessionRecord(timeAt(3), f60).substr(0, 9), 2, 0, cut},
+        {"length field cut short", sessionRecord(timeAt(3), f60).substr(0, 18), 2, 0, cut},
         {"largest valid record", sessionRecord(timeAt(3), testFrame(1514)), 3, 3},
     };
     for (const Case& c : cases) {
@@ -99,8 +102,37 @@ TEST_F(SessionTest, ImportKeepsTheRecordsBeforeADamagedOne) {
         if (c.rows == 3) {
             EXPECT_EQ(fresh.packets.record(2).time, timeAt(c.thirdSecond));
         }
-        EXPECT_EQ(seen.statuses.back(), "0:Data imported.");
+        // "Data imported." stays; a damaged file adds where and why reading stopped.
+        if (c.why) {
+            ASSERT_GE(seen.statuses.size(), 2u);
+            EXPECT_EQ(seen.statuses[seen.statuses.size() - 2], "0:Data imported.");
+            EXPECT_EQ(seen.statuses.back(),
+                      std::string("1:Reading stopped at byte 142, after 2 whole records: ") + c.why);
+        } else {
+            EXPECT_EQ(seen.statuses.back(), "0:Data imported.");
+        }
     }
+}
+
+TEST_F(SessionTest, ReadErrorsAndWhatIsNoFileAreNeverAnEnd) {
+    // A directory opens on Linux but every read of it fails: an error, not an empty file.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(dir.path.c_str(), "rb"), &std::fclose);
+    ASSERT_TRUE(file);
+    SessionReader reader(file.get());
+    const SessionStop stop = readSessionRecords(reader, [](const PacketTime&, std::span<const std::uint8_t>) {});
+    EXPECT_EQ(stop.reason, SessionReader::Result::ReadError);
+    EXPECT_EQ(sessionStopText(stop), "Reading stopped at byte 0, after 0 whole records: a read error (Is a directory)");
+
+    // The import refuses what is not a regular file before reading it.
+    for (const std::string& path : {dir.path.string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        fe.statuses.clear();
+        EXPECT_FALSE(inputFileProblem(path).empty());
+        EXPECT_FALSE(importSession(state, path));
+        EXPECT_EQ(fe.statuses, std::vector<std::string>{"0:Error importing data"});
+    }
+    EXPECT_NE(inputFileProblem(dir.path.string()).find("is a directory"), std::string::npos);
+    EXPECT_EQ(state.packets.size(), 0u);
 }
 
 TEST_F(SessionTest, ImportOfAMissingFileFails) {

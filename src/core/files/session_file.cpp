@@ -1,6 +1,8 @@
 #include "files/session_file.h"
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "app_state.h"
 #include "capture/dispatcher.h"
@@ -32,9 +34,16 @@ bool SessionReader::fill(std::size_t need) {
     }
     while (!eof_ && end_ < need) {
         const std::size_t room = buffer_.size() - end_;
+        errno = 0;
         const std::size_t got = std::fread(buffer_.data() + end_, 1, room, file_);
         end_ += got;
-        if (got < room) eof_ = true;  // end of file or a read error: both end the import
+        if (got < room) {
+            eof_ = true;
+            if (std::ferror(file_)) {
+                readError_ = true;
+                readErrorText_ = errno ? std::strerror(errno) : "read error";
+            }
+        }
     }
     return end_ - begin_ >= need;
 }
@@ -52,17 +61,41 @@ void SessionReader::prefetchAhead() {
 }
 
 SessionReader::Result SessionReader::next(PacketTime& time, std::span<const std::uint8_t>& frame) {
-    if (!fill(1)) return Result::End;
-    if (!fill(kSessionRecordHeader)) return Result::Truncated;
+    // A read error is what stopped a short record: never taken for the end of the file.
+    if (!fill(1)) return readError_ ? Result::ReadError : Result::End;
+    if (!fill(kSessionRecordHeader)) return readError_ ? Result::ReadError : Result::Truncated;
     ByteReader header(data_ + begin_, kSessionRecordHeader);
     const auto length = static_cast<std::int32_t>(header.le32(16));
     if (!validLength(length)) return Result::BadLength;
-    if (!fill(kSessionRecordHeader + static_cast<std::size_t>(length))) return Result::Truncated;
+    if (!fill(kSessionRecordHeader + static_cast<std::size_t>(length)))
+        return readError_ ? Result::ReadError : Result::Truncated;
     time = decodePacketTime({data_ + begin_, kPacketTimeSize});
     frame = {data_ + begin_ + kSessionRecordHeader, static_cast<std::size_t>(length)};
     begin_ += kSessionRecordHeader + static_cast<std::size_t>(length);
     if (file_ == nullptr) prefetchAhead();
+    offset_ += kSessionRecordHeader + static_cast<std::size_t>(length);
     return Result::Record;
+}
+
+std::string sessionStopText(const SessionStop& stop) {
+    std::string why;
+    switch (stop.reason) {
+        case SessionReader::Result::BadLength: why = "a record with a length outside 0..1514"; break;
+        case SessionReader::Result::Truncated: why = "the file ends inside a record"; break;
+        case SessionReader::Result::ReadError: why = "a read error (" + stop.readErrorText + ")"; break;
+        default: why = "the end of the file"; break;
+    }
+    return "Reading stopped at byte " + std::to_string(stop.offset) + ", after " + std::to_string(stop.records) +
+           (stop.records == 1 ? " whole record: " : " whole records: ") + why;
+}
+
+std::string inputFileProblem(const std::string& path) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(st)) return "cannot open " + path + ": " + (ec ? ec.message() : "no such file");
+    if (std::filesystem::is_directory(st)) return path + " is a directory, not a file";
+    if (!std::filesystem::is_regular_file(st)) return path + " is not a regular file (a device, pipe or socket is not read)";
+    return {};
 }
 
 std::size_t parseSessionRecord(std::span<const std::uint8_t> bytes, PacketTime& time,
@@ -76,8 +109,9 @@ std::size_t parseSessionRecord(std::span<const std::uint8_t> bytes, PacketTime& 
     return kSessionRecordHeader + static_cast<std::size_t>(length);
 }
 
-bool importSession(AppState& state, const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+bool importSession(AppState& state, const std::string& path, SessionStop* stopOut) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
+    if (inputFileProblem(path).empty()) file.reset(std::fopen(path.c_str(), "rb"));
     if (!file) {
         state.frontEnd->status(0, "Error importing data");
         state.frontEnd->beep();
@@ -90,10 +124,11 @@ bool importSession(AppState& state, const std::string& path) {
         state.packets.holdBytes(mapped, mapped->bytes());
     }
     SessionReader reader = mapped ? SessionReader(mapped->bytes()) : SessionReader(file.get());
-    PacketTime time;
-    std::span<const std::uint8_t> frame;
-    while (reader.next(time, frame) == SessionReader::Result::Record) dispatchFrame(state, time, frame, false);
+    const SessionStop stop = readSessionRecords(
+        reader, [&](const PacketTime& time, std::span<const std::uint8_t> frame) { dispatchFrame(state, time, frame, false); });
     state.frontEnd->status(0, "Data imported.");
+    if (stop.early()) state.frontEnd->status(1, sessionStopText(stop));
+    if (stopOut) *stopOut = stop;
     return true;
 }
 
