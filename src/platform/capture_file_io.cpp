@@ -47,7 +47,8 @@ bool importCaptureFile(AppState& state, const std::string& path, std::string& er
     warnings.clear();
     if (captureFileKind(path) == CaptureFileKind::Session) {
         if (importSession(state, path)) return true;
-        error = "cannot open " + path;
+        error = inputFileProblem(path);
+        if (error.empty()) error = "cannot open " + path;
         return false;
     }
     const PcapReadResult result = importPcapFile(state, path, false);
