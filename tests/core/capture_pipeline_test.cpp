@@ -2,6 +2,9 @@
 // the end-of-capture decisions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -142,6 +145,48 @@ TEST_F(Pipeline, EndOfCaptureCancelDiscardsAndAnEmptyChainAsksNothing) {
     EXPECT_TRUE(state.capture.chain.empty());
     EXPECT_EQ(state.capture.byteTotal, 0);
     EXPECT_EQ(state.packets.size(), 0u);
+}
+
+// A Start may follow as soon as the capture thread has handed the chain to its dump: the dump
+// owns what it writes, and the new capture buffers into a fresh chain.
+TEST_F(Pipeline, SaveToDiskDumpOwnsTheChainItWrites) {
+    // The dump thread and this one both report: a front end that takes a lock.
+    struct LockedFrontEnd : RecordingFrontEnd {
+        std::mutex mutex;
+        void status(int part, std::string_view text) override {
+            std::lock_guard lock(mutex);
+            RecordingFrontEnd::status(part, text);
+        }
+    } locked;
+    state.frontEnd = &locked;
+    state.capture.bufferAndDump = 1;
+    state.capture.stopFlag = 0;
+    for (int i = 0; i < 3; ++i) frameArrived(state, 0, frameOf(60));
+    state.capture.stopFlag = 1;
+    const std::string path = ::testing::TempDir() + "/chain-owned-dump.txt";
+    locked.decision = {EndOfCaptureChoice::SaveToDisk, path};
+    std::thread dump = handleEndOfCapture(state);
+    ASSERT_TRUE(dump.joinable());
+    // Handed over before the dump runs, whatever the thread's schedule.
+    EXPECT_TRUE(state.capture.chain.empty());
+    EXPECT_EQ(state.capture.byteTotal, 0);
+    state.capture.resetForStart();
+    for (int i = 0; i < 2; ++i) frameArrived(state, 0, frameOf(70));
+    dump.join();
+    EXPECT_EQ(state.capture.chain.count(), 2u);  // the new capture's frames are untouched
+    EXPECT_EQ(state.capture.byteTotal, 140);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::fclose(f);
+    std::remove(path.c_str());
+    std::size_t headers = 0;
+    for (std::size_t at = 0; (at = text.find(" Frame ", at)) != std::string::npos; ++at) ++headers;
+    EXPECT_EQ(headers, 3u);
+    EXPECT_NE(std::find(locked.statuses.begin(), locked.statuses.end(), "1:Buffer and Dump session complete!"),
+              locked.statuses.end());
 }
 
 TEST(PacketTimeCodec, RoundTripsAndCivilDates) {

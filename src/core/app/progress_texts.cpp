@@ -5,11 +5,7 @@ namespace corvane {
 int progressPercent(std::int64_t done, std::int64_t total) {
     if (total <= 0 || done <= 0) return 0;
     if (done >= total) return 100;
-    // done < total, so both parts stay far from the 64-bit limits.
-    const std::int64_t whole = done / total * 100;
-    const std::int64_t rest = done % total;
-    const std::int64_t part = rest > INT64_MAX / 100 ? rest / (total / 100) : rest * 100 / total;
-    return static_cast<int>(whole + part);
+    return static_cast<int>(static_cast<unsigned __int128>(done) * 100 / static_cast<unsigned __int128>(total));
 }
 
 std::string bytesSavedText(std::int64_t done) { return std::to_string(done) + " bytes saved"; }

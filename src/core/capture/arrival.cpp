@@ -46,7 +46,15 @@ std::thread handleEndOfCapture(AppState& state) {
         job->fileName = decision.fileName;
         std::shared_ptr<ProgressSink> sink = state.frontEnd->openProgress("Saving captured packets to file. Please wait...");
         job->sink = sink.get();
-        return std::thread([&state, job, sink] { dumpBufferedChain(state, *job); });
+        // The dump owns the chain from here on: a capture started while it writes fills a new one.
+        std::optional<TakenChain> taken = takeBufferedChain(cs, job->fileName);
+        if (!taken) {
+            if (sink) sink->end();
+            return {};
+        }
+        return std::thread([&state, job, sink, taken = std::move(*taken)]() mutable {
+            dumpBufferedChain(state, std::move(taken), *job);
+        });
     }
     if (decision.choice == EndOfCaptureChoice::View) {
         // The row cap only raises the stop flag; the replay goes on to the end of the chain.

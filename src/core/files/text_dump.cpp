@@ -65,20 +65,35 @@ bool dumpPacketList(AppState& state, ProgressJob& job) {
     return written;
 }
 
+std::optional<TakenChain> takeBufferedChain(CaptureState& capture, const std::string& fileName) {
+    FilePtr file = createFile(fileName);
+    if (!file) return std::nullopt;
+    TakenChain taken;
+    taken.file = std::move(file);
+    taken.chain.nodes.swap(capture.chain.nodes);
+    taken.byteTotal = capture.byteTotal.exchange(0);
+    return taken;
+}
+
 bool dumpBufferedChain(AppState& state, ProgressJob& job) {
-    FilePtr file = createFile(job.fileName);
-    if (!file) {
+    std::optional<TakenChain> taken = takeBufferedChain(state.capture, job.fileName);
+    if (!taken) {
         sendEnd(job);
         return false;
     }
+    return dumpBufferedChain(state, std::move(*taken), job);
+}
+
+bool dumpBufferedChain(AppState& state, TakenChain taken, ProgressJob& job) {
     std::string text;
     text.reserve(64000);
-    sendStart(job, state.capture.byteTotal.load());
+    sendStart(job, taken.byteTotal);
     std::int64_t sum = 0;
     std::uint32_t number = 0;
     bool written = true;
-    for (const BufferedPacket& node : state.capture.chain.nodes) {
-        if (!writeDump(file.get(), text, ++number, node.bytes)) {
+    std::FILE* out = taken.file.get();
+    for (const BufferedPacket& node : taken.chain.nodes) {
+        if (!writeDump(out, text, ++number, node.bytes)) {
             written = false;
             break;
         }
@@ -86,9 +101,8 @@ bool dumpBufferedChain(AppState& state, ProgressJob& job) {
         sendProgress(job, sum);
         if (job.continueFlag.load() == 0) break;
     }
-    written = closeFile(file) && written;
-    state.capture.chain.clear();
-    state.capture.byteTotal = 0;
+    written = closeFile(taken.file) && written;
+    taken.chain.clear();
     sendEnd(job);
     if (written) state.frontEnd->status(1, "Buffer and Dump session complete!");
     return written;

@@ -1,11 +1,18 @@
 #pragma once
 // Text dumps of the packet list and of the buffered-packet chain: for each frame the dump header
 // with its number (from 1) and the hex dump, nothing before the first and nothing after the last.
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "capture/buffered_chain.h"
 
 namespace corvane {
 
 struct AppState;
+struct CaptureState;
 struct ProgressJob;
 
 // Both run on the calling thread (a worker of the caller's) and report through job.sink: start
@@ -21,10 +28,23 @@ bool dumpPacketList(AppState& state, ProgressJob& job);
 // failed.
 bool dumpPacketListTo(AppState& state, ProgressJob& job, std::FILE* out);
 
+// The buffered chain and its byte total, taken out of the capture state by the dump that writes
+// them, with the dump's file: from then on the dump owns them, and a capture started meanwhile
+// fills a new, empty chain.
+struct TakenChain {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
+    BufferedChain chain;
+    std::int64_t byteTotal = 0;
+};
+// Creates the file and, only when that succeeded, moves the chain out of the capture state and
+// sets byteTotal to 0 (only while no capture appends to the chain, i.e. after one has ended).
+// None, with the chain left in place, when the file cannot be created.
+std::optional<TakenChain> takeBufferedChain(CaptureState& capture, const std::string& fileName);
+
 // Writes the chain's nodes, then releases the whole chain (also the nodes not written after a
-// cancel or a failed write) and sets byteTotal to 0; shows "Buffer and Dump session complete!" in
-// status part 1 when every write succeeded.
-// Only while no capture appends to the chain.
+// cancel or a failed write); shows "Buffer and Dump session complete!" in status part 1 when every
+// write succeeded. The first form takes the state's chain itself (only while no capture runs).
 bool dumpBufferedChain(AppState& state, ProgressJob& job);
+bool dumpBufferedChain(AppState& state, TakenChain taken, ProgressJob& job);
 
 }  // namespace corvane
