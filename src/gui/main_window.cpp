@@ -32,6 +32,7 @@
 #include "app/statistics_tick.h"
 #include "gui/command_ids.h"
 #include "gui/gui_frontend.h"
+#include "gui/list_clearing_dialog.h"
 #include "gui/message_box.h"
 #include "gui/models/arp_list_model.h"
 #include "gui/models/counter_list_model.h"
@@ -508,14 +509,10 @@ void MainWindow::counterRateTick() {
 }
 
 void MainWindow::clearPacketList() {
-    // Until the clearing dialog lands: stop, clear, restart.
     if (ctx_.state.packets.size() == 0) return;
-    const bool wasRunning = pauseCaptureForJob();
-    packetModel_->detachRows();
-    ctx_.state.packets.clear();
-    ctx_.frontEnd.status(2, "");
+    ListClearingDialog dialog(*this);
+    dialog.exec();
     Q_EMIT packetListCleared();
-    if (wasRunning) resumeCapture();
 }
 
 // --- own commands ------------------------------------------------------------------------------

@@ -4,7 +4,10 @@
 // builds it (adapter "lo" unless the test sets another).
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +74,30 @@ protected:
     }
 
     static bool isRoot() { return ::geteuid() == 0; }
+
+    // Acts on the next modal window once it is up (a dialog's exec() runs meanwhile): act returns
+    // true when it has handled the window.
+    static void whenModal(std::function<bool(QWidget*)> act) {
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, act = std::move(act)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && act(modal)) timer->deleteLater(), timer->stop();
+        });
+        timer->start();
+    }
+    // Clicks the push button with this text in the next modal window.
+    static void clickInNextModal(const QString& buttonText) {
+        whenModal([buttonText](QWidget* modal) {
+            for (QAbstractButton* b : modal->findChildren<QAbstractButton*>()) {
+                if (b->text().remove(QLatin1Char('&')) == buttonText) {
+                    b->click();
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
 };
 
 }  // namespace corvane::gui::test

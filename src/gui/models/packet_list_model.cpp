@@ -42,6 +42,7 @@ QVariant PacketListModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 std::size_t PacketListModel::showPublished() {
+    if (detached_) return 0;
     const std::size_t published = std::min<std::size_t>(packets_.size(), INT_MAX);
     if (published < shown_) {
         // The core's list was cleared behind the model's back: show what it holds now.
@@ -59,10 +60,13 @@ std::size_t PacketListModel::showPublished() {
 }
 
 void PacketListModel::detachRows() {
+    detached_ = true;
     if (shown_ == 0) return;
     beginResetModel();
     shown_ = 0;
     endResetModel();
 }
+
+void PacketListModel::attachRows() { detached_ = false; }
 
 }  // namespace corvane::gui

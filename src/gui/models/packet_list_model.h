@@ -22,14 +22,17 @@ public:
 
     // Announces the rows published since the last call; returns how many were added.
     std::size_t showPublished();
-    // Shows no rows, before the core's list is cleared (the view must not read released rows).
+    // Shows no rows and announces none until attachRows, while the core's list is cleared (the
+    // view must not read released rows).
     void detachRows();
+    void attachRows();
     std::size_t shownRows() const { return shown_; }
     QString cellText(std::size_t row, int column) const;
 
 private:
     const PacketList& packets_;
     std::size_t shown_ = 0;
+    bool detached_ = false;
 };
 
 }  // namespace corvane::gui

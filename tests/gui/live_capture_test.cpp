@@ -1,0 +1,149 @@
+// Captures on the loopback adapter (as root; skipped otherwise). Run under the live-test lock.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QMessageBox>
+#include <atomic>
+#include <thread>
+
+#include "gui/command_ids.h"
+#include "gui/models/packet_list_model.h"
+#include "gui/widgets/traffic_graph_widget.h"
+#include "gui_fixture.h"
+
+namespace corvane::gui::test {
+namespace {
+
+// UDP datagrams to the discard port on loopback, as long as it lives.
+class LoopbackTraffic {
+public:
+    explicit LoopbackTraffic(int perSecond = 200) {
+        thread_ = std::thread([this, perSecond] {
+            const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(9);
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            const char payload[100] = "corvane gui test";
+            while (!stop_.load()) {
+                ::sendto(fd, payload, sizeof payload, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                std::this_thread::sleep_for(std::chrono::microseconds(1000000 / perSecond));
+            }
+            ::close(fd);
+        });
+    }
+    ~LoopbackTraffic() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+class LiveCapture : public GuiTest {
+protected:
+    void SetUp() override {
+        if (!isRoot()) GTEST_SKIP() << "capturing needs root";
+        window("lo").show();
+    }
+    MainWindow& w() { return *owned; }
+    bool capturing() { return waitFor([&] { return state.capture.runningFlag.load() == 1; }); }
+    std::size_t rows() { return static_cast<std::size_t>(w().packetModel()->rowCount()); }
+};
+
+TEST_F(LiveCapture, LiveStartListsRowsMovesTheStatisticsAndStopEndsTheTimers) {
+    LoopbackTraffic traffic;
+    w().commandAction(cmd::Start)->trigger();
+    ASSERT_TRUE(capturing());
+    ASSERT_TRUE(waitFor([&] { return w().statisticsTimerActive() && w().counterRateTimerActive(); }));
+    ASSERT_TRUE(waitFor([&] { return rows() > 20; }));
+    EXPECT_EQ(w().statusText(0), QStringLiteral("Listening..."));
+    EXPECT_TRUE(w().statusText(2).endsWith(QStringLiteral("bytes decoded")));
+
+    // A Start while the capture runs changes nothing.
+    const std::uint32_t frames = state.capture.framesReceived.load();
+    EXPECT_FALSE(w().startCapture());
+    EXPECT_GE(state.capture.framesReceived.load(), frames);
+
+    const int samplesBefore = w().trafficGraph()->graph().count;
+    ASSERT_TRUE(waitFor([&] { return !w().statisticsText(MainWindow::TimeElapsed).isEmpty(); }, 2500));
+    EXPECT_GT(w().trafficGraph()->graph().count, samplesBefore);
+    EXPECT_NE(w().statisticsText(MainWindow::PacketCount), QStringLiteral("0"));
+    EXPECT_TRUE(w().statisticsText(MainWindow::Throughput).endsWith(QStringLiteral("bps")));
+    EXPECT_TRUE(w().statisticsText(MainWindow::Bytes).contains(QStringLiteral("B")));
+
+    w().commandAction(cmd::Stop)->trigger();
+    ASSERT_TRUE(waitFor([&] { return !w().statisticsTimerActive() && !w().counterRateTimerActive(); }));
+    EXPECT_FALSE(engine.running());
+    frontEnd.tick();
+    EXPECT_EQ(w().statusText(0), QStringLiteral("Stopped"));
+    // The boxes keep their last values.
+    EXPECT_FALSE(w().statisticsText(MainWindow::PacketCount).isEmpty());
+}
+
+TEST_F(LiveCapture, LiveStartRightAfterStopIsRefusedUntilTheCaptureHasEnded) {
+    LoopbackTraffic traffic;
+    ASSERT_TRUE(w().startCapture());
+    ASSERT_TRUE(capturing());
+    ASSERT_TRUE(waitFor([&] { return state.capture.framesReceived.load() > 10; }));
+    w().stopCapture();
+    const std::uint32_t frames = state.capture.framesReceived.load();
+    // The old capture thread has not seen the stop flag yet: Start must not clear it.
+    EXPECT_FALSE(w().startCapture());
+    EXPECT_EQ(state.capture.stopFlag.load(), 1);
+    EXPECT_GE(state.capture.framesReceived.load(), frames);  // not reset
+    w().waitForCaptureEnd();
+    EXPECT_EQ(state.capture.runningFlag.load(), 0);
+    ASSERT_TRUE(w().startCapture());
+    ASSERT_TRUE(capturing());
+    w().stopCapture();
+    w().waitForCaptureEnd();
+}
+
+TEST_F(LiveCapture, LiveClearDuringACaptureEmptiesTheListAndResumesIt) {
+    LoopbackTraffic traffic;
+    ASSERT_TRUE(w().startCapture());
+    ASSERT_TRUE(capturing());
+    ASSERT_TRUE(waitFor([&] { return rows() > 50; }));
+    const std::uint32_t frames = state.capture.framesReceived.load();
+    w().commandAction(cmd::Clear)->trigger();  // returns once the clearing window has closed
+    EXPECT_EQ(state.capture.rowsAdded.load(), 0u);
+    ASSERT_TRUE(capturing());  // started again
+    EXPECT_EQ(state.capture.stopFlag.load(), 0);
+    EXPECT_GE(state.capture.framesReceived.load(), frames);  // the counters were not reset
+    // Only rows of the resumed capture are listed (about 1.5 s of traffic at most).
+    frontEnd.tick();
+    EXPECT_LT(rows(), static_cast<std::size_t>(frames) + 1000);
+    ASSERT_TRUE(waitFor([&] { return rows() > 0; }));
+    w().stopCapture();
+    w().waitForCaptureEnd();
+}
+
+TEST_F(LiveCapture, LiveCloseBoxIsRefusedDuringACaptureAndExitStopsIt) {
+    ASSERT_TRUE(w().startCapture());
+    ASSERT_TRUE(capturing());
+    QString text;
+    whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return false;
+        text = box->text();
+        box->accept();
+        return true;
+    });
+    w().close();
+    EXPECT_EQ(text, QStringLiteral("Packet capture is active.  Please stop capture before exiting program."));
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_FALSE(w().exited());
+
+    w().commandAction(cmd::Exit)->trigger();
+    EXPECT_TRUE(w().exited());
+    EXPECT_FALSE(engine.running());
+    EXPECT_FALSE(w().isVisible());
+}
+
+}  // namespace
+}  // namespace corvane::gui::test
