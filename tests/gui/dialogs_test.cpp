@@ -63,7 +63,7 @@ TEST_F(DialogsTest, AdapterDialogResults) {
     for (const auto& c : kCases) {
         ctx.adapter = "eth0";
         ctx.adapterDesc = "First card";
-        whenModal([&](QWidget* modal) {
+        onModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<AdapterDialog*>(modal);
             if (!dialog) return false;
             dialog->list()->setCurrentRow(1);
@@ -88,7 +88,7 @@ TEST_F(DialogsTest, AdapterListThatCannotBeHadEndsWithZeroAndSaysSo) {
         return std::vector<AdapterInfo>{};
     };
     QString text;
-    whenModal([&](QWidget* modal) {
+    onModal([&](QWidget* modal) {
         for (QLabel* l : modal->findChildren<QLabel*>())
             if (!l->text().isEmpty() && text.isEmpty()) text = l->text();
         modal->close();
@@ -108,7 +108,7 @@ TEST_F(DialogsTest, EndOfCaptureDialogGivesEachChoice) {
     for (const auto& c : kCases) {
         EndOfCaptureDialog dialog(nullptr);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Packet Capture"));
-        clickInNextModal(QString::fromLatin1(c.button));
+        clickInModal(QString::fromLatin1(c.button));
         EXPECT_EQ(dialog.exec(), static_cast<int>(c.choice));
         EXPECT_EQ(dialog.choice(), c.choice);
     }
@@ -206,18 +206,30 @@ TEST_F(DialogsTest, ClearingDialogShowsItsTextsEmptiesTheListAndCloses) {
     frontEnd.tick();
     ASSERT_EQ(w.packetModel()->rowCount(), 1000);
     frontEnd.status(2, "1000 packets / 60000 bytes decoded");
-    QString heading;
-    whenModal([&](QWidget* modal) {
+    {
+        ListClearingDialog fresh(w);  // not shown: its job does not start
+        EXPECT_EQ(fresh.headingText(), QStringLiteral("Flushing allocated memory. Please wait..."));
+        EXPECT_EQ(fresh.figureText(), QStringLiteral("0 packets deleted"));
+        EXPECT_EQ(fresh.windowTitle(), QStringLiteral("Packet Capture"));
+    }
+    // The last texts before the window closes itself.
+    QString heading, figure;
+    int percent = 0;
+    onModal([&](QWidget* modal) {
         auto* d = qobject_cast<ListClearingDialog*>(modal);
         if (!d) return false;
         heading = d->headingText();
-        return true;
+        figure = d->figureText();
+        percent = d->percent();
+        return figure == QStringLiteral("1000 of 1000 items removed");
     });
     QElapsedTimer timer;
     timer.start();
     w.commandAction(cmd::Clear)->trigger();
     EXPECT_GE(timer.elapsed(), ListClearingDialog::kCloseDelayMilliseconds - 50);
-    EXPECT_EQ(heading, QStringLiteral("Flushing allocated memory. Please wait..."));
+    EXPECT_EQ(heading, QStringLiteral("Clearing list. Please wait..."));
+    EXPECT_EQ(figure, QStringLiteral("1000 of 1000 items removed"));
+    EXPECT_EQ(percent, 100);
     EXPECT_EQ(state.packets.size(), 0u);
     EXPECT_EQ(w.packetModel()->rowCount(), 0);
     frontEnd.tick();

@@ -77,7 +77,7 @@ protected:
 
     // Acts on the next modal window once it is up (a dialog's exec() runs meanwhile): act returns
     // true when it has handled the window.
-    static void whenModal(std::function<bool(QWidget*)> act) {
+    static void onModal(std::function<bool(QWidget*)> act) {
         auto* timer = new QTimer;
         timer->setInterval(20);
         QObject::connect(timer, &QTimer::timeout, timer, [timer, act = std::move(act)] {
@@ -87,8 +87,8 @@ protected:
         timer->start();
     }
     // Clicks the push button with this text in the next modal window.
-    static void clickInNextModal(const QString& buttonText) {
-        whenModal([buttonText](QWidget* modal) {
+    static void clickInModal(const QString& buttonText) {
+        onModal([buttonText](QWidget* modal) {
             for (QAbstractButton* b : modal->findChildren<QAbstractButton*>()) {
                 if (b->text().remove(QLatin1Char('&')) == buttonText) {
                     b->click();

@@ -127,7 +127,7 @@ TEST_F(LiveCapture, LiveCloseBoxIsRefusedDuringACaptureAndExitStopsIt) {
     ASSERT_TRUE(w().startCapture());
     ASSERT_TRUE(capturing());
     QString text;
-    whenModal([&](QWidget* modal) {
+    onModal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box) return false;
         text = box->text();

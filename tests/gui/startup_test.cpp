@@ -18,13 +18,13 @@ AdapterSource oneAdapter() {
 }
 
 TEST_F(StartupTest, WithoutAnAdapterTheDialogComesFirstAndCancelEndsTheProgram) {
-    clickInNextModal(QStringLiteral("Cancel"));
+    clickInModal(QStringLiteral("Cancel"));
     EXPECT_EQ(startMainWindow(ctx, home.path(), std::nullopt, oneAdapter()), nullptr);
     EXPECT_TRUE(ctx.adapter.empty());
 }
 
 TEST_F(StartupTest, WithoutAnAdapterSelectNamesTheWindowAfterIt) {
-    clickInNextModal(QStringLiteral("Select"));
+    clickInModal(QStringLiteral("Select"));
     auto w = startMainWindow(ctx, home.path(), std::nullopt, oneAdapter());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(ctx.adapter, "lo");
