@@ -173,7 +173,8 @@ void PacketGeneratorWindow::applySize() {
 
 bool PacketGeneratorWindow::openPacketFile(const QString& path) {
     const auto bytes = readPacketFile(path.toStdString());
-    if (!bytes) return false;
+    // A file longer than the editor holds is not taken: cutting it would lose its tail.
+    if (!bytes || bytes->size() > kHexEditorMaxFrame) return false;
     editor_->setFrame(*bytes);
     sizeBox_->setText(QString::number(editor_->frameSize()));
     redecode();

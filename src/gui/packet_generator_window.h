@@ -43,8 +43,8 @@ public:
 
     // "Set": a blank frame of the size in the box (its leading digits; 0 for none).
     void applySize();
-    // "Open Packet..." and "Save Packet..." once a file is named. A file that cannot be read
-    // leaves the frame as it was (false).
+    // "Open Packet..." and "Save Packet..." once a file is named. A file that cannot be read, or
+    // is longer than the editor holds, leaves the frame as it was (false).
     bool openPacketFile(const QString& path);
     bool savePacketFile(const QString& path) const;
     // "Send Packet": the frame out of the adapter named in the settings.

@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
@@ -44,11 +46,21 @@ TEST_F(DecoderFamilyViews, PicturesAndAccessibleNames) {
     decoder->resize(640, 560);
     auto* generator = new PacketGeneratorWindow(ctx, &w);
     generator->show();
-    generator->editor()->setFrame(frame);
-    generator->redecode();
+    QTemporaryDir dir;
+    QFile file(dir.filePath("frame.pkt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
+    file.close();
+    ASSERT_TRUE(generator->openPacketFile(file.fileName()));
+    generator->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(generator));
     generator->editor()->setFocus();
+    QTest::keyClick(generator->editor(), Qt::Key_Down);
+    QTest::keyClick(generator->editor(), Qt::Key_Right);
     PortsDialog ports(ctx, &w);
     ports.show();
+    generator->activateWindow();
+    QTest::qWaitForWindowActive(generator);
     QCoreApplication::processEvents();
 
     const std::pair<QWidget*, const char*> views[] = {

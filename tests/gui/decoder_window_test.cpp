@@ -94,9 +94,15 @@ TEST_F(DecoderWindowTest, OpensOnTheSelectedRowAndStepsAlongTheList) {
     EXPECT_EQ(d->packet().bytes, frames[0]);
     EXPECT_EQ(d->packet().time, times[0]);
 
-    // A second window holds its own copy; clearing the list touches neither.
-    w.selectPacketRow(2);
-    w.commandAction(cmd::Decode)->trigger();
+    // A second window, from a double click on the list, holds its own copy; clearing the list
+    // touches neither.
+    w.show();
+    QCoreApplication::processEvents();
+    QTableView* list = w.packetView();
+    const QRect third = list->visualRect(list->model()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+    EXPECT_EQ(w.selectedPacketRow(), 2u);
     ASSERT_EQ(decoders().size(), 2u);
     w.packetView()->clearSelection();
     state.packets.clear();

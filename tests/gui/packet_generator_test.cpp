@@ -124,6 +124,11 @@ TEST_F(GeneratorTest, PacketFilesAndChecksums) {
         f.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
     }
     QFile(dir.filePath("empty.pkt")).open(QIODevice::WriteOnly);
+    {
+        QFile big(dir.filePath("big.pkt"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(static_cast<int>(kHexEditorMaxFrame) + 1, 'x'));
+    }
     PacketGeneratorWindow* g = open();
     ModalAnswers answers;
     answers.chooseFile(dir.filePath("sixty.pkt"));
@@ -134,6 +139,7 @@ TEST_F(GeneratorTest, PacketFilesAndChecksums) {
     EXPECT_EQ(afterTimestamp(g->pageHtml()), expectedPage(frame, state.ports));
     EXPECT_FALSE(g->openPacketFile(dir.filePath("empty.pkt")));  // the frame stays
     EXPECT_FALSE(g->openPacketFile(dir.filePath("missing.pkt")));
+    EXPECT_FALSE(g->openPacketFile(dir.filePath("big.pkt")));  // more than the editor holds
     EXPECT_EQ(g->frame(), frame);
     g->openAction()->trigger();  // cancelled
     EXPECT_EQ(answers.choosersCancelled, 1);

@@ -30,6 +30,8 @@ public:
     QSize cellSize() const { return {cellWidth_, lineHeight_}; }
     // The text of a whole line, as painted.
     QString lineText(std::size_t line) const;
+    // Room for a whole line beside the scroll bar, and eight lines.
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     // A digit was typed: the frame changed and its decode should follow.
@@ -43,7 +45,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    QSize sizeHint() const override;
 
 private:
     void updateScrollBar();
