@@ -69,10 +69,14 @@ void PrintPreviewWindow::exportPdf(const QString& path) {
 }
 
 void PrintPreviewWindow::chooseAndExport() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export as PDF"), QString(),
-                                                      QStringLiteral("PDF Files (*.pdf)"));
-    if (path.isEmpty()) return;
-    exportPdf(path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf"));
+    QFileDialog dialog(this, QStringLiteral("Export as PDF"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PDF Files (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setAccessibleName(QStringLiteral("Export as PDF"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    exportPdf(dialog.selectedFiles().constFirst());
 }
 
 void PrintPreviewWindow::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include "gui/print_jobs.h"
@@ -94,30 +95,40 @@ TEST_F(PrintJobs, TextPrintRunsOnItsThreadWithTheStatusWindow) {
 }
 
 TEST_F(PrintJobs, CancelEnablesTheOwnerAtOnceAndStopsAtAPageBoundary) {
-    RowSource source;
-    const std::size_t rows = 42 * 400;
-    auto job = startTextPrint(&owner, false, rows, source.reader());
-    ASSERT_TRUE(job);
-    // Cancel once a few pages are out; the status window shows the page being printed.
-    const QRegularExpression pageText(QStringLiteral("^Printing page (\\d+) of 401 \\.\\.\\.$"));
-    ASSERT_TRUE(waitUntil([&] {
-        const auto match = pageText.match(job->statusWindow ? job->statusWindow->pageText() : QString());
-        return match.hasMatch() && match.captured(1).toInt() >= 3;
-    })) << job->statusWindow->pageText().toStdString();
-    EXPECT_FALSE(owner.isEnabled());
-    job->statusWindow->cancelButton()->click();
-    EXPECT_TRUE(owner.isEnabled());
-    EXPECT_TRUE(job->abortFlag->load());
-    ASSERT_TRUE(waitUntil([&] { return job->finished.load(); }));
-    EXPECT_EQ(job->result.outcome, PrintOutcome::Aborted);
-    EXPECT_LT(job->result.pagesPrinted, 401);
-    EXPECT_GE(job->result.pagesPrinted, 3);
+    // Cancel, Escape and the close box all cancel: a status window once gone could not.
+    const std::pair<const char*, std::function<void(PrintStatusWindow&)>> ways[] = {
+        {"Cancel", [](PrintStatusWindow& w) { w.cancelButton()->click(); }},
+        {"Escape", [](PrintStatusWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"close box", [](PrintStatusWindow& w) { w.close(); }},
+    };
+    for (const auto& [name, cancel] : ways) {
+        SCOPED_TRACE(name);
+        RowSource source;
+        auto job = startTextPrint(&owner, false, 42 * 400, source.reader());
+        ASSERT_TRUE(job);
+        // Cancel once a few pages are out; the status window shows the page being printed.
+        const QRegularExpression pageText(QStringLiteral("^Printing page (\\d+) of 401 \\.\\.\\.$"));
+        ASSERT_TRUE(waitUntil([&] {
+            const auto match = pageText.match(job->statusWindow ? job->statusWindow->pageText() : QString());
+            return match.hasMatch() && match.captured(1).toInt() >= 3;
+        }));
+        EXPECT_FALSE(owner.isEnabled());
+        cancel(*job->statusWindow);
+        EXPECT_TRUE(owner.isEnabled());
+        EXPECT_TRUE(job->abortFlag->load());
+        ASSERT_TRUE(waitUntil([&] { return job->finished.load(); }));
+        EXPECT_TRUE(job->statusWindow.isNull() || !job->statusWindow->isVisible());
+        EXPECT_EQ(job->result.outcome, PrintOutcome::Aborted);
+        EXPECT_LT(job->result.pagesPrinted, 401);
+        EXPECT_GE(job->result.pagesPrinted, 3);
 
-    // The file holds the pages printed before Cancel, each of them whole.
-    const auto pages = pdfPageLines(pdf.toStdString());
-    EXPECT_EQ(static_cast<int>(pages.size()), job->result.pagesPrinted);
-    for (const auto& page : pages) EXPECT_EQ(page.size(), 43u);
-    EXPECT_EQ(pdfPages(pdf.toStdString()), job->result.pagesPrinted);
+        // The file holds the pages printed before Cancel, each of them whole.
+        const auto pages = pdfPageLines(pdf.toStdString());
+        EXPECT_EQ(static_cast<int>(pages.size()), job->result.pagesPrinted);
+        for (const auto& page : pages) EXPECT_EQ(page.size(), 43u);
+        EXPECT_EQ(pdfPages(pdf.toStdString()), job->result.pagesPrinted);
+        waitForPrintJobs(false);
+    }
 }
 
 TEST_F(PrintJobs, HtmlPrintOfAPageIntoItsRectangle) {

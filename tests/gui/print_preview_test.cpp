@@ -2,6 +2,7 @@
 // position kept under its caption.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "gui/print_jobs.h"
 #include "gui/print_preview_window.h"
 #include "print/preview_page.h"
+#include "modal_answers.h"
 #include "print_test_support.h"
 #include "settings/settings_store.h"
 #include "settings/window_rect.h"
@@ -86,9 +88,14 @@ TEST(PrintPreview, PrintGoesToTheDefaultPrinterAndExportWritesAPdf) {
     EXPECT_TRUE(preview.isEnabled());
     setPrinterChooser({});
 
+    // Export as PDF... asks for a name and gives it the .pdf ending.
     const QString exported = dir.filePath(QStringLiteral("exported.pdf"));
-    preview.exportPdf(exported);
-    ASSERT_TRUE(waitUntil([&] { return runningPrintJobs() == 0; }));
+    {
+        test::ModalAnswers answers;
+        answers.chooseFile(dir.filePath(QStringLiteral("exported")));
+        QTest::mouseClick(preview.exportButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return runningPrintJobs() == 0 && QFile::exists(exported); }));
+    }
     for (const QString& pdf : {printed, exported}) {
         EXPECT_EQ(pdfPages(pdf.toStdString()), 1);
         const auto pages = pdfPageLines(pdf.toStdString());
