@@ -80,10 +80,17 @@ PrintControl controlFor(Rec& rec, std::atomic<int>& abortFlag, std::string abort
             }};
 }
 
+// abortAt names the status text, or "fetch <first row>" for the reading of a page's rows, at which
+// Cancel comes.
 TextPrintJob textJob(TextRecorder& rec, std::atomic<int>& abortFlag, std::size_t rows, std::string abortAt = {}) {
     TextPrintJob job;
     job.rows = rows;
-    job.fetch = [](std::size_t first, std::size_t count, std::vector<PrintRow>& out) {
+    job.fetch = [&rec, &abortFlag, abortAt](std::size_t first, std::size_t count, std::vector<PrintRow>& out) {
+        rec.calls.push_back("fetch " + std::to_string(first));
+        if (abortAt == "fetch " + std::to_string(first)) {
+            abortFlag = 1;
+            return;  // the rows never arrive
+        }
         for (std::size_t r = first; r < first + count; ++r) {
             PrintRow row;
             for (int c = 0; c < kPrintedColumns; ++c) row[c] = "r" + std::to_string(r) + "c" + std::to_string(c);
@@ -108,14 +115,14 @@ TEST(TextPrintJob, PagesHoldTheTitleRuleAndTheirRows) {
     EXPECT_EQ(result.pageCount, 2);
     EXPECT_EQ(result.pagesPrinted, 2);
     const std::vector<std::string> head = {
-        "doc Print1: Printing", "page", "status Printing page 1 of 2 ...", "line 0,365 4800,365",
+        "doc Print1: Printing", "fetch 0", "page", "status Printing page 1 of 2 ...", "line 0,365 4800,365",
         "font Arial 700 292", "text 5,1 Corvane Session", "font Arial 400 126",
         "text 120,438 r0c0 <810", "text 840,438 r0c1 <1650", "text 1680,438 r0c2 <2490", "text 2520,438 r0c3 <2850",
         "text 2880,438 r0c4 <3510", "text 3540,438 r0c5 <4800", "text 120,584 r1c0 <810"};
     ASSERT_GE(rec.calls.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(rec.calls.begin(), rec.calls.begin() + head.size()), head);
     const std::vector<std::string> tail = {
-        "text 3540,6424 r41c5 <4800", "end page", "page", "status Printing page 2 of 2 ...", "line 0,365 4800,365",
+        "text 3540,6424 r41c5 <4800", "end page", "fetch 42", "page", "status Printing page 2 of 2 ...", "line 0,365 4800,365",
         "font Arial 700 292", "text 5,1 Corvane Session", "font Arial 400 126",
         "text 120,438 r42c0 <810", "text 840,438 r42c1 <1650", "text 1680,438 r42c2 <2490", "text 2520,438 r42c3 <2850",
         "text 2880,438 r42c4 <3510", "text 3540,438 r42c5 <4800", "end page", "end doc"};
@@ -151,6 +158,7 @@ TEST(TextPrintJob, DeviceFailuresAndCancel) {
         {"cancel on page 2 stops after it", false, {}, {}, "Printing page 2 of 3 ...", PrintOutcome::Aborted, 2,
          "abort doc"},
         {"cancel on the last page", false, {}, {}, "Printing page 3 of 3 ...", PrintOutcome::Done, 3, "end doc"},
+        {"cancel while page 3's rows are read", false, {}, {}, "fetch 84", PrintOutcome::Aborted, 2, "abort doc"},
     };
     for (const Case& c : cases) {
         TextRecorder rec;
@@ -163,6 +171,8 @@ TEST(TextPrintJob, DeviceFailuresAndCancel) {
         EXPECT_EQ(result.pagesPrinted, c.printed) << c.name;
         EXPECT_EQ(countOf(rec.calls, "end page"), static_cast<std::size_t>(c.printed + !c.failEnd.empty())) << c.name;
         EXPECT_EQ(rec.calls.back(), c.last) << c.name;
+        // Every page begun was ended, or ended the job.
+        EXPECT_EQ(countOf(rec.calls, "page"), countOf(rec.calls, "end page") + c.failStart.size()) << c.name;
     }
 }
 

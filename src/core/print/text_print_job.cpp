@@ -10,6 +10,10 @@ PrintResult runTextPrint(TextPrintTarget& target, const TextPrintJob& job) {
 
     std::vector<PrintRow> rows;
     for (int p = 0; p < result.pageCount; ++p) {
+        // The rows come first: a Cancel while they are read leaves no page begun.
+        const PageRows page = textPrintPageRows(job.rows, p);
+        rows.clear();
+        if (!job.control.aborted() && page.count && job.fetch) job.fetch(page.first, page.count, rows);
         if (job.control.aborted()) {
             target.abortDocument();
             result.outcome = PrintOutcome::Aborted;
@@ -22,9 +26,6 @@ PrintResult runTextPrint(TextPrintTarget& target, const TextPrintJob& job) {
         target.drawText(g.titleX, g.titleY, kTextPrintTitle);
         target.setFont(g.bodyFont);
 
-        const PageRows page = textPrintPageRows(job.rows, p);
-        rows.clear();
-        if (page.count && job.fetch) job.fetch(page.first, page.count, rows);
         for (std::size_t i = 0; i < rows.size() && i < page.count; ++i) {
             const int top = textPrintRowTop(g, static_cast<int>(i));
             for (int c = 0; c < kPrintedColumns; ++c) {
