@@ -147,16 +147,20 @@ public:
     bool startCapture() override { return captureOk; }
     void armTimer(std::uint32_t) override {}
     void cancelTimer() override {}
+    void armLoginDelay(ConnectionId, std::uint32_t) override {}
     std::size_t sent = 0;
     bool captureOk = true;
 };
 
 // The server on an arbitrary stream of events: each step's first byte picks the event (accept,
-// bytes from a connection, close, timer, end of capture with frames in the chain, upload more).
+// bytes from a connection, close, timer, end of capture with frames in the chain, upload more,
+// a login delay that passes). Its clock moves on by 100 ms with each event.
 void remoteServer(std::span<const std::uint8_t> data) {
     AppState state;
     FuzzServerHost host;
     RemoteServer server(state, host);
+    std::int64_t now = 0;
+    server.clock = [&now] { return now; };
     server.settings.password = "secret";
     server.listening(true);
     ConnectionId next = 1;
@@ -164,7 +168,8 @@ void remoteServer(std::span<const std::uint8_t> data) {
     while (i < data.size()) {
         const std::uint8_t op = data[i++];
         const ConnectionId id = 1 + (op >> 4) % next;
-        switch (op % 7) {
+        now += 100;
+        switch (op % 8) {
             case 0: server.accepted(next++, "192.0.2.1"); break;
             case 1:
             case 2: {  // a piece of bytes from a connection, its length in the next byte
@@ -186,37 +191,25 @@ void remoteServer(std::span<const std::uint8_t> data) {
                     server.captureEnded();
                 }
                 break;
-            default: server.uploadMore(64); break;
+            case 6: server.uploadMore(64); break;
+            default: server.loginDelayPassed(id); break;
         }
     }
     server.shutDown();
 }
 
+// A client host whose memory is small, so that the fuzzer meets refused totals too.
 class FuzzClientHost : public RemoteClientHost {
 public:
+    std::int64_t memoryAvailable() override { return 1 << 20; }
     void status(std::string_view) override {}
     void connectTo(std::uint32_t, std::uint16_t) override {}
     void send(std::span<const std::uint8_t>) override {}
     void closeConnection() override {}
 };
 
-// A size line announcing more than this is left out: the client allocates the announced total at
-// once by design, and the fuzzer would only explore the allocator's limits.
-bool announcesHugeDownload(std::string_view text) {
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '0' || (at != 0 && text[at - 1] != '\n')) continue;
-        std::size_t p = at + 2;  // the size follows the reply's first two characters
-        while (p < text.size() && text[p] == '0') ++p;
-        std::size_t digits = 0;
-        while (p + digits < text.size() && text[p + digits] >= '0' && text[p + digits] <= '9') ++digits;
-        if (digits > 7) return true;
-    }
-    return false;
-}
-
 // The client after login, on an arbitrary reply stream cut into pieces by its own bytes.
 void remoteClient(std::span<const std::uint8_t> data) {
-    if (announcesHugeDownload({reinterpret_cast<const char*>(data.data()), data.size()})) return;
     AppState state;
     FuzzClientHost host;
     RemoteClient client(state, host);

@@ -1,6 +1,8 @@
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <cstdio>
 
 #include "app_state.h"
@@ -29,12 +31,33 @@ std::atomic<int> gStop{0};
 extern "C" void onRemoteStopSignal(int) { gStop.store(1); }
 
 // One session with a server: log in once the server has greeted, stop after --seconds (or
-// at SIGINT/SIGTERM), and end when the session is over. Status texts go to stderr, one a line;
-// of the download figures only the latest is printed before the next text.
+// at SIGINT/SIGTERM), and end when the session is over. With --seconds the whole session is
+// bounded: the capture must be activated within that time, and the session must be over within
+// twice that time plus kSessionGraceSeconds (for the stop, the size line and the download), or it
+// is abandoned. Status texts go to stderr, one a line; of the download figures only the latest is
+// printed before the next text.
 class RemoteSession : public QtClientTransport {
 public:
+    static constexpr long long kSessionGraceSeconds = 30;
+
     RemoteSession(AppState& state, std::string user, std::string password, std::optional<long long> seconds)
         : QtClientTransport(state), user_(std::move(user)), password_(std::move(password)), seconds_(seconds) {}
+
+    // Starts the session's clocks (with --seconds) and connects.
+    void start(std::string_view address, std::uint16_t port) {
+        if (seconds_) {
+            const long long s = *seconds_;
+            QTimer::singleShot(static_cast<int>(s * 1000), &context_, [this, s] {
+                if (!activated_) abandon("Session ended: no capture activated within " + std::to_string(s) + " s.");
+            });
+            const long long whole = 2 * s + kSessionGraceSeconds;
+            const auto wholeMs = std::min<long long>(whole * 1000, std::numeric_limits<int>::max());
+            QTimer::singleShot(static_cast<int>(wholeMs), &context_, [this, whole] {
+                abandon("Session ended: not over within " + std::to_string(whole) + " s.");
+            });
+        }
+        client().connect(address, port);
+    }
 
     void status(std::string_view text) override {
         if (text.ends_with(" bytes downloaded")) {
@@ -56,10 +79,13 @@ public:
                 client().shutDown();
                 finish(1);
             });
-        } else if (text == "Capture Activated" && seconds_) {
-            QTimer::singleShot(static_cast<int>(*seconds_ * 1000), &context_, [this] {
-                if (client().stopShown()) client().captureButton(user_, password_);
-            });
+        } else if (text == "Capture Activated" && !activated_) {
+            activated_ = true;
+            if (seconds_) {
+                QTimer::singleShot(static_cast<int>(*seconds_ * 1000), &context_, [this] {
+                    if (client().stopShown()) client().captureButton(user_, password_);
+                });
+            }
         }
     }
     void ended(ClientEnd how, std::size_t) override {
@@ -79,6 +105,12 @@ public:
     int result() const { return result_; }
 
 private:
+    void abandon(const std::string& why) {
+        if (done_) return;
+        client().shutDown();
+        status(why);
+        finish(1);
+    }
     void flushFigure() {
         if (pendingFigure_.empty()) return;
         std::fprintf(stderr, "%s\n", pendingFigure_.c_str());
@@ -96,6 +128,7 @@ private:
     std::string pendingFigure_;
     bool loginSent_ = false;
     bool refused_ = false;
+    bool activated_ = false;
     bool done_ = false;
     int result_ = 1;
 };
@@ -141,7 +174,7 @@ int cmdRemote(int argc, char** argv) {
     });
     stopWatch.start(100);
 
-    QTimer::singleShot(0, &app, [&] { session.client().connect(args->positional[0], *port); });
+    QTimer::singleShot(0, &app, [&] { session.start(args->positional[0], *port); });
     app.exec();
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);

@@ -1,6 +1,10 @@
 
 #include "net/remote_transport.h"
 
+#include <limits>
+
+#include "platform/available_memory.h"
+
 namespace corvane::net {
 
 namespace {
@@ -63,6 +67,10 @@ void QtClientTransport::closeConnection() {
     QTcpSocket* socket = socket_;
     socket_ = nullptr;
     release(socket);
+}
+
+std::int64_t QtClientTransport::memoryAvailable() {
+    return availableMemoryBytes().value_or(std::numeric_limits<std::int64_t>::max());
 }
 
 void QtClientTransport::release(QTcpSocket* socket) {

@@ -1,6 +1,9 @@
 
 #include "net/remote_transport.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace corvane::net {
 
 namespace {
@@ -30,6 +33,21 @@ QtServerTransport::QtServerTransport(AppState& state, RemoteCaptureSource& sourc
         if (!source_.running()) captureEnded();
     });
     QObject::connect(&listener_, &QTcpServer::newConnection, &context_, [this] { acceptPending(); });
+    QObject::connect(&listener_, &QTcpServer::acceptError, &context_,
+                     [this](QAbstractSocket::SocketError error) { acceptFailed(error); });
+    acceptPause_.setSingleShot(true);
+    QObject::connect(&acceptPause_, &QTimer::timeout, &context_, [this] {
+        listener_.resumeAccepting();
+        acceptPending();
+    });
+    // Precise, so that a delayed login is never let through before its time.
+    loginDelay_.setSingleShot(true);
+    loginDelay_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&loginDelay_, &QTimer::timeout, &context_, [this] {
+        const ConnectionId connection = delayedConnection_;
+        server_.loginDelayPassed(connection);
+        readFrom(connection);
+    });
     // The notice comes on the capture thread; it is handled here, in the transport's thread, and
     // dropped when the transport is gone by then.
     source_.ended = [this] {
@@ -56,17 +74,28 @@ bool QtServerTransport::listen(std::uint16_t port) {
 
 std::uint16_t QtServerTransport::port() const { return listener_.serverPort(); }
 
+void QtServerTransport::acceptFailed(QAbstractSocket::SocketError error) {
+    // The listener has paused itself; a failure that lasts (no descriptor left) would otherwise
+    // be retried at once, over and over.
+    if (acceptPauseMs_ == 0) {
+        debug(error == QAbstractSocket::SocketResourceError
+                  ? "Cannot accept a connection: no descriptor left; accepting again shortly"
+                  : "Cannot accept a connection; accepting again shortly");
+    }
+    acceptPauseMs_ = acceptPauseMs_ == 0 ? kFirstAcceptPauseMs : std::min(acceptPauseMs_ * 2, kLongestAcceptPauseMs);
+    listener_.pauseAccepting();
+    acceptPause_.start(acceptPauseMs_);
+}
+
 void QtServerTransport::acceptPending() {
     while (QTcpSocket* socket = listener_.nextPendingConnection()) {
+        acceptPauseMs_ = 0;
         const ConnectionId id = ++nextId_;
         socket->setParent(nullptr);
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        socket->setReadBufferSize(kReadBufferSize);
         sockets_[id] = socket;
-        QObject::connect(socket, &QTcpSocket::readyRead, &context_, [this, id, socket] {
-            const QByteArray bytes = socket->readAll();
-            server_.received(
-                id, {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
-        });
+        QObject::connect(socket, &QTcpSocket::readyRead, &context_, [this, id] { readFrom(id); });
         QObject::connect(socket, &QTcpSocket::bytesWritten, &context_, [this, id] { keepUploading(id); });
         // Queued, so that a close never runs inside the handling of another event of the server.
         QObject::connect(
@@ -77,10 +106,20 @@ void QtServerTransport::acceptPending() {
     }
 }
 
+void QtServerTransport::readFrom(ConnectionId connection) {
+    const auto it = sockets_.find(connection);
+    if (it == sockets_.end() || server_.holdsInput(connection) || it->second->bytesAvailable() == 0) return;
+    const QByteArray bytes = it->second->readAll();
+    server_.received(connection,
+                     {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+}
+
 void QtServerTransport::keepUploading(ConnectionId connection) {
     const auto it = sockets_.find(connection);
     if (it == sockets_.end() || !server_.uploading() || server_.current() != connection) return;
     if (it->second->bytesToWrite() < kUploadBacklog) server_.uploadMore();
+    // The upload's end lets the client's waiting bytes in.
+    readFrom(connection);
 }
 
 void QtServerTransport::peerClosed(ConnectionId connection) {
@@ -131,10 +170,17 @@ void QtServerTransport::armTimer(std::uint32_t milliseconds) { limit_.start(stat
 
 void QtServerTransport::cancelTimer() { limit_.stop(); }
 
+void QtServerTransport::armLoginDelay(ConnectionId connection, std::uint32_t milliseconds) {
+    delayedConnection_ = connection;
+    loginDelay_.start(static_cast<int>(std::min<std::uint32_t>(milliseconds, std::numeric_limits<int>::max())));
+}
+
 void QtServerTransport::shutDown() {
     server_.shutDown();
     listener_.close();
     endWatch_.stop();
+    loginDelay_.stop();
+    acceptPause_.stop();
     awaitingEnd_ = false;
 }
 

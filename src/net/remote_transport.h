@@ -51,9 +51,21 @@ public:
     bool startCapture() override;
     void armTimer(std::uint32_t milliseconds) override;
     void cancelTimer() override;
+    void armLoginDelay(ConnectionId connection, std::uint32_t milliseconds) override;
+
+    // Bytes a socket buffers from its peer at most; while the server holds a connection's input
+    // nothing more is read from it, so a peer that keeps sending meets a full window instead.
+    static constexpr qint64 kReadBufferSize = 64 * 1024;
+    // While accept fails (no descriptor left), accepting pauses for a while that doubles up to
+    // the longest.
+    static constexpr int kFirstAcceptPauseMs = 50;
+    static constexpr int kLongestAcceptPauseMs = 2000;
 
 private:
     void acceptPending();
+    void acceptFailed(QAbstractSocket::SocketError error);
+    // Hands what a connection's socket holds to the server, unless the server holds its input.
+    void readFrom(ConnectionId connection);
     void peerClosed(ConnectionId connection);
     void captureEnded();
     void keepUploading(ConnectionId connection);
@@ -62,6 +74,10 @@ private:
     QTcpServer listener_;
     QTimer limit_;
     QTimer endWatch_;
+    QTimer loginDelay_;
+    ConnectionId delayedConnection_ = 0;
+    QTimer acceptPause_;
+    int acceptPauseMs_ = 0;
     RemoteCaptureSource& source_;
     RemoteServer server_;
     std::map<ConnectionId, QTcpSocket*> sockets_;
@@ -79,6 +95,8 @@ public:
     void connectTo(std::uint32_t ipv4, std::uint16_t port) override;
     void send(std::span<const std::uint8_t> bytes) override;
     void closeConnection() override;
+    // The system's available memory, as the kernel estimates it.
+    std::int64_t memoryAvailable() override;
 
 protected:
     QObject context_;

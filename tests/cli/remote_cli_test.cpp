@@ -134,6 +134,41 @@ TEST(RemoteCli, ProtectedSettingsAndAnAdapterThatCannotOpen) {
     EXPECT_NE(serve.stderrText().find("Could Not Open Adapter"), std::string::npos) << serve.stderrText();
 }
 
+// --seconds bounds the whole session: a server that greets and then never activates a capture is
+// left after that time, with a message and exit status 1.
+TEST(RemoteCli, SecondsBoundASessionThatNeverActivates) {
+    TempDir dir;
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ::listen(listener, 1);
+    socklen_t len = sizeof a;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    std::thread server([listener] {
+        const int c = ::accept(listener, nullptr, nullptr);
+        if (c < 0) return;
+        ::send(c, "+ Corvane Server Ready\n", 23, MSG_NOSIGNAL);
+        char buf[256];
+        while (::recv(c, buf, sizeof buf, 0) > 0) {
+        }
+        ::close(c);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    Cli client(dir, {"remote", "127.0.0.1", "--port", std::to_string(ntohs(a.sin_port)), "--seconds", "1"});
+    EXPECT_EQ(client.exitCode(5s), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    EXPECT_NE(client.stderrText().find("Corvane Server Ready\nSession ended: no capture activated within 1 s.\n"),
+              std::string::npos)
+        << client.stderrText();
+    client.signal(SIGKILL);
+    client.exitCode(5s);
+    ::shutdown(listener, SHUT_RDWR);
+    server.join();
+    ::close(listener);
+}
+
 // Our client against our server with a real capture on the loopback adapter.
 TEST(RemoteCli, LoopbackCaptureEndToEnd) {
     if (::geteuid() != 0) GTEST_SKIP() << "capturing on the loopback adapter needs root";

@@ -24,6 +24,7 @@ struct RecordingClientHost : RemoteClientHost {
     void progress(std::int64_t v) override { progressValues.push_back(v); }
     void controls(const ClientControls& c) override { last = c; }
     void ended(ClientEnd how, std::size_t records) override { ends.emplace_back(how, records); }
+    std::int64_t memoryAvailable() override { return memory; }
 
     std::vector<std::string> statuses;
     std::uint32_t address = 0;
@@ -34,6 +35,7 @@ struct RecordingClientHost : RemoteClientHost {
     std::vector<std::int64_t> progressValues;
     ClientControls last;
     std::vector<std::pair<ClientEnd, std::size_t>> ends;
+    std::int64_t memory = std::int64_t{1} << 30;
 };
 
 std::span<const std::uint8_t> bytes(std::string_view s) {
@@ -168,9 +170,11 @@ TEST_F(ClientFixture, DownloadInSmallPiecesListsEveryRecord) {
     EXPECT_EQ(host.range, static_cast<std::int64_t>(stream.size()));
     client.captureButton("u", "p");  // Stop during the download does not disturb it
     EXPECT_EQ(host.sent, "BEGN u p\nRETR\nSTOP\n");
+    // Each record is listed as soon as its last byte is in.
     for (std::size_t at = 0; at < stream.size(); at += 7) {
-        EXPECT_EQ(state.packets.size(), 0u);
-        client.received(std::span(stream).subspan(at, std::min<std::size_t>(7, stream.size() - at)));
+        const std::size_t n = std::min<std::size_t>(7, stream.size() - at);
+        client.received(std::span(stream).subspan(at, n));
+        EXPECT_EQ(state.packets.size(), at + n == stream.size() ? 2u : at + n >= 80 ? 1u : 0u) << at;
     }
     EXPECT_EQ(host.progressValues.back(), static_cast<std::int64_t>(stream.size()));
     EXPECT_EQ(host.statuses[host.statuses.size() - 2],
@@ -211,16 +215,21 @@ TEST_F(ClientFixture, DamagedStreamStopsAtTheFirstBadRecord) {
     }
 }
 
-TEST_F(ClientFixture, DroppedDownloadListsNothing) {
+// A download that the server cuts short keeps the whole records that came before the cut; the
+// record it cut is not listed.
+TEST_F(ClientFixture, DroppedDownloadKeepsOnlyWholeRecords) {
+    std::vector<std::uint8_t> stream;
+    appendUploadRecord(stream, {}, frame(60, 1));
+    appendUploadRecord(stream, {}, frame(60, 2));
     connectedClient();
     client.captureButton("u", "p");
-    hear("0 100\n");
-    hear(std::string(50, 'x'));
+    hear(sizeLine(static_cast<std::int64_t>(stream.size())));
+    client.received(std::span(stream).first(120));
     client.connectionClosed();
     EXPECT_EQ(lastStatus(), "Connection dropped.");
-    EXPECT_EQ(state.packets.size(), 0u);
+    EXPECT_EQ(state.packets.size(), 1u);
     EXPECT_TRUE(host.last.connectEnabled);
-    EXPECT_EQ(host.ends.back().first, ClientEnd::Dropped);
+    EXPECT_EQ(host.ends.back(), std::make_pair(ClientEnd::Dropped, std::size_t{1}));
 }
 
 TEST_F(ClientFixture, UnallocatableTotalEndsTheDownload) {
@@ -233,6 +242,79 @@ TEST_F(ClientFixture, UnallocatableTotalEndsTheDownload) {
     EXPECT_EQ(host.ends.back().first, ClientEnd::OutOfMemory);
     hear("anything");  // nothing is received into a missing buffer
     EXPECT_EQ(client.phase(), ClientPhase::Idle);
+}
+
+// A record that no frame can be (over 1514 bytes, a negative length) or one that runs past the
+// announced total ends the download as broken: the records before it stay listed, the connection
+// is closed, and nothing behind it is taken.
+TEST_F(ClientFixture, BrokenRecordsEndTheDownload) {
+    const auto header = [](std::int32_t length) {
+        std::vector<std::uint8_t> h(20, 0);
+        for (int i = 0; i < 4; ++i) h[16 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(length) >> (8 * i));
+        return h;
+    };
+    struct Case {
+        std::int32_t length;
+        std::size_t cut;  // the announced total ends this many bytes into the last record (0: not)
+        const char* status;
+    } cases[] = {
+        {1514, 100, "Broken download: record 2 runs past the announced 180 bytes."},
+        {1515, 0, "Broken download: record 2 is 1515 bytes long, longer than 1514 bytes."},
+        {70000, 0, "Broken download: record 2 is 70000 bytes long, longer than 1514 bytes."},
+        {-1, 0, "Broken download: record 2 has a negative length."},
+    };
+    for (const Case& c : cases) {
+        AppState st;
+        RecordingClientHost h;
+        RemoteClient cl(st, h);
+        std::vector<std::uint8_t> stream;
+        appendUploadRecord(stream, {}, frame(60, 1));
+        const std::vector<std::uint8_t> bad = header(c.length);
+        stream.insert(stream.end(), bad.begin(), bad.end());
+        stream.resize(c.cut ? 80 + c.cut : stream.size() + 2000, 0x45);
+        cl.connect("127.0.0.1");
+        cl.connected();
+        cl.captureButton("u", "p");
+        cl.received(bytes(sizeLine(static_cast<std::int64_t>(stream.size()))));
+        cl.received(stream);
+        EXPECT_EQ(h.statuses.back(), c.status);
+        EXPECT_EQ(st.packets.size(), 1u) << c.status;
+        EXPECT_EQ(h.ends.back(), std::make_pair(ClientEnd::Broken, std::size_t{1})) << c.status;
+        EXPECT_EQ(h.closes, 1);
+        EXPECT_EQ(cl.phase(), ClientPhase::Idle);
+    }
+}
+
+// An announced total beyond the memory the host offers is refused before RETR; so is a download
+// whose rows the packet list cannot take.
+TEST_F(ClientFixture, TotalsThatCannotBeHeldAreRefused) {
+    host.memory = 5000;
+    connectedClient();
+    client.captureButton("u", "p");
+    hear("0 5001\n");
+    EXPECT_EQ(lastStatus(), "Not enough memory to download 5001 bytes.");
+    EXPECT_EQ(host.sent, "BEGN u p\n");
+    EXPECT_EQ(host.ends.back().first, ClientEnd::OutOfMemory);
+    connectedClient();
+    client.captureButton("u", "p");
+    hear("0 5000\n");
+    EXPECT_EQ(host.sent, "BEGN u p\nBEGN u p\nRETR\n");
+
+    PacketList::setBlockAllocator({[](std::size_t) -> void* { return nullptr; }, nullptr});
+    AppState st;
+    RecordingClientHost h;
+    RemoteClient cl(st, h);
+    std::vector<std::uint8_t> stream;
+    appendUploadRecord(stream, {}, frame(60, 1));
+    appendUploadRecord(stream, {}, frame(60, 2));
+    cl.connect("127.0.0.1");
+    cl.connected();
+    cl.captureButton("u", "p");
+    cl.received(bytes(sizeLine(static_cast<std::int64_t>(stream.size()))));
+    cl.received(stream);
+    PacketList::setBlockAllocator({});
+    EXPECT_EQ(h.statuses.back(), "Not enough memory to download 160 bytes.");
+    EXPECT_EQ(h.ends.back(), std::make_pair(ClientEnd::OutOfMemory, std::size_t{1}));
 }
 
 TEST_F(ClientFixture, OverlongReplyLineClosesTheConnection) {

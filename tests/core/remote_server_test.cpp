@@ -26,11 +26,13 @@ struct RecordingServerHost : RemoteServerHost {
     }
     void armTimer(std::uint32_t ms) override { timers.push_back(ms); }
     void cancelTimer() override { ++cancels; }
+    void armLoginDelay(ConnectionId c, std::uint32_t ms) override { loginDelays.emplace_back(c, ms); }
 
     std::map<ConnectionId, std::string> sent;
     std::vector<ConnectionId> closed;
     std::vector<std::string> debugLines;
     std::vector<std::uint32_t> timers;
+    std::vector<std::pair<ConnectionId, std::uint32_t>> loginDelays;
     int starts = 0, cancels = 0;
     bool canStart = true;
 };
@@ -84,6 +86,14 @@ TEST_F(ServerFixture, LoginCheckTakesOnlyTheExactLine) {
         s.settings = server.settings;
         s.accepted(7, "10.0.0.9");
         s.received(7, bytes(c.sent));
+        // A wrong login is answered once its delay has passed; a right one at once.
+        EXPECT_EQ(h.loginDelays.size(), std::string_view(c.sent).starts_with("BEGN") && !c.accepted ? 1u : 0u)
+            << c.sent;
+        if (!h.loginDelays.empty()) {
+            EXPECT_EQ(h.loginDelays[0], std::make_pair(ConnectionId{7}, RemoteServer::kFirstLoginDelayMs));
+            EXPECT_EQ(h.sent[7], kReplyReady) << c.sent;
+            s.loginDelayPassed(7);
+        }
         const std::string expected = std::string(kReplyReady) + (c.accepted ? std::string(kReplyActivated)
                                                                  : std::string_view(c.sent).starts_with("BEGN")
                                                                      ? std::string(kReplyIncorrectLogin)
@@ -93,6 +103,94 @@ TEST_F(ServerFixture, LoginCheckTakesOnlyTheExactLine) {
         EXPECT_EQ(h.starts, c.accepted ? 1 : 0) << c.sent;
         for (const std::string& line : h.debugLines) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
     }
+}
+
+// The Debug list shows the command word of each line; of a login only the user name follows it.
+// Nothing behind the word of a line that was not understood is shown.
+TEST_F(ServerFixture, DebugShowsNoMoreThanTheCommandWord) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {std::string_view("BE\0N alice s3cret pw\n", 21), "BE?N"},
+        {"begn alice s3cret pw\n", "begn"},
+        {"XBEGN alice s3cret pw\n", "XBEG"},
+        {"BEGNalice s3cret pw\n", "BEGN"},
+        {"BEGN s3cret\n", "BEGN"},
+        {"HELO s3cret\n", "HELO"},
+        {"STOP s3cret\n", "STOP"},
+        {"ST\n", "ST"},
+        {"BEGN alice s3cret pw\n", "BEGN alice"},
+    };
+    for (auto [line, shown] : cases) {
+        AppState st;
+        RecordingServerHost h;
+        RemoteServer s(st, h);
+        s.settings = server.settings;
+        s.accepted(1, "10.0.0.2");
+        s.received(1, bytes(line));
+        ASSERT_GE(h.debugLines.size(), 2u) << line;
+        EXPECT_EQ(h.debugLines[1], shown) << line;
+        for (const std::string& l : h.debugLines) EXPECT_EQ(l.find("s3cret"), std::string::npos) << l;
+    }
+}
+
+// Wrong logins wait for a delay that doubles per failure of the connection and of its address;
+// lines behind a failure wait with it; a connection is closed after three failures; a right login
+// from another address is answered at once.
+TEST_F(ServerFixture, WrongLoginsAreSlowedDownPerConnectionAndAddress) {
+    std::int64_t now = 1000;
+    server.clock = [&now] { return now; };
+    const auto refusals = [&](ConnectionId c) {
+        std::size_t n = 0;
+        for (std::size_t at = host.sent[c].find(kReplyIncorrectLogin); at != std::string::npos;
+             at = host.sent[c].find(kReplyIncorrectLogin, at + 1))
+            ++n;
+        return n;
+    };
+    server.accepted(1, "10.0.0.2");
+    say(1, "BEGN alice guess\n");
+    std::size_t answered = 0;
+    for (std::uint32_t expected : {250u, 500u, 1000u}) {
+        ASSERT_EQ(host.loginDelays.back(), std::make_pair(ConnectionId{1}, expected));
+        EXPECT_TRUE(server.holdsInput(1));
+        const std::size_t delays = host.loginDelays.size();
+        say(1, "BEGN alice guess\n");  // waits behind the delay
+        EXPECT_EQ(host.loginDelays.size(), delays);
+        EXPECT_EQ(refusals(1), answered);
+        now += expected;
+        server.loginDelayPassed(1);
+        EXPECT_EQ(refusals(1), ++answered);
+    }
+    EXPECT_FALSE(server.current());
+    EXPECT_EQ(host.closed, std::vector<ConnectionId>{1});
+    EXPECT_TRUE(debugHas("Too many failed logins from 10.0.0.2; connection closed"));
+
+    // The address stays slowed down on a new connection, and a line of a connection that comes
+    // meanwhile is checked only when the address's delay has passed, even a right login.
+    server.accepted(2, "10.0.0.2");
+    say(2, "BEGN alice guess\n");
+    EXPECT_EQ(host.loginDelays.back(), std::make_pair(ConnectionId{2}, 2000u));
+    now += 100;
+    server.accepted(3, "10.0.0.2");
+    say(3, "BEGN alice s3cret pw\n");
+    EXPECT_EQ(host.loginDelays.back(), std::make_pair(ConnectionId{3}, 1900u));
+    EXPECT_EQ(host.starts, 0);
+    now += 1900;
+    server.loginDelayPassed(2);  // the replaced connection's timer does nothing
+    server.loginDelayPassed(3);
+    EXPECT_EQ(host.starts, 1);
+    EXPECT_EQ(host.sent[3], std::string(kReplyReady) + std::string(kReplyActivated));
+
+    // Another address is not slowed down.
+    AppState st;
+    RecordingServerHost h;
+    RemoteServer s(st, h);
+    s.settings = server.settings;
+    s.clock = server.clock;
+    s.accepted(1, "10.0.0.2");
+    s.received(1, bytes("BEGN alice guess\n"));
+    s.accepted(2, "10.0.0.3");
+    s.received(2, bytes("BEGN alice s3cret pw\n"));
+    EXPECT_EQ(h.sent[2], std::string(kReplyReady) + std::string(kReplyActivated));
+    EXPECT_EQ(h.loginDelays.size(), 1u);
 }
 
 TEST_F(ServerFixture, ActivationEmptiesTheChainKeepsTheStatisticsAndArmsTheLimit) {
@@ -241,34 +339,68 @@ TEST_F(ServerFixture, ZeroFrameCaptureAnnouncesZero) {
     EXPECT_EQ(host.sent[1], std::string(kReplyReady) + std::string(kReplyActivated) + "0 0\n");
 }
 
-TEST_F(ServerFixture, UploadInPiecesHoldsNewcomersAndEndsWithAFailedConnection) {
+TEST_F(ServerFixture, UploadInPiecesRefusesNewcomersAtOnceAndEndsWithAFailedConnection) {
     capturedWith(std::vector<std::vector<std::uint8_t>>(400, std::vector<std::uint8_t>(1000, 7)));
     server.received(1, bytes("RETR\n"));  // the first piece goes out at once
     ASSERT_TRUE(server.uploading());
+    EXPECT_TRUE(server.holdsInput(1));
     const std::size_t firstPiece = host.sent[1].size();
-    server.accepted(2, "10.0.0.3");  // waits behind the upload
+    server.accepted(2, "10.0.0.3");  // answered at once, whatever the upload does
+    EXPECT_EQ(host.sent[2], kReplyBusy);
+    EXPECT_EQ(host.closed, std::vector<ConnectionId>{2});
     say(1, "STOP\n");
-    EXPECT_FALSE(host.sent.count(2));
     server.uploadMore(10 * 1020);
     EXPECT_EQ(host.sent[1].size() - firstPiece, 10u * 1020);
     server.connectionClosed(1);  // fails half way
     EXPECT_FALSE(server.uploading());
     EXPECT_TRUE(state.capture.chain.empty());
-    // Then the waiting connection is served.
-    EXPECT_EQ(host.sent[2], kReplyReady);
-    EXPECT_EQ(server.current(), ConnectionId{2});
     EXPECT_TRUE(std::any_of(host.debugLines.begin(), host.debugLines.end(),
                             [](const std::string& l) { return l.starts_with("Upload ended by the connection"); }));
+    // Then a newcomer is served.
+    server.accepted(3, "10.0.0.3");
+    EXPECT_EQ(host.sent[3], kReplyReady);
+    EXPECT_EQ(server.current(), ConnectionId{3});
 }
 
-TEST_F(ServerFixture, ConnectionAcceptedDuringAnUploadIsGreetedAfterIt) {
+// A logged-in session is never ended by a stranger: between the size line and RETR, during the
+// upload and after it, newcomers are answered busy, and the client's input that waited during the
+// upload is handled afterwards.
+TEST_F(ServerFixture, StrangersNeverEndALoggedInSession) {
+    capturedWith(std::vector<std::vector<std::uint8_t>>(300, std::vector<std::uint8_t>(1000, 7)));
+    ConnectionId stranger = 10;
+    const auto strangerIsRefused = [&] {
+        server.accepted(stranger, "10.0.0.66");
+        EXPECT_EQ(host.sent[stranger], kReplyBusy);
+        EXPECT_EQ(host.closed.back(), stranger);
+        EXPECT_EQ(server.current(), ConnectionId{1});
+        ++stranger;
+    };
+    strangerIsRefused();
+    say(1, "RETR\n");
+    strangerIsRefused();
+    say(1, "BEGN alice");  // waits for the end of the upload
+    say(1, " s3cret pw\n");
+    while (server.uploading()) server.uploadMore();
+    EXPECT_EQ(host.sent[1].size(), kReplyReady.size() + kReplyActivated.size() + sizeLine(306000).size() + 306000u +
+                                       kReplyActivated.size());
+    EXPECT_EQ(host.starts, 2);
+    strangerIsRefused();
+    EXPECT_EQ(std::count(host.closed.begin(), host.closed.end(), ConnectionId{1}), 0);
+}
+
+// What a client sends while its input waits is bounded by one command line: past that the
+// connection is closed, and the upload with it.
+TEST_F(ServerFixture, HeldInputIsBoundedByTheLineLimit) {
     capturedWith(std::vector<std::vector<std::uint8_t>>(300, std::vector<std::uint8_t>(1000, 7)));
     say(1, "RETR\n");
-    server.accepted(2, "10.0.0.3");
-    while (server.uploading()) server.uploadMore();
-    EXPECT_EQ(host.sent[2], kReplyReady);
-    EXPECT_EQ(host.closed, std::vector<ConnectionId>{1});  // replaced
-    EXPECT_EQ(host.sent[1].size(), kReplyReady.size() + kReplyActivated.size() + sizeLine(306000).size() + 306000u);
+    say(1, std::string(RemoteServer::kHeldInputLimit - 5, 'x'));
+    say(1, "STOP\n");
+    EXPECT_TRUE(server.uploading());
+    say(1, "x");
+    EXPECT_FALSE(server.uploading());
+    EXPECT_FALSE(server.current());
+    EXPECT_TRUE(state.capture.chain.empty());
+    EXPECT_EQ(host.closed, std::vector<ConnectionId>{1});
 }
 
 TEST_F(ServerFixture, OlderConnectionsCannotTouchTheCurrentOne) {

@@ -1,11 +1,9 @@
 #include "remote/remote_client.h"
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
-#include <new>
 
 #include "app_state.h"
+#include "capture/capture_state.h"
 #include "capture/dispatcher.h"
 
 namespace corvane {
@@ -115,17 +113,13 @@ void RemoteClient::sizeLine(std::string_view text) {
     host_.status("Downloading " + std::to_string(total) + " bytes...");
     phase_ = ClientPhase::Downloading;
     received_ = 0;
-    buffer_.reset();
+    records_ = UploadRecordReader();
+    dispatched_ = 0;
+    listFull_ = false;
     if (total > 0) {
-        // Totals beyond any capture a server can hold are refused without asking the allocator.
-        constexpr std::int64_t kLargestDownload = std::int64_t{1} << 40;
-        if (total <= kLargestDownload &&
-            static_cast<std::uint64_t>(total) <= std::numeric_limits<std::size_t>::max() / 2)
-            buffer_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(total)]);
-        if (!buffer_) {
-            host_.closeConnection();
-            host_.status("Not enough memory to download " + std::to_string(total) + " bytes.");
-            backToIdle(ClientEnd::OutOfMemory, 0);
+        // The records go into the packet list, which has to hold at least their bytes.
+        if (total > host_.memoryAvailable()) {
+            abandon("Not enough memory to download " + std::to_string(total) + " bytes.", ClientEnd::OutOfMemory);
             return;
         }
         sendText(kCommandRetr);
@@ -140,27 +134,54 @@ void RemoteClient::download(std::span<const std::uint8_t> bytes) {
     const auto take = static_cast<std::size_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()), expected_ - received_));
     if (take == 0) return;
-    std::memcpy(buffer_.get() + received_, bytes.data(), take);
+    // Each record is listed as soon as its last byte is in.
+    const UploadRecordReader::Fault fault =
+        records_.feed(bytes.first(take), [this](const PacketTime& time, std::span<const std::uint8_t> frame) {
+            if (listFull_) return;
+            const std::size_t rows = state_.packets.size();
+            dispatchFrame(state_, time, frame, false);
+            ++dispatched_;
+            if (frame.size() >= kMinListedFrame && state_.packets.size() <= rows) listFull_ = true;
+        });
     received_ += static_cast<std::int64_t>(take);
+    const std::string number = std::to_string(records_.records() + 1);
+    if (fault == UploadRecordReader::Fault::TooLong) {
+        abandon("Broken download: record " + number + " is " + std::to_string(records_.faultLength()) +
+                    " bytes long, longer than " + std::to_string(kMaxFrameLength) + " bytes.",
+                ClientEnd::Broken);
+        return;
+    }
+    if (fault == UploadRecordReader::Fault::NegativeLength) {
+        abandon("Broken download: record " + number + " has a negative length.", ClientEnd::Broken);
+        return;
+    }
+    if (listFull_) {
+        abandon("Not enough memory to download " + std::to_string(expected_) + " bytes.", ClientEnd::OutOfMemory);
+        return;
+    }
     host_.status(std::to_string(received_) + " / " + std::to_string(expected_) + " bytes downloaded");
     host_.progress(received_);
     if (received_ < expected_) return;
-
+    if (records_.pending() > 0) {
+        abandon("Broken download: record " + number + " runs past the announced " + std::to_string(expected_) +
+                    " bytes.",
+                ClientEnd::Broken);
+        return;
+    }
     host_.status("Download complete.");
     host_.closeConnection();
-    // The frames are listed after the connection is closed, as the window returns to Idle.
-    std::unique_ptr<std::uint8_t[]> data = std::move(buffer_);
-    const std::size_t records = splitUploadRecords({data.get(), static_cast<std::size_t>(expected_)},
-                                                   [this](const PacketTime& time, std::span<const std::uint8_t> frame) {
-                                                       dispatchFrame(state_, time, frame, false);
-                                                   });
-    backToIdle(ClientEnd::Downloaded, records);
+    backToIdle(ClientEnd::Downloaded, dispatched_);
+}
+
+void RemoteClient::abandon(const std::string& text, ClientEnd how) {
+    host_.closeConnection();
+    host_.status(text);
+    backToIdle(how, dispatched_);
 }
 
 void RemoteClient::backToIdle(ClientEnd how, std::size_t records) {
     phase_ = ClientPhase::Idle;
     stopShown_ = false;
-    buffer_.reset();
     line_.reset();
     showControls();
     host_.ended(how, records);
@@ -169,14 +190,13 @@ void RemoteClient::backToIdle(ClientEnd how, std::size_t records) {
 void RemoteClient::connectionClosed() {
     if (phase_ != ClientPhase::Connected && phase_ != ClientPhase::Downloading) return;
     host_.status("Connection dropped.");
-    backToIdle(ClientEnd::Dropped, 0);
+    backToIdle(ClientEnd::Dropped, phase_ == ClientPhase::Downloading ? dispatched_ : 0);
 }
 
 void RemoteClient::shutDown() {
     if (phase_ != ClientPhase::Idle) host_.closeConnection();
     phase_ = ClientPhase::Idle;
     stopShown_ = false;
-    buffer_.reset();
 }
 
 }  // namespace corvane

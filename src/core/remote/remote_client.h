@@ -1,11 +1,12 @@
 #pragma once
 // The capture client's side of the remote capture protocol as a state machine: the user's Connect
 // and Capture/Stop, the connect result, received bytes and the close come in; status texts, sent
-// lines, progress and the state of the window's controls go out through RemoteClientHost. A
-// completed download is split into upload records, each dispatched with the filter off.
+// lines, progress and the state of the window's controls go out through RemoteClientHost. The
+// download's records are dispatched with the filter off as they arrive; only the one record that
+// is still arriving is held, never a copy of the whole download.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@ struct AppState;
 enum class ConnectError { Refused, TimedOut, Other };
 
 // How a session with a server ended, for front ends that run one session and stop.
-enum class ClientEnd { InvalidAddress, ConnectFailed, Downloaded, NoPackets, Dropped, OutOfMemory };
+enum class ClientEnd { InvalidAddress, ConnectFailed, Downloaded, NoPackets, Dropped, OutOfMemory, Broken };
 
 struct ClientControls {
     bool connectEnabled = true;
@@ -49,6 +50,8 @@ public:
         (void)how;
         (void)records;
     }
+    // Bytes of memory the download may take; an announced total above it is refused.
+    virtual std::int64_t memoryAvailable() { return std::numeric_limits<std::int64_t>::max(); }
 };
 
 enum class ClientPhase { Idle, Connecting, Connected, Downloading };
@@ -78,6 +81,8 @@ private:
     void reply(std::string_view text);
     void sizeLine(std::string_view text);
     void download(std::span<const std::uint8_t> bytes);
+    // Ends a download that cannot go on: the connection is closed, what was listed stays.
+    void abandon(const std::string& text, ClientEnd how);
     void backToIdle(ClientEnd how, std::size_t records);
     void sendText(std::string_view text);
     void showControls();
@@ -89,7 +94,9 @@ private:
     bool stopShown_ = false;
     std::int64_t expected_ = 0;
     std::int64_t received_ = 0;
-    std::unique_ptr<std::uint8_t[]> buffer_;
+    UploadRecordReader records_;
+    std::size_t dispatched_ = 0;
+    bool listFull_ = false;
 };
 
 }  // namespace corvane

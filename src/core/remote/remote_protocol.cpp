@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "capture/capture_state.h"
 #include "util/byte_reader.h"
 
 namespace corvane {
@@ -35,22 +36,65 @@ void appendUploadRecord(std::vector<std::uint8_t>& out, const PacketTime& time, 
     if (!frame.empty()) std::memcpy(p + kUploadHeaderSize, frame.data(), frame.size());
 }
 
-std::size_t splitUploadRecords(std::span<const std::uint8_t> stream,
-                               const std::function<void(const PacketTime&, std::span<const std::uint8_t>)>& onRecord) {
-    const ByteReader reader(stream);
-    std::size_t offset = 0;
-    std::size_t count = 0;
-    while (reader.has(offset, kUploadHeaderSize)) {
-        const auto length = static_cast<std::int32_t>(reader.le32(offset + kPacketTimeSize));
-        if (length < 0) break;
-        const std::size_t n = static_cast<std::size_t>(length);
-        if (!reader.has(offset + kUploadHeaderSize, n)) break;
-        const PacketTime time = decodePacketTime(reader.slice(offset, kPacketTimeSize));
-        onRecord(time, reader.slice(offset + kUploadHeaderSize, n));
-        ++count;
-        offset += kUploadHeaderSize + n;
+namespace {
+
+// The signed length field of a record whose header lies in bytes.
+std::int32_t recordLength(std::span<const std::uint8_t> bytes) {
+    return static_cast<std::int32_t>(ByteReader(bytes).le32(kPacketTimeSize));
+}
+
+}  // namespace
+
+bool UploadRecordReader::checkLength(std::int32_t length) {
+    if (length >= 0 && static_cast<std::uint32_t>(length) <= kMaxFrameLength) return true;
+    fault_ = length < 0 ? Fault::NegativeLength : Fault::TooLong;
+    faultLength_ = length;
+    pending_.clear();
+    return false;
+}
+
+UploadRecordReader::Fault UploadRecordReader::feed(std::span<const std::uint8_t> bytes, const UploadRecordSink& onRecord) {
+    const auto handOn = [&](std::span<const std::uint8_t> record) {
+        onRecord(decodePacketTime(record.first(kPacketTimeSize)), record.subspan(kUploadHeaderSize));
+        ++records_;
+    };
+    while (fault_ == Fault::None && !bytes.empty()) {
+        if (pending_.empty() && bytes.size() >= kUploadHeaderSize) {
+            // A record that lies whole in the piece goes on from the piece.
+            const std::int32_t length = recordLength(bytes);
+            if (!checkLength(length)) break;
+            const std::size_t size = kUploadHeaderSize + static_cast<std::size_t>(length);
+            if (bytes.size() >= size) {
+                handOn(bytes.first(size));
+                bytes = bytes.subspan(size);
+                continue;
+            }
+        }
+        // Otherwise it is assembled here: first its header, then its frame bytes.
+        if (pending_.capacity() == 0) pending_.reserve(kUploadHeaderSize + kMaxFrameLength);
+        if (pending_.size() < kUploadHeaderSize) {
+            const std::size_t take = std::min(bytes.size(), kUploadHeaderSize - pending_.size());
+            pending_.insert(pending_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
+            bytes = bytes.subspan(take);
+            if (pending_.size() < kUploadHeaderSize) break;
+            if (!checkLength(recordLength(pending_))) break;
+        }
+        const std::size_t size = kUploadHeaderSize + static_cast<std::size_t>(recordLength(pending_));
+        const std::size_t take = std::min(bytes.size(), size - pending_.size());
+        pending_.insert(pending_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
+        bytes = bytes.subspan(take);
+        if (pending_.size() == size) {
+            handOn(pending_);
+            pending_.clear();
+        }
     }
-    return count;
+    return fault_;
+}
+
+std::size_t splitUploadRecords(std::span<const std::uint8_t> stream, const UploadRecordSink& onRecord) {
+    UploadRecordReader reader;
+    reader.feed(stream, onRecord);
+    return reader.records();
 }
 
 LineBuffer::Result LineBuffer::feed(std::span<const std::uint8_t> bytes,

@@ -1,6 +1,7 @@
 #include "remote/remote_server.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include "app_state.h"
@@ -13,23 +14,15 @@ std::span<const std::uint8_t> asBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-bool looksLikeLogin(std::string_view text) {
-    if (text.size() < 4) return false;
-    const char upper[] = "BEGN";
-    for (int i = 0; i < 4; ++i) {
-        if ((text[i] & ~0x20) != upper[i]) return false;
-    }
-    return true;
-}
-
-// The Debug text of a received command. A login line (in whatever letter case) shows its user name
-// only: the password, which follows it, never reaches the Debug list.
+// The Debug text of a received command: its command word only, so that nothing a peer sends
+// behind it (a password in a damaged login line) reaches the Debug list. A login line also shows
+// the user name that follows the blank; the password behind it is never shown.
 std::string commandDebugText(std::string_view text) {
-    if (!looksLikeLogin(text)) return displayText(text);
-    const std::string_view rest = text.substr(std::min<std::size_t>(5, text.size()));
+    const std::string word = displayText(text.substr(0, std::min<std::size_t>(4, text.size())));
+    if (word != "BEGN" || text.size() < 5 || text[4] != ' ') return word;
+    const std::string_view rest = text.substr(5);
     const std::size_t blank = rest.find(' ');
-    const std::string word = displayText(text.substr(0, 4));
-    if (text.size() < 5 || text[4] != ' ' || blank == std::string_view::npos) return word;
+    if (blank == std::string_view::npos) return word;
     return word + " " + displayText(rest.substr(0, blank));
 }
 
@@ -43,17 +36,21 @@ void RemoteServer::sendText(std::string_view text) {
     if (current_) host_.send(*current_, asBytes(text));
 }
 
+std::int64_t RemoteServer::now() const {
+    if (clock) return clock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void RemoteServer::accepted(ConnectionId connection, std::string_view peerAddress) {
-    if (uploading_) {
-        waitingAccepts_.emplace_back(connection, std::string(peerAddress));
-        return;
-    }
     accept(connection, std::string(peerAddress));
 }
 
 void RemoteServer::accept(ConnectionId connection, const std::string& peer) {
     host_.debug("Incoming connection from " + peer);
-    if (busy_) {
+    // A logged-in client keeps its session, whatever it is doing: a newcomer is answered at once
+    // and never waits behind it, nor ends it.
+    if (busy_ || uploading_ || loggedIn_) {
         host_.send(connection, asBytes(kReplyBusy));
         host_.closeConnection(connection);
         return;
@@ -65,13 +62,18 @@ void RemoteServer::accept(ConnectionId connection, const std::string& peer) {
     peer_ = peer;
     line_.reset();
     loggedIn_ = false;
+    delayed_ = false;
+    refusalDue_ = false;
+    connectionFailures_ = 0;
+    held_.clear();
+    heldBytes_ = 0;
     sendText(kReplyReady);
 }
 
 void RemoteServer::received(ConnectionId connection, std::span<const std::uint8_t> bytes) {
     if (!current_ || connection != *current_ || bytes.empty()) return;
-    if (uploading_) {
-        heldInput_.insert(heldInput_.end(), bytes.begin(), bytes.end());
+    if (uploading_ || delayed_) {
+        holdBack(bytes);
         return;
     }
     feed(bytes);
@@ -79,26 +81,78 @@ void RemoteServer::received(ConnectionId connection, std::span<const std::uint8_
 
 void RemoteServer::feed(std::span<const std::uint8_t> bytes) {
     const ConnectionId connection = *current_;
+    std::optional<std::string> heldLine;
+    feeding_ = true;
     const LineBuffer::Result result = line_.feed(bytes, [&](std::string_view text) {
-        command(text);
-        // A command may have ended the connection or started an upload; the rest waits or goes.
-        if (!current_ || *current_ != connection) return false;
-        if (uploading_) return false;
-        return true;
+        if (!command(text)) {
+            heldLine.emplace(text);
+            return false;
+        }
+        // A command may have ended the connection, started an upload or a login delay; then the
+        // rest waits or goes.
+        return current_ && *current_ == connection && !uploading_ && !delayed_;
     });
-    if (current_ && *current_ == connection && uploading_ && result.consumed < bytes.size()) {
-        heldInput_.insert(heldInput_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(result.consumed), bytes.end());
-    }
-    if (result.overflow && current_ && *current_ == connection) {
+    feeding_ = false;
+    if (!current_ || *current_ != connection) return;
+    if (result.overflow) {
         host_.debug("Command line of " + std::to_string(LineBuffer::kRoom) +
                     " bytes without a line feed; connection closed");
         dropCurrent(true);
+        return;
+    }
+    std::deque<std::vector<std::uint8_t>> rest;
+    if (heldLine) rest.emplace_back(heldLine->begin(), heldLine->end());
+    if (result.consumed < bytes.size()) rest.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(result.consumed), bytes.end());
+    if (!rest.empty()) holdFront(std::move(rest));
+}
+
+void RemoteServer::holdBack(std::span<const std::uint8_t> bytes) {
+    held_.emplace_back(bytes.begin(), bytes.end());
+    heldBytes_ += bytes.size();
+    dropIfHeldTooMuch();
+}
+
+void RemoteServer::holdFront(std::deque<std::vector<std::uint8_t>> pieces) {
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        heldBytes_ += it->size();
+        held_.push_front(std::move(*it));
+    }
+    dropIfHeldTooMuch();
+}
+
+void RemoteServer::dropIfHeldTooMuch() {
+    if (heldBytes_ <= kHeldInputLimit) return;
+    host_.debug("More than " + std::to_string(kHeldInputLimit) +
+                " bytes received while the connection's input waited; connection closed");
+    dropCurrent(true);
+}
+
+void RemoteServer::resumeHeld() {
+    // Inside the handling of a line the loop of that handling goes on with what is held.
+    if (feeding_) return;
+    while (current_ && !uploading_ && !delayed_ && !held_.empty()) {
+        std::vector<std::uint8_t> piece = std::move(held_.front());
+        held_.pop_front();
+        heldBytes_ -= piece.size();
+        feed(piece);
     }
 }
 
-void RemoteServer::command(std::string_view text) {
-    host_.debug(commandDebugText(text));
+bool RemoteServer::command(std::string_view text) {
     const std::string_view word = text.substr(0, 4);
+    if (word == "BEGN" && !settings.password.empty()) {
+        // A line from an address that has just failed waits for the end of that address's delay
+        // before it is even checked, whichever connection it comes on.
+        if (const PeerFailures* failures = peerFailures(false)) {
+            const std::int64_t wait = failures->blockedUntil - now();
+            if (wait > 0) {
+                delayed_ = true;
+                host_.armLoginDelay(*current_, static_cast<std::uint32_t>(wait));
+                return false;
+            }
+        }
+    }
+    host_.debug(commandDebugText(text));
     if (word == "BEGN") {
         begin(text);
     } else if (word == "STOP") {
@@ -106,6 +160,7 @@ void RemoteServer::command(std::string_view text) {
     } else if (word == "RETR") {
         if (loggedIn_ && !busy_) startUpload();
     }
+    return true;
 }
 
 void RemoteServer::begin(std::string_view text) {
@@ -120,8 +175,7 @@ void RemoteServer::begin(std::string_view text) {
     const std::string expected = settings.user + " " + settings.password + "\n";
     const std::string_view given = text.substr(std::min<std::size_t>(5, text.size()));
     if (!constantTimeEqual(expected, given)) {
-        host_.debug("Incorrect login");
-        sendText(kReplyIncorrectLogin);
+        loginFailed();
         return;
     }
     // Only one capture runs at a time.
@@ -131,6 +185,56 @@ void RemoteServer::begin(std::string_view text) {
         return;
     }
     activate();
+}
+
+RemoteServer::PeerFailures* RemoteServer::peerFailures(bool create) {
+    const std::int64_t t = now();
+    for (auto it = peerFailures_.begin(); it != peerFailures_.end();) {
+        if (t - it->second.last > kForgetFailuresMs && it->second.blockedUntil <= t)
+            it = peerFailures_.erase(it);
+        else
+            ++it;
+    }
+    if (const auto it = peerFailures_.find(peer_); it != peerFailures_.end()) return &it->second;
+    if (!create) return nullptr;
+    if (peerFailures_.size() >= kRememberedPeers) {
+        peerFailures_.erase(std::min_element(peerFailures_.begin(), peerFailures_.end(), [](const auto& a, const auto& b) {
+            return a.second.last < b.second.last;
+        }));
+    }
+    return &peerFailures_[peer_];
+}
+
+void RemoteServer::loginFailed() {
+    host_.debug("Incorrect login");
+    ++connectionFailures_;
+    PeerFailures& failures = *peerFailures(true);
+    ++failures.count;
+    failures.last = now();
+    // The answer waits: twice as long for each failure of this connection or of its address.
+    const int n = std::max(connectionFailures_, failures.count);
+    std::uint32_t ms = kFirstLoginDelayMs;
+    for (int i = 1; i < n && ms < kLongestLoginDelayMs; ++i) ms *= 2;
+    ms = std::min(ms, kLongestLoginDelayMs);
+    failures.blockedUntil = failures.last + ms;
+    delayed_ = true;
+    refusalDue_ = true;
+    host_.armLoginDelay(*current_, ms);
+}
+
+void RemoteServer::loginDelayPassed(ConnectionId connection) {
+    if (!delayed_ || !current_ || *current_ != connection) return;
+    delayed_ = false;
+    if (refusalDue_) {
+        refusalDue_ = false;
+        sendText(kReplyIncorrectLogin);
+        if (connectionFailures_ >= kLoginFailuresPerConnection) {
+            host_.debug("Too many failed logins from " + peer_ + "; connection closed");
+            dropCurrent(true);
+            return;
+        }
+    }
+    resumeHeld();
 }
 
 void RemoteServer::activate() {
@@ -198,18 +302,8 @@ void RemoteServer::finishUpload() {
     uploading_ = false;
     busy_ = false;
     host_.debug(std::to_string(uploaded_) + " packets uploaded");
-    // What waited behind the upload is handled now, in the order it came.
-    if (!heldInput_.empty() && current_) {
-        std::vector<std::uint8_t> held;
-        held.swap(heldInput_);
-        feed(held);
-    }
-    heldInput_.clear();
-    while (!uploading_ && !waitingAccepts_.empty()) {
-        auto [connection, peer] = std::move(waitingAccepts_.front());
-        waitingAccepts_.pop_front();
-        accept(connection, peer);
-    }
+    // What the client sent meanwhile is handled now, in the order it came.
+    resumeHeld();
 }
 
 void RemoteServer::dropCurrent(bool closeIt) {
@@ -221,28 +315,21 @@ void RemoteServer::dropCurrent(bool closeIt) {
                     std::to_string(left) + " not sent were released");
         uploading_ = false;
         busy_ = false;
-        heldInput_.clear();
     }
     state_.capture.stopFlag.store(1);
     if (closeIt) host_.closeConnection(*current_);
     current_.reset();
     loggedIn_ = false;
+    delayed_ = false;
+    refusalDue_ = false;
+    connectionFailures_ = 0;
+    held_.clear();
+    heldBytes_ = 0;
     line_.reset();
     host_.debug("Connection closed");
-    while (!uploading_ && !waitingAccepts_.empty()) {
-        auto [connection, peer] = std::move(waitingAccepts_.front());
-        waitingAccepts_.pop_front();
-        accept(connection, peer);
-    }
 }
 
 void RemoteServer::connectionClosed(ConnectionId connection) {
-    for (auto it = waitingAccepts_.begin(); it != waitingAccepts_.end(); ++it) {
-        if (it->first == connection) {
-            waitingAccepts_.erase(it);
-            return;
-        }
-    }
     if (!current_ || connection != *current_) return;
     dropCurrent(true);
 }
@@ -255,9 +342,10 @@ void RemoteServer::shutDown() {
         cs.chain.clear();
         uploading_ = false;
     }
-    heldInput_.clear();
-    for (const auto& waiting : waitingAccepts_) host_.closeConnection(waiting.first);
-    waitingAccepts_.clear();
+    held_.clear();
+    heldBytes_ = 0;
+    delayed_ = false;
+    refusalDue_ = false;
     if (current_) host_.closeConnection(*current_);
     current_.reset();
     loggedIn_ = false;

@@ -5,17 +5,25 @@
 // transport (sockets, timers, threads) belongs to the front end.
 //
 // One client is served at a time: the current connection. A newer connection that is accepted
-// while the server is not busy replaces it (the older one is closed); while a capture runs a new
-// connection is refused with "- Server is Busy\n" and closed. Events of a connection that is not
-// the current one never touch the current one.
+// while the current one has not logged in replaces it (the older one is closed). While a client is
+// logged in, or a capture or an upload runs, a new connection is answered "- Server is Busy\n" at
+// once and closed, so a stranger never ends a logged-in session. Events of a connection that is
+// not the current one never touch the current one.
 //
 // The upload after RETR is sent in pieces: the front end calls uploadMore() whenever its socket
-// has taken what was sent, so memory stays bounded and the front end stays responsive. While an
-// upload runs, newly accepted connections and further bytes from the client wait until it ends,
-// as they would behind an upload that ran to its end in one go.
+// has taken what was sent, so memory stays bounded and the front end stays responsive. Bytes that
+// the client sends meanwhile are held (at most one command line's worth) and handled when the
+// upload ends; a front end that can should not even read them while holdsInput() says so.
+//
+// Wrong logins are slowed down: each one is answered only after a delay that doubles with every
+// failure of the connection and of its peer address, lines of that address wait out the delay
+// before they are checked, and a connection is closed after a few failures. A right login that
+// follows no failure is answered at once.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,6 +52,9 @@ public:
     // A one-shot timer that calls RemoteServer::timerFired(), replacing any armed earlier.
     virtual void armTimer(std::uint32_t milliseconds) = 0;
     virtual void cancelTimer() = 0;
+    // A one-shot timer that calls RemoteServer::loginDelayPassed(connection), replacing any armed
+    // earlier for a login delay.
+    virtual void armLoginDelay(ConnectionId connection, std::uint32_t milliseconds) = 0;
 };
 
 // What the protocol reads at the moment of use: the window's boxes, or the CLI's options.
@@ -59,10 +70,21 @@ class RemoteServer {
 public:
     // How many bytes of upload records one uploadMore() call sends at most (about).
     static constexpr std::size_t kUploadPiece = 256 * 1024;
+    // Most bytes held from the client while its input waits (one command line).
+    static constexpr std::size_t kHeldInputLimit = LineBuffer::kRoom;
+    // Login throttling: the first delay, the longest, the failures after which a connection is
+    // closed, and how long and for how many addresses failures are remembered.
+    static constexpr std::uint32_t kFirstLoginDelayMs = 250;
+    static constexpr std::uint32_t kLongestLoginDelayMs = 8000;
+    static constexpr int kLoginFailuresPerConnection = 3;
+    static constexpr std::int64_t kForgetFailuresMs = 10 * 60 * 1000;
+    static constexpr std::size_t kRememberedPeers = 256;
 
     RemoteServer(AppState& state, RemoteServerHost& host);
 
     RemoteServerSettings settings;
+    // Monotonic milliseconds for the login delays; a steady clock unless a test sets its own.
+    std::function<std::int64_t()> clock;
 
     // The listening socket is ready (or could not be bound).
     void listening(bool bound);
@@ -71,6 +93,8 @@ public:
     // The peer closed the connection, or it failed.
     void connectionClosed(ConnectionId connection);
     void timerFired();
+    // The login delay armed for the connection has passed.
+    void loginDelayPassed(ConnectionId connection);
     // The end-of-capture notice: the capture has ended and its frames are all in the chain.
     void captureEnded();
     // Sends the next records of a running upload (about maxBytes of them); ends the upload when the
@@ -83,12 +107,33 @@ public:
     bool uploading() const { return uploading_; }
     bool loggedIn() const { return loggedIn_; }
     std::optional<ConnectionId> current() const { return current_; }
+    // True while the connection's input waits (an upload runs, or a login delay): the front end
+    // may leave its bytes unread until then.
+    bool holdsInput(ConnectionId connection) const {
+        return current_ && *current_ == connection && (uploading_ || delayed_);
+    }
 
 private:
+    struct PeerFailures {
+        int count = 0;
+        std::int64_t last = 0;
+        std::int64_t blockedUntil = 0;
+    };
+
     void accept(ConnectionId connection, const std::string& peer);
     void feed(std::span<const std::uint8_t> bytes);
-    void command(std::string_view text);
+    // Handles one line; false when the line was held back to be handled later.
+    bool command(std::string_view text);
     void begin(std::string_view text);
+    void loginFailed();
+    PeerFailures* peerFailures(bool create);
+    // Keeps bytes of the current connection for later: behind what is held, or in front of it
+    // (what a line being handled held back). Closes the connection past kHeldInputLimit.
+    void holdBack(std::span<const std::uint8_t> bytes);
+    void holdFront(std::deque<std::vector<std::uint8_t>> pieces);
+    void dropIfHeldTooMuch();
+    void resumeHeld();
+    std::int64_t now() const;
     void activate();
     void startUpload();
     void finishUpload();
@@ -104,9 +149,17 @@ private:
     bool loggedIn_ = false;
     bool uploading_ = false;
     std::uint32_t uploaded_ = 0;
-    // Held while an upload runs: connections accepted meanwhile, and bytes from the client.
-    std::deque<std::pair<ConnectionId, std::string>> waitingAccepts_;
-    std::vector<std::uint8_t> heldInput_;
+    // A login delay is armed for the current connection: its input waits, and when refusalDue_,
+    // the "- Incorrect login" answer goes out when it passes.
+    bool delayed_ = false;
+    bool refusalDue_ = false;
+    int connectionFailures_ = 0;
+    // Pieces received from the current connection that wait for the end of an upload or of a
+    // login delay, kept as they came so that they are later handled as if they came then.
+    std::deque<std::vector<std::uint8_t>> held_;
+    std::size_t heldBytes_ = 0;
+    bool feeding_ = false;
+    std::map<std::string, PeerFailures> peerFailures_;
 };
 
 }  // namespace corvane
