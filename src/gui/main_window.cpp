@@ -123,6 +123,10 @@ const char* const kToolbarImages[8] = {"start", "stop", "decode", "adapters", "c
 const char* const kBoxLabels[MainWindow::kStatisticsBoxes] = {"Throughput:", "Peak Throughput", "Packet Count:",
                                                               "Bytes:", "Time Elapsed:"};
 
+double defaultWidthScale(const QWidget& list) {
+    return std::max(1.0, (list.fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:000")) + 10) / 70.0);
+}
+
 QString plainText(const char* menuText) { return QString::fromLatin1(menuText).remove(QLatin1Char('&')); }
 
 }  // namespace
@@ -391,8 +395,11 @@ QString MainWindow::statisticsText(StatisticsBox box) const { return boxes_[box]
 // --- lists -------------------------------------------------------------------------------------
 
 void MainWindow::applyColumnWidths() {
-    const auto apply = [this](QTableView* view, std::span<const IntKey> keys) {
-        const std::vector<int> widths = readColumnWidths(ctx_.settings, keys);
+    // The default widths were made for a small dialog font, in which a timestamp fills the
+    // 70-pixel Timestamp column; a wider font widens the defaults alike, so no row is cut.
+    const double scale = defaultWidthScale(*packetView_);
+    const auto apply = [this, scale](QTableView* view, std::span<const IntKey> keys) {
+        const std::vector<int> widths = readColumnWidths(ctx_.settings, keys, scale);
         for (std::size_t c = 0; c < widths.size(); ++c) view->setColumnWidth(static_cast<int>(c), widths[c]);
     };
     apply(packetView_, kKeyAlertColumns);

@@ -35,6 +35,10 @@ TEST(ColumnWidths, StoredWidthsAreLimitedTo30Through300) {
     writeInt(store, kKeyAlertColumns[5], 400);
     EXPECT_EQ(readColumnWidths(store, kKeyAlertColumns), (std::vector<int>{70, 100, 100, 30, 65, 300, 145}));
 
+    // A wider font widens the defaults of missing keys only, still within the limits.
+    EXPECT_EQ(readColumnWidths(store, kKeyAlertColumns, 1.25), (std::vector<int>{88, 125, 125, 30, 81, 300, 181}));
+    EXPECT_EQ(readColumnWidths(store, kKeyArpColumns, 2.0), (std::vector<int>{120, 300, 300}));
+
     // Exactly the keys of the list are written.
     SettingsStore out;
     writeColumnWidths(out, kKeyArpColumns, std::vector<int>{61, 162, 163});

@@ -139,9 +139,11 @@ TEST_F(MainWindowTest, ColumnWidthsAreLimitedAtStartAndSavedAtExit) {
     MainWindow& w = window();
     EXPECT_EQ(w.packetView()->columnWidth(3), 30);
     EXPECT_EQ(w.packetView()->columnWidth(5), 300);
-    EXPECT_EQ(w.packetView()->columnWidth(0), 70);
+    // Missing keys get their defaults, widened for a font wider than the defaults were made for.
+    const double scale = std::max(1.0, (w.packetView()->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:000")) + 10) / 70.0);
+    EXPECT_EQ(w.packetView()->columnWidth(0), static_cast<int>(70 * scale + 0.5));
     EXPECT_EQ(w.arpView()->columnWidth(0), 300);
-    EXPECT_EQ(w.counterView()->columnWidth(2), 80);
+    EXPECT_EQ(w.counterView()->columnWidth(2), static_cast<int>(80 * scale + 0.5));
 
     w.packetView()->setColumnWidth(1, 123);
     w.exitProgram();
@@ -149,7 +151,7 @@ TEST_F(MainWindowTest, ColumnWidthsAreLimitedAtStartAndSavedAtExit) {
     const SettingsStore saved = loadSettings(ctx.settingsPath);
     EXPECT_EQ(readInt(saved, kKeyAlertColumns[1]), 123);
     EXPECT_EQ(readInt(saved, kKeyAlertColumns[3]), 30);
-    EXPECT_EQ(readInt(saved, kKeyArpColumns[2]), 160);
+    EXPECT_EQ(readInt(saved, kKeyArpColumns[2]), w.arpView()->columnWidth(2));
     EXPECT_EQ(readText(saved, kKeyAdapter), "lo");
 }
 

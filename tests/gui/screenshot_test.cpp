@@ -1,7 +1,14 @@
 // Saves pictures of the main window under /tmp for a person to look at (not compared).
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QPixmap>
 
+#include "gui/command_ids.h"
+#include "gui/models/packet_list_model.h"
 #include "gui_fixture.h"
 
 namespace corvane::gui::test {
@@ -16,6 +23,36 @@ TEST_F(ScreenshotTest, MainWindowAtRest) {
     QCoreApplication::processEvents();
     const QString path = QDir::temp().filePath(QStringLiteral("corvane-main-window.png"));
     EXPECT_TRUE(w.grab().save(path));
+}
+
+TEST_F(ScreenshotTest, LiveMainWindowDuringACapture) {
+    if (!isRoot()) GTEST_SKIP() << "capturing needs root";
+    MainWindow& w = window("lo");
+    w.resize(900, 560);
+    w.show();
+    ASSERT_TRUE(w.startCapture());
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(53);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // A few seconds of rising traffic, so the graph has bars to show.
+    for (int second = 0; second < 4; ++second) {
+        for (int i = 0; i < 40 * (second + 1); ++i) {
+            char payload[200] = {};
+            ::sendto(fd, payload, 64 + (i % 5) * 30, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+            QTest::qWait(1000 / (40 * (second + 1)));
+        }
+    }
+    ::close(fd);
+    QCoreApplication::processEvents();
+    const QString path = QDir::temp().filePath(QStringLiteral("corvane-main-window-capture.png"));
+    EXPECT_TRUE(w.grab().save(path));
+    w.setCurrentTab(MainWindow::CountersTab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(QDir::temp().filePath(QStringLiteral("corvane-main-window-counters.png"))));
+    w.stopCapture();
+    w.waitForCaptureEnd();
 }
 
 }  // namespace

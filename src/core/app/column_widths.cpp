@@ -9,10 +9,16 @@ int clampColumnWidth(std::int32_t stored) {
     return static_cast<int>(limit(kColumnWidthMin, static_cast<std::uint32_t>(stored), kColumnWidthMax));
 }
 
-std::vector<int> readColumnWidths(const SettingsStore& store, std::span<const IntKey> keys) {
+std::vector<int> readColumnWidths(const SettingsStore& store, std::span<const IntKey> keys, double defaultScale) {
     std::vector<int> widths;
     widths.reserve(keys.size());
-    for (const IntKey& key : keys) widths.push_back(clampColumnWidth(readInt(store, key)));
+    const double scale = defaultScale >= 1.0 && defaultScale <= 4.0 ? defaultScale : 1.0;
+    for (const IntKey& key : keys) {
+        const std::int32_t stored = hasKey(store, key.section, key.key)
+                                        ? readInt(store, key)
+                                        : static_cast<std::int32_t>(key.defaultValue * scale + 0.5);
+        widths.push_back(clampColumnWidth(stored));
+    }
     return widths;
 }
 

@@ -17,7 +17,9 @@ inline constexpr std::uint32_t kColumnWidthMax = 300;
 
 // A stored width limited to 30..300; the value is taken as unsigned, so a negative one is wide.
 int clampColumnWidth(std::int32_t stored);
-std::vector<int> readColumnWidths(const SettingsStore& store, std::span<const IntKey> keys);
+// defaultScale widens the defaults of missing keys for a font wider than the one they were made
+// for (a stored width is the user's own and is only limited).
+std::vector<int> readColumnWidths(const SettingsStore& store, std::span<const IntKey> keys, double defaultScale = 1.0);
 // One key per width, in order ("%d").
 void writeColumnWidths(SettingsStore& store, std::span<const IntKey> keys, std::span<const int> widths);
 
