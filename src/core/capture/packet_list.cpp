@@ -60,7 +60,7 @@ void* PacketList::allocate(std::size_t n, std::size_t align) {
 }
 
 void PacketList::holdBytes(std::shared_ptr<const void> owner, std::span<const std::uint8_t> bytes) {
-    std::lock_guard lock(appendMutex_);
+    std::lock_guard lock(appendLock_);
     held_.push_back({std::move(owner), bytes.data(), bytes.data() + bytes.size()});
 }
 
@@ -72,7 +72,7 @@ std::int64_t PacketList::append(const PacketTime& time, std::span<const std::uin
         lengths[c] = static_cast<std::uint16_t>(texts[c].size() < 0xFFFF ? texts[c].size() : 0xFFFF);
         textBytes += lengths[c];
     }
-    std::lock_guard lock(appendMutex_);
+    std::lock_guard lock(appendLock_);
     const std::size_t index = count_.load(std::memory_order_relaxed);
     if (index >= kMaxRows) return -1;
     const std::size_t chunk = index / kIndexChunk;
@@ -161,7 +161,7 @@ std::string_view PacketList::line(std::size_t i) const {
 
 void PacketList::clear() {
     std::unique_lock lease(leaseMutex_);
-    std::lock_guard lock(appendMutex_);
+    std::lock_guard lock(appendLock_);
     count_.store(0, std::memory_order_release);
     for (std::size_t i = 0; i < kMaxChunks; ++i) {
         delete[] chunks_[i].exchange(nullptr, std::memory_order_acq_rel);

@@ -24,6 +24,7 @@
 
 #include "capture/address_names.h"
 #include "capture/packet_time.h"
+#include "util/spin_lock.h"
 
 namespace corvane {
 
@@ -99,7 +100,7 @@ private:
     void* allocate(std::size_t n, std::size_t align);
 
     mutable std::shared_mutex leaseMutex_;
-    std::mutex appendMutex_;
+    SpinLock appendLock_;
     std::atomic<std::size_t> count_{0};
     std::unique_ptr<std::atomic<const RowHeader**>[]> chunks_;
     struct Block {
