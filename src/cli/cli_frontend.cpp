@@ -16,12 +16,13 @@ void printLine(std::string_view text) {
 }  // namespace
 
 void CliFrontEnd::status(int part, std::string_view text) {
-    std::lock_guard lock(mutex_);
     if (!verbose && part >= 0 && part < 3 && perFrameText(part, text)) {
+        std::lock_guard lock(figuresLock_);
         latestFigures_[part].assign(text);
         pending_[part] = true;
         return;
     }
+    std::lock_guard lock(mutex_);
     printLine(text);
 }
 
@@ -35,8 +36,14 @@ void CliFrontEnd::message(std::string_view caption, std::string_view text, Messa
 void CliFrontEnd::flush() {
     std::lock_guard lock(mutex_);
     for (int part = 0; part < 3; ++part) {
-        if (pending_[part]) printLine(latestFigures_[part]);
-        pending_[part] = false;
+        std::string figures;
+        {
+            std::lock_guard figuresLock(figuresLock_);
+            if (!pending_[part]) continue;
+            figures = latestFigures_[part];
+            pending_[part] = false;
+        }
+        printLine(figures);
     }
 }
 

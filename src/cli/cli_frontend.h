@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend.h"
+#include "util/spin_lock.h"
 
 namespace corvane::cli {
 
@@ -19,7 +20,8 @@ public:
     bool verbose = false;
 
 private:
-    std::mutex mutex_;
+    std::mutex mutex_;          // one line at a time on stderr
+    SpinLock figuresLock_;      // the per-frame figures, kept on every frame
     std::string latestFigures_[3];
     bool pending_[3] = {};
 };
