@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -56,6 +59,40 @@ TEST_F(SettingsFile, MissingFileGivesEveryDefaultAndFirstSaveCreatesIt) {
     EXPECT_EQ(fileText(), "[Packet Capture]\r\nArpColumn0=61\r\n");
     // Only the file is left in the directory: the temporary file was renamed over it.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+TEST_F(SettingsFile, WhatIsNoRegularFileOrTooLargeKeepsTheDefaults) {
+    const std::string big = "[Packet Capture]\r\nArpColumn0=61\r\n;" + std::string(kSettingsFileMax, 'x') + "\r\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }},
+        {"a directory", [&] { fs::create_directory(path); }},
+        {"larger than the bound", [&] { writeFile(big); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path);
+        c.make();
+        const SettingsStore store = loadSettings(path);
+        EXPECT_TRUE(store.sections.empty());
+        EXPECT_EQ(readInt(store, kKeyArpColumns[0]), readInt(SettingsStore{}, kKeyArpColumns[0]));
+    }
+    // Saving never puts a file in place of a device or a pipe the name leads to.
+    fs::remove_all(path);
+    const std::string pipe = (dir / "pipe").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(pipe, path);
+    SettingsStore store;
+    ASSERT_TRUE(writeInt(store, kKeyArpColumns[0], 61));
+    EXPECT_FALSE(saveSettings(store, path));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    // A file just under the bound is read.
+    fs::remove_all(path);
+    writeFile(big.substr(0, kSettingsFileMax - 2) + "\r\n");
+    EXPECT_EQ(readInt(loadSettings(path), kKeyArpColumns[0]), 61);
 }
 
 TEST_F(SettingsFile, UnknownSectionsKeysAndCommentsSurviveARoundTrip) {

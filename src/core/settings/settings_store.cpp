@@ -181,12 +181,19 @@ std::string settingsText(const SettingsStore& store) {
 }
 
 SettingsStore loadSettings(const std::string& path) {
+    // Only a regular file is read (a link to /dev/zero would never end), and only up to a bound far
+    // above any real settings file; anything else leaves every key at its default.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text(kSettingsFileMax + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) return {};
-    return parseSettings(text.str());
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got > kSettingsFileMax) return {};
+    text.resize(got);
+    return parseSettings(text);
 }
 
 bool saveSettings(const SettingsStore& store, const std::string& path) {
@@ -197,6 +204,9 @@ bool saveSettings(const SettingsStore& store, const std::string& path) {
         fs::path resolved = fs::weakly_canonical(target, ec);
         if (!ec) target = resolved;
     }
+    // Never put a file in place of a device, a directory or the like that the name leads to.
+    const fs::file_status existing = fs::status(target, ec);
+    if (!ec && fs::exists(existing) && !fs::is_regular_file(existing)) return false;
     std::random_device rd;
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".tmp-%08x", static_cast<unsigned>(rd()));

@@ -66,12 +66,16 @@ SettingsStore parseSettings(std::string_view text);
 // The file text of a store: one line per entry, each ended with "\r\n".
 std::string settingsText(const SettingsStore& store);
 
-// Loads the file at path. A missing or unreadable file gives an empty store, in which every key
-// is missing and every read yields its default.
+// The largest settings file read (1 MiB).
+inline constexpr std::size_t kSettingsFileMax = 1 << 20;
+// Loads the file at path. A missing or unreadable file, one that is not a regular file, or one
+// larger than kSettingsFileMax gives an empty store, in which every key is missing and every read
+// yields its default.
 SettingsStore loadSettings(const std::string& path);
 // Writes the store to a temporary file in the same directory and renames it over path, so a crash
 // never leaves half a file. A symbolic link at path is followed and its target replaced. The
-// directory must exist. False when the file could not be written (the old file is then intact).
+// directory must exist. False when the file could not be written (the old file is then intact)
+// or path leads to something other than a regular file.
 bool saveSettings(const SettingsStore& store, const std::string& path);
 
 // The value, cut to at most limit bytes (never inside a UTF-8 sequence); defaultValue, cut the
