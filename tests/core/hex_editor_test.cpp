@@ -1,6 +1,7 @@
 // The hex editor's line store and its caret, typing and scrolling model.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,62 @@ TEST(HexFrameSize, LeadingDigitsHeldToTheLimit) {
         const HexFrameSize size = hexFrameSizeOf(c.text);
         EXPECT_EQ(size.size, c.size) << c.text;
         EXPECT_EQ(size.limited, c.limited) << c.text;
+    }
+}
+
+// Long random runs of keys, digits, scroll requests and resizes over frames of every shape: the
+// caret never leaves the frame once on it, every line keeps its layout, and the parsed bytes are
+// always those a plain byte array gets from the same digits.
+TEST(HexEditorModel, RandomSessionsKeepTheFrameAndTheCaretSound) {
+    std::mt19937 random(20261231);
+    const HexKey keys[] = {HexKey::PageUp, HexKey::Home, HexKey::Left, HexKey::Up, HexKey::Right, HexKey::Down, HexKey::Other};
+    const HexScroll scrolls[] = {HexScroll::LineUp, HexScroll::LineDown, HexScroll::PageUp, HexScroll::PageDown,
+                                 HexScroll::Thumb, HexScroll::Top, HexScroll::Bottom, HexScroll::Other};
+    for (std::size_t n : {1u, 15u, 16u, 17u, 20u, 64u, 255u, 1514u}) {
+        SCOPED_TRACE(n);
+        std::vector<std::uint8_t> shadow(n);
+        for (auto& b : shadow) b = static_cast<std::uint8_t>(random());
+        HexEditor editor;
+        setHexEditorLines(editor, hexLinesFromBytes(shadow));
+        resizeHexEditor(editor, 1 + random() % 12);
+        for (int step = 0; step < 20000; ++step) {
+            const unsigned what = random() % 10;
+            const bool wasOnByte = hexCaretOnByte(editor.caret, n, editor.firstLine);
+            if (what < 4) {
+                pressHexKey(editor, keys[random() % 7]);
+            } else if (what < 8) {
+                const char c = "0123456789abcdefAFgz "[random() % 21];
+                const bool onByte = hexCaretOnByte(editor.caret, n, editor.firstLine);
+                const std::size_t line = editor.firstLine + editor.caret.line;
+                const int column = editor.caret.column;
+                const auto edit = typeHexChar(editor, c);
+                const bool digit = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                ASSERT_EQ(edit.has_value(), digit && onByte);
+                if (edit) {
+                    const std::size_t i = line * 16 + static_cast<std::size_t>(column / 3 - 2);
+                    const int value = c <= '9' ? c - '0' : c - 'a' + 10;
+                    const bool high = (column - 6) % 3 == 0;
+                    shadow[i] = static_cast<std::uint8_t>(high ? (shadow[i] & 0x0F) | value << 4 : (shadow[i] & 0xF0) | value);
+                    ASSERT_EQ(edit->shown, hexDisplayChar(shadow[i]));
+                }
+            } else if (what == 8) {
+                scrollHexEditor(editor, scrolls[random() % 8], random() % (n / 16 + 8));
+            } else {
+                resizeHexEditor(editor, random() % 14);
+            }
+            ASSERT_LE(editor.firstLine, hexScrollMax(editor.lines.lines.size(), editor.linesThatFit));
+            const bool onByte = hexCaretOnByte(editor.caret, n, editor.firstLine);
+            // Keys, digits and resizes keep a caret on the frame; a scroll puts it on the first
+            // digit of the first visible line, which is on the frame unless that line is past it.
+            if (what != 8) {
+                ASSERT_TRUE(!wasOnByte || onByte) << step;
+            } else if (editor.firstLine < editor.lines.lines.size()) {
+                ASSERT_TRUE(onByte || !(editor.caret == HexCaret{})) << step;
+            }
+        }
+        ASSERT_EQ(parseHexLines(editor.lines), shadow);
+        const HexLines fresh = hexLinesFromBytes(shadow);
+        ASSERT_EQ(fresh.lines, editor.lines.lines);  // digits, characters, offsets and blanks all in place
     }
 }
 
