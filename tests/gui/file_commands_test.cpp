@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -38,8 +39,10 @@ void chooseFileAs(const std::string& path, int filter = 0) {
         const QString picked = d.nameFilters()[filter];
         d.selectNameFilter(picked);
         Q_EMIT d.filterSelected(picked);  // as the user's pick announces it
-        d.selectFile(QString::fromStdString(path));  // as a click on it, or typing its name, does
-        static_cast<QDialog&>(d).accept();           // as the Save or Open button does
+        // As typing the name does, whether or not the name box has the focus.
+        d.selectFile(QString::fromStdString(path));
+        d.findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(QString::fromStdString(path)).fileName());
+        static_cast<QDialog&>(d).accept();  // as the Save or Open button does
     });
 }
 
@@ -95,7 +98,7 @@ TEST_F(FileCommandsTest, ImportsASessionFileAndAPcapngFile) {
     std::ofstream(pcapng, std::ios::binary) << ng;
     chooseFileAs(pcapng, 1);  // "pcap Files"
     w.commandAction(cmd::ImportData)->trigger();
-    ASSERT_TRUE(waitFor([&] { return !w.jobsRunning() && state.packets.size() == listed + 2; }));
+    ASSERT_TRUE(waitFor([&] { return !w.jobsRunning() && state.packets.size() == listed + 2; })) << state.packets.size() << " " << w.statusText(0).toStdString();
     ASSERT_TRUE(waitFor([&] { return w.statusText(0) == "Data imported."; }));
     const std::string frame = std::string(12, '\x11') + "\x08\x06" + std::string(46, '\0');
     const PacketRecord last = state.packets.record(listed + 1);
