@@ -1,6 +1,7 @@
 #include "platform/leased_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -86,6 +87,12 @@ private:
 };
 
 void watchLoop(int wakeRead) {
+    // The lease-break signal goes to some thread that does not block it; this one never does, so
+    // the signal gets through even where every other thread blocks it.
+    sigset_t lease;
+    sigemptyset(&lease);
+    sigaddset(&lease, SIGIO);
+    pthread_sigmask(SIG_UNBLOCK, &lease, nullptr);
     char bytes[64];
     for (;;) {
         const ssize_t n = read(wakeRead, bytes, sizeof bytes);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -65,6 +67,12 @@ std::string frameOf(const AppState& state, std::size_t i) {
 }
 
 TEST(LeasedFile, RowsKeepTheirBytesWhenTheFileChangesUnderThem) {
+    // The importing thread (and the writer it starts) block the lease-break signal: the mapping's
+    // own watcher must take it.
+    sigset_t lease, old;
+    sigemptyset(&lease);
+    sigaddset(&lease, SIGIO);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &lease, &old), 0);
     Scratch dir;
     const std::string original = sessionFile(3000);
     struct Case {
@@ -113,6 +121,7 @@ TEST(LeasedFile, RowsKeepTheirBytesWhenTheFileChangesUnderThem) {
             EXPECT_EQ(frameOf(state, i).substr(20), std::string(80, static_cast<char>(i))) << i;
         state.packets.clear();
     }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 TEST(LeasedFile, FilesThatCannotBeHeldUnchangedAreNotMapped) {
