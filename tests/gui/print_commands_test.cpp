@@ -1,6 +1,7 @@
 // The main window's print commands: "&Print..." and the toolbar's Print start the text print of
 // the packet list, "Print Preview" opens a preview of the selected tab.
 #include <QAction>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QTextBrowser>
@@ -11,6 +12,7 @@
 #include "gui/models/packet_list_model.h"
 #include "gui/print_jobs.h"
 #include "gui/print_preview_window.h"
+#include "gui/print_status_window.h"
 #include "gui_fixture.h"
 #include "print_test_support.h"
 
@@ -66,6 +68,12 @@ TEST_F(PrintCommands, BothPrintCommandsPrintThePacketListAsShown) {
         EXPECT_EQ(asked, std::vector<bool>{c.ask});
         EXPECT_EQ(owners.back(), &w);
         EXPECT_FALSE(w.isEnabled());
+        // The status window belongs to the main window and stays usable while the main window is not.
+        QList<PrintStatusWindow*> status;
+        for (PrintStatusWindow* s : w.findChildren<PrintStatusWindow*>())
+            if (s->isVisible()) status.push_back(s);
+        ASSERT_EQ(status.size(), 1);
+        EXPECT_TRUE(status[0]->cancelButton()->isEnabled());
         ASSERT_TRUE(waitFor([&] { return runningPrintJobs() == 0; }, 20000));
         EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(pdfPages(pdf.toStdString()), 2);
