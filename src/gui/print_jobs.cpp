@@ -1,17 +1,17 @@
 #include "gui/print_jobs.h"
 
 #include <QCoreApplication>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QPageLayout>
-#include <QPageSize>
+#include <QThread>
 #include <QWidget>
 #include <chrono>
 #include <condition_variable>
 #include <list>
 #include <mutex>
-#include <QThread>
 #include <thread>
 
 #include "gui/message_box.h"
@@ -75,7 +75,6 @@ struct Registry {
     }
 };
 Registry registry;
-std::mutex& registryMutex = registry.mutex;
 
 void postStatus(const std::shared_ptr<RunningJob>& job, const std::string& text) {
     std::lock_guard lock(job->statusMutex);
@@ -139,7 +138,7 @@ qtprint::DeviceHooks hooksFor(QPrinter& printer) {
 void reapFinishedJobs() {
     std::list<std::shared_ptr<RunningJob>> done;
     {
-        std::lock_guard lock(registryMutex);
+        std::lock_guard lock(registry.mutex);
         for (auto it = registry.jobs.begin(); it != registry.jobs.end();) {
             if ((*it)->state->finished) {
                 done.push_back(*it);
@@ -192,7 +191,7 @@ std::shared_ptr<PrintJobState> launch(QWidget* owner, std::unique_ptr<QPrinter> 
         onGuiThread([job] { finishOnGui(job); });
     }));
     {
-        std::lock_guard lock(registryMutex);
+        std::lock_guard lock(registry.mutex);
         registry.jobs.push_back(job);
     }
     job->thread->start();
@@ -253,14 +252,14 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString& path) {
 
 std::size_t runningPrintJobs() {
     reapFinishedJobs();
-    std::lock_guard lock(registryMutex);
+    std::lock_guard lock(registry.mutex);
     return registry.jobs.size();
 }
 
 void waitForPrintJobs(bool abort) {
     for (;;) {
         {
-            std::lock_guard lock(registryMutex);
+            std::lock_guard lock(registry.mutex);
             if (abort)
                 for (auto& job : registry.jobs) job->state->abortFlag->store(1);
         }
