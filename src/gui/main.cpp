@@ -1,7 +1,8 @@
 // corvane: the desktop program. One copy runs per user; it asks for an adapter when none is set,
-// then shows the main window until the user exits.
+// then shows the main window until the user exits. Usage: corvane [--start] [FILE.crv]
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include "app_state.h"
 #include "gui/gui_context.h"
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
     QObject::connect(window.get(), &gui::MainWindow::programExited, &app, &QApplication::quit, Qt::QueuedConnection);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(), [w = window.get()] { w->exitProgram(); });
     window->show();
+    // --start presses Start once the window is up (the run script starts on loopback this way).
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--start") QTimer::singleShot(0, window.get(), [w = window.get()] { w->startCapture(); });
     const int code = app.exec();
     window.reset();
     return code;
