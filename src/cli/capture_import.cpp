@@ -51,8 +51,16 @@ bool importCaptureFile(AppState& state, const std::string& path, bool filter, st
     const std::shared_ptr<const FileBytes> mapped = mapFileBytes(path);
     if (mapped) state.packets.holdBytes(mapped, mapped->bytes());
     SessionReader reader = mapped ? SessionReader(mapped->bytes()) : SessionReader(file.get());
-    stop = readSessionRecords(
-        reader, [&](const PacketTime& time, std::span<const std::uint8_t> frame) { dispatchFrame(state, time, frame, true); });
+    // A log write that failed ends the import at that frame, as it ends a capture.
+    PacketTime time;
+    std::span<const std::uint8_t> frame;
+    while ((stop.reason = reader.next(time, frame)) == SessionReader::Result::Record && !state.log.writeFailed.load()) {
+        dispatchFrame(state, time, frame, true);
+        ++stop.records;
+    }
+    if (stop.reason == SessionReader::Result::Record) stop.reason = SessionReader::Result::End;  // stopped by the log
+    stop.offset = reader.offset();
+    stop.readErrorText = reader.readErrorText();
     state.frontEnd->status(0, "Data imported.");
     if (stop.early()) state.frontEnd->status(1, sessionStopText(stop));
     if (stoppedEarly) *stoppedEarly = stop.early();

@@ -53,6 +53,8 @@ int cmdList(int argc, char** argv) {
     if (filter && !setupLog(state, *args, error)) return failure(error);
     bool stoppedEarly = false;
     const bool imported = importCaptureFile(state, args->positional[0], filter, error, &stoppedEarly);
+    // The log's error was shown once when its write failed; the import stopped there.
+    const bool logFailed = state.log.writeFailed.load();
     if (filter) closeLog(state);
     if (imported && args->has("--resolve")) {
         // The same job as the desktop's Resolve IPs: the rows then print with the names found.
@@ -75,7 +77,7 @@ int cmdList(int argc, char** argv) {
     }
     if (!written) return failure("error writing to standard output");
     // What was read is listed; a damaged file still fails, as stderr has said where and why.
-    return stoppedEarly ? 1 : 0;
+    return stoppedEarly || logFailed ? 1 : 0;
 }
 
 }  // namespace corvane::cli

@@ -47,6 +47,8 @@ int cmdPrint(int argc, char** argv) {
     }
     bool stoppedEarly = false;
     const bool imported = importCaptureFile(state, args->positional[0], filter, error, &stoppedEarly);
+    // The log's error was shown once when its write failed; the import stopped there.
+    const bool logFailed = state.log.writeFailed.load();
     if (filter) closeLog(state);
     frontEnd.flush();
     if (!imported) return failure(error);
@@ -69,7 +71,7 @@ int cmdPrint(int argc, char** argv) {
         written = qtprint::writeTextPrintPdf(out, job, pdfError);
     }
     if (!written) return failure(pdfError.toStdString());
-    return stoppedEarly ? 1 : 0;
+    return stoppedEarly || logFailed ? 1 : 0;
 }
 
 }  // namespace corvane::cli

@@ -36,7 +36,11 @@ CaptureFileKind captureFileKind(std::string_view path) {
 
 PcapReadResult importPcapFile(AppState& state, const std::string& path, bool filter) {
     PcapReadResult result = readPcapFile(
-        path, [&](const PacketTime& time, std::span<const std::uint8_t> frame) { dispatchFrame(state, time, frame, filter); },
+        path,
+        [&](const PacketTime& time, std::span<const std::uint8_t> frame) {
+            // A log write that failed ends the import at that frame, as it ends a capture.
+            if (!state.log.writeFailed.load()) dispatchFrame(state, time, frame, filter);
+        },
         [&] { state.frontEnd->status(0, "Importing data..."); });
     state.frontEnd->status(0, result.opened ? "Data imported." : "Error importing data");
     if (!result.opened) state.frontEnd->beep();

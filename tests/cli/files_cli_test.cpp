@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -253,6 +255,39 @@ TEST(FilesCli, LogRulesWriteLogFilesInEachFormat) {
             EXPECT_TRUE(text.starts_with("- - - - - - - - - - - - - - - - Frame 1 - - "));
         }
     }
+}
+
+// A log that cannot be written, from the first frame or once the disk is full, stops the import
+// at the failed write: one error line, exit status 1.
+TEST(FilesCli, LogFailureStopsTheImportOnce) {
+    Scratch dir;
+    std::ofstream(dir.file("rules.txt")) << "log tcp any any -> any any ()\nalert tcp any any -> any any ()\n";
+    std::ofstream(dir.file("plain")) << "x";
+    std::vector<std::pair<std::string, std::string>> cases = {{"missing directory", dir.file("missing")},
+                                                              {"path under a regular file", dir.file("plain") + "/sub"}};
+    const std::string full = dir.file("full");
+    bool mounted = false;
+    if (geteuid() == 0) {
+        fs::create_directory(full);
+        mounted = std::system(("mount -t tmpfs -o size=16k tmpfs '" + full + "'").c_str()) == 0;
+        if (mounted) cases.emplace_back("a full disk", full);
+    }
+    if (!mounted) std::fprintf(stderr, "note: the full-disk case needs root and tmpfs\n");
+    const std::string error = "error: Packet Capture: An error occurred attempting to write to log file. Capture stopped.\n";
+    const std::size_t allRows = cli(dir, "list '" + kSample + "' --filter --rules " + dir.file("rules.txt") +
+                                             " --log-dir " + dir.path.string()).out.size();
+    ASSERT_GT(allRows, 0u);
+    for (const auto& [name, logDir] : cases) {
+        SCOPED_TRACE(name);
+        const CliResult r = cli(dir, "list '" + kSample + "' --filter --rules " + dir.file("rules.txt") +
+                                         " --log-format hex --log-dir '" + logDir + "'");
+        EXPECT_EQ(r.rc, 1);
+        std::size_t said = 0;
+        for (std::size_t at = 0; (at = r.err.find(error, at)) != std::string::npos; at += error.size()) ++said;
+        EXPECT_EQ(said, 1u) << r.err;
+        EXPECT_LT(r.out.size(), allRows) << "the import stopped at the failed write";
+    }
+    if (mounted) std::system(("umount '" + full + "'").c_str());
 }
 
 TEST(FilesCli, LogFailureIsReportedAndBadOptionsRefused) {

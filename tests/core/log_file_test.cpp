@@ -172,7 +172,7 @@ TEST_F(LogTest, FormatChangeWhileOpenWritesLaterFramesInTheNewFormat) {
     EXPECT_EQ(readAll(fileAt(7, ".crv")), sessionRecord(timeAt(30), a) + rec + kClose);
 }
 
-TEST_F(LogTest, UnusableDirectoryStopsTheCaptureEveryTime) {
+TEST_F(LogTest, UnusableDirectoryStopsTheCaptureOnceAndEveryCapture) {
     writeAll(dir_.file("plain"), "x");
     struct Case {
         const char* name;
@@ -196,10 +196,13 @@ TEST_F(LogTest, UnusableDirectoryStopsTheCaptureEveryTime) {
             log(testFrame(60));
             EXPECT_EQ(state.capture.stopFlag, 1);
             EXPECT_EQ(state.log.file, nullptr);
-            log(testFrame(60));  // the next frame tries again and fails the same way
+            log(testFrame(60));  // not tried again, and not said again, until the log is closed
             EXPECT_EQ(state.log.file, nullptr);
+            EXPECT_TRUE(state.log.writeFailed);
+            closeLog(state);  // the next capture tries again and fails the same way
+            EXPECT_FALSE(state.log.writeFailed);
         }
-        EXPECT_EQ(fe.messages, std::vector<std::string>(4, kErrorMessage));
+        EXPECT_EQ(fe.messages, std::vector<std::string>(2, kErrorMessage));
     }
 }
 

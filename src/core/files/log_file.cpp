@@ -87,6 +87,7 @@ void logFrame(AppState& state, const PacketTime& time, std::span<const std::uint
     {
         std::lock_guard lock(state.log.mutex);
         LogState& log = state.log;
+        if (log.writeFailed.load()) return;
         const bool written = (log.file || openFile(state)) && writeFrame(log, time, frame);
         if (written) {
             if (log.fileSize > log.sizeLimit) {
@@ -96,6 +97,7 @@ void logFrame(AppState& state, const PacketTime& time, std::span<const std::uint
             return;
         }
         state.capture.stopFlag = 1;
+        log.writeFailed = true;
         closeFile(log);
     }
     // Shown after the lock is let go: the log is already closed, and a front end that waits for
@@ -106,6 +108,7 @@ void logFrame(AppState& state, const PacketTime& time, std::span<const std::uint
 void closeLog(AppState& state) {
     std::lock_guard lock(state.log.mutex);
     LogState& log = state.log;
+    log.writeFailed = false;  // the next capture tries again
     if (!log.file) return;
     if (log.options.format == LogFormat::Xml) writeAll(log, kSessionClose);  // a failure here is ignored
     closeFile(log);

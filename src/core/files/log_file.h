@@ -20,10 +20,11 @@ inline constexpr std::string_view kLogErrorText = "An error occurred attempting 
 inline constexpr std::string_view kLogErrorCaption = "Packet Capture";
 
 // Appends one frame in the format in force. On a failed open or write: stopFlag is set, the file
-// is closed and the error message is shown; the next frame tries a new file. The rule's message
-// is not part of any format.
+// is closed, the error message is shown once and writeFailed is set; later frames are not logged
+// until closeLog, after which the next frame tries a new file. The rule's message is not part of
+// any format.
 void logFrame(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame, std::string_view message);
-// Ends the current file ("</session>\r\n" first in the XML format); nothing when none is open.
+// Ends the current file ("</session>\r\n" first in the XML format) and clears writeFailed.
 void closeLog(AppState& state);
 
 // The name a file opened at time t gets: directory, separator, date and time, extension.

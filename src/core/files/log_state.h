@@ -6,6 +6,7 @@
 //   4   260  log directory, NUL-terminated, at most 258 characters
 //   264 4    file format: 0 binary (".crv"), 1 hex dump (".mon"), 2 XML (".xml")
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -61,6 +62,9 @@ struct LogState {
     }
 
     std::mutex mutex;
+    // Set when a write to the log failed: later frames are not logged (and the failure is not
+    // shown again) until the log is closed. An import stops at it as a capture does.
+    std::atomic<bool> writeFailed{false};
     LoggingOptions options;
     std::FILE* file = nullptr;
     std::string path;             // name of the open file
