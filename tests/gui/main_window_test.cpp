@@ -1,4 +1,9 @@
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QHeaderView>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -7,6 +12,8 @@
 
 #include "app/column_widths.h"
 #include "gui/command_ids.h"
+#include "gui/widgets/traffic_graph_widget.h"
+#include "rules/counter_table.h"
 #include "gui_fixture.h"
 #include "settings/settings_keys.h"
 #include "settings/window_rect.h"
@@ -175,6 +182,87 @@ TEST_F(MainWindowTest, WindowRectangleIsSavedAndRestored) {
     MainWindow& again = window();
     EXPECT_EQ(again.size(), QSize(700, 420));
     EXPECT_EQ(again.pos(), QPoint(rect->left, rect->top));
+}
+
+}  // namespace
+}  // namespace corvane::gui::test
+
+namespace corvane::gui::test {
+namespace {
+
+TEST_F(MainWindowTest, EveryControlHasAnAccessibleNameAndListCellsTheirTexts) {
+    MainWindow& w = window();
+    w.show();
+    QCoreApplication::processEvents();
+    QStringList unnamed;
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(child) || qobject_cast<QAbstractItemView*>(child) ||
+                             qobject_cast<QLineEdit*>(child) || qobject_cast<QTabBar*>(child) ||
+                             qobject_cast<QToolBar*>(child) || qobject_cast<QMenu*>(child);
+        // Qt's own inner parts (a toolbar's overflow button, a table's corner) are not ours to name.
+        if (!control || qobject_cast<QHeaderView*>(child) || QByteArray(child->metaObject()->className()).startsWith("QToolBarExt") ||
+            QByteArray(child->metaObject()->className()) == "QTableCornerButton" || child->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        // The menu bar's overflow menu, Qt's as well.
+        if (auto* menu = qobject_cast<QMenu*>(child); menu && menu->title().isEmpty() && qobject_cast<QMenuBar*>(menu->parentWidget()))
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(child);
+        if (!a || a->text(QAccessible::Name).isEmpty()) unnamed << QString::fromLatin1(child->metaObject()->className()) + QLatin1Char('/') + child->objectName() +
+                                                                     QLatin1Char('/') + (child->parentWidget() ? QString::fromLatin1(child->parentWidget()->metaObject()->className()) : QString());
+    }
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
+
+    // A counters-list cell reads as it shows.
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w.counterView());
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("arp traffic"));
+}
+
+TEST_F(MainWindowTest, CounterRateTickShowsTheCountsOfTheLastMinute) {
+    MainWindow& w = window();
+    for (int i = 0; i < 10; ++i) countFrame(state.counters, 3, 60);
+    w.counterRateTick();
+    for (int i = 0; i < 15; ++i) countFrame(state.counters, 3, 100);
+    w.counterRateTick();
+    QAbstractItemModel* m = w.counterView()->model();
+    EXPECT_EQ(m->index(3, 2).data().toString(), QStringLiteral("25"));
+    EXPECT_EQ(m->index(3, 4).data().toString(), QStringLiteral("15 / min"));
+    EXPECT_EQ(m->index(3, 5).data().toString(), QStringLiteral("1.4 kB / min"));
+    EXPECT_EQ(m->index(4, 4).data().toString(), QStringLiteral("-"));  // never counted
+    EXPECT_EQ(m->index(3, 4).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+}
+
+TEST_F(MainWindowTest, GraphClicksChangeTheScaleAndSamplesArrive) {
+    MainWindow& w = window();
+    w.show();
+    TrafficGraphWidget* g = w.trafficGraph();
+    EXPECT_EQ(g->size(), QSize(150, 100));
+    const struct {
+        Qt::MouseButton button;
+        int scale;
+    } kClicks[] = {{Qt::LeftButton, 10}, {Qt::RightButton, 15}, {Qt::RightButton, 20}, {Qt::LeftButton, 15}};
+    for (const auto& c : kClicks) {
+        QTest::mouseClick(g, c.button);
+        EXPECT_EQ(g->graph().scale, c.scale);
+    }
+    state.capture.bytesThisSecond = 1000000;
+    w.statisticsTick();
+    EXPECT_EQ(g->graph().count, 1);
+    EXPECT_EQ(g->graph().samples[0], 781);
+    EXPECT_EQ(w.statisticsText(MainWindow::Throughput), QStringLiteral("8.0 Mbps"));
+    EXPECT_EQ(w.statisticsText(MainWindow::PeakThroughput), QStringLiteral("8.0 Mbps"));
+    EXPECT_EQ(w.statisticsText(MainWindow::TimeElapsed), QStringLiteral("00:00:01"));
+    state.capture.bytesThisSecond = 125;
+    w.statisticsTick();
+    EXPECT_EQ(w.statisticsText(MainWindow::Throughput), QStringLiteral("1.0 kbps"));
+    EXPECT_EQ(w.statisticsText(MainWindow::PeakThroughput), QStringLiteral("8.0 Mbps"));
+    // The picture shows a full-height bar for the first sample at this scale.
+    const QImage picture = g->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(1, 2), QColor(Qt::white));
+    EXPECT_EQ(picture.pixelColor(6, 2), QColor(Qt::black));
 }
 
 }  // namespace
