@@ -111,6 +111,9 @@ void BM_RemoteDownload65000(benchmark::State& st) {
 
         st.PauseTiming();
         if (!client.ok || client.records != kFrames) st.SkipWithError("the download did not complete");
+        // The server keeps a logged-in session until it has seen the client go; the next client
+        // would be answered busy before that.
+        spin([&] { return !server.server().current(); });
         listed = clientState->packets.size();
         clientState.reset();
         st.ResumeTiming();

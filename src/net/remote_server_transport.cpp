@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/tcp_keepalive.h"
+
 namespace corvane::net {
 
 namespace {
@@ -14,6 +16,10 @@ constexpr qint64 kUploadBacklog = static_cast<qint64>(RemoteServer::kUploadPiece
 constexpr int kCloseGraceMs = 10000;
 // How often a running capture is checked for an end that came without its notice.
 constexpr int kEndWatchMs = 250;
+// A silent peer is probed after a minute, and given up after six unanswered probes 10 s apart.
+constexpr int kKeepAliveIdleSeconds = 60;
+constexpr int kKeepAliveIntervalSeconds = 10;
+constexpr int kKeepAliveProbes = 6;
 
 std::string dotted(const QHostAddress& address) {
     bool ok = false;
@@ -94,6 +100,10 @@ void QtServerTransport::acceptPending() {
         socket->setParent(nullptr);
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         socket->setReadBufferSize(kReadBufferSize);
+        // A logged-in session keeps the server for itself, so a client that vanished without
+        // closing must be noticed: its connection then fails like any other.
+        enableKeepAlive(static_cast<int>(socket->socketDescriptor()), kKeepAliveIdleSeconds, kKeepAliveIntervalSeconds,
+                        kKeepAliveProbes);
         sockets_[id] = socket;
         QObject::connect(socket, &QTcpSocket::readyRead, &context_, [this, id] { readFrom(id); });
         QObject::connect(socket, &QTcpSocket::bytesWritten, &context_, [this, id] { keepUploading(id); });
