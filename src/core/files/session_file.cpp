@@ -24,8 +24,7 @@ SessionReader::SessionReader(std::FILE* file)
 SessionReader::SessionReader(std::span<const std::uint8_t> bytes)
     : file_(nullptr), data_(bytes.data()), end_(bytes.size()), eof_(true) {}
 
-bool SessionReader::fill(std::size_t need) {
-    if (end_ - begin_ >= need) return true;
+bool SessionReader::refill(std::size_t need) {
     if (file_ == nullptr) return false;
     if (begin_ > 0) {
         std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);

@@ -33,7 +33,9 @@ public:
     const std::string& readErrorText() const { return readErrorText_; }
 
 private:
-    bool fill(std::size_t need);
+    // True when need bytes are buffered, reading more of the file when it must.
+    bool fill(std::size_t need) { return end_ - begin_ >= need || refill(need); }
+    bool refill(std::size_t need);
     void prefetchAhead();
     std::FILE* file_;
     std::vector<std::uint8_t> buffer_;
