@@ -36,8 +36,13 @@ TEST(HexEditorWidget, ScrollBarCaretAndClick) {
     QTest::keyClick(&editor, Qt::Key_Down);
     QTest::keyClick(&editor, Qt::Key_Right);
     EXPECT_EQ(editor.model().caret, (HexCaret{1, 7}));
+    QTest::keyClicks(&editor, "7");
+    EXPECT_EQ(editor.accessibleDescription(), "Byte 18 of 1600: 00");  // the caret moved on to byte 18
+    QTest::keyClick(&editor, Qt::Key_Left);
+    EXPECT_EQ(editor.accessibleDescription(), "Byte 17 of 1600: 07");
+    QTest::keyClick(&editor, Qt::Key_Right);
     QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5 * line));
-    EXPECT_EQ(editor.model().caret, (HexCaret{1, 7}));  // a click does not move the caret
+    EXPECT_EQ(editor.model().caret, (HexCaret{1, 9}));  // a click does not move the caret
 
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(editor.model().firstLine, 10u);

@@ -50,15 +50,32 @@ HexEditorWidget::HexEditorWidget(QWidget* parent) : QAbstractScrollArea(parent) 
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::ArrowCursor);
     setAccessibleName(QStringLiteral("Packet bytes"));
-    setAccessibleDescription(
-        QStringLiteral("Hex editor: type the digits 0 to 9 and a to f to overwrite the frame; the arrow keys move"));
     setWindowTitle(QStringLiteral("Packet Generator"));
 }
 
 void HexEditorWidget::replaceLines(HexLines lines) {
     setHexEditorLines(editor_, std::move(lines));
     updateScrollBar();
+    changed();
+}
+
+void HexEditorWidget::changed() {
     viewport()->update();
+    // What a screen reader says about the caret: the byte it is on and its value.
+    const HexCaret caret = editor_.caret;
+    QString where = QStringLiteral("No byte");
+    if (hexCaretOnByte(caret, editor_.lines.frameSize, editor_.firstLine)) {
+        const std::size_t line = editor_.firstLine + caret.line;
+        const std::size_t index = line * kHexBytesPerLine + static_cast<std::size_t>(caret.column / 3 - 2);
+        const HexLine& l = editor_.lines.lines[line];
+        const int first = l[static_cast<std::size_t>(caret.column - 1)] == ' ' ? caret.column : caret.column - 1;
+        where = QStringLiteral("Byte %1 of %2: %3%4")
+                    .arg(index + 1)
+                    .arg(editor_.lines.frameSize)
+                    .arg(QLatin1Char(l[static_cast<std::size_t>(first)]))
+                    .arg(QLatin1Char(l[static_cast<std::size_t>(first + 1)]));
+    }
+    if (accessibleDescription() != where) setAccessibleDescription(where);
 }
 
 void HexEditorWidget::setBlankFrame(std::size_t n) { replaceLines(blankHexLines(n)); }
@@ -71,7 +88,7 @@ void HexEditorWidget::rewriteFrame(std::span<const std::uint8_t> bytes) {
         return;
     }
     editor_.lines = hexLinesFromBytes(bytes);
-    viewport()->update();
+    changed();
 }
 
 QString HexEditorWidget::lineText(std::size_t line) const {
@@ -94,7 +111,7 @@ void HexEditorWidget::scrollContentsBy(int, int) {
     if (syncingBar_) return;
     // Every scroll request reaches the model as the bar's new position, held to its range there.
     if (scrollHexEditor(editor_, HexScroll::Thumb, static_cast<std::size_t>(verticalScrollBar()->value())))
-        viewport()->update();
+        changed();
     updateScrollBar();
 }
 
@@ -136,12 +153,12 @@ void HexEditorWidget::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     if (text.size() == 1 && text.at(0).isPrint()) {
         if (typeHexChar(editor_, text.at(0).toLatin1())) {
-            viewport()->update();
+            changed();
             Q_EMIT frameEdited();
         }
         return;
     }
-    if (pressHexKey(editor_, keyOf(event->key()))) viewport()->update();
+    if (pressHexKey(editor_, keyOf(event->key()))) changed();
 }
 
 void HexEditorWidget::mousePressEvent(QMouseEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // The hex byte editor: the frame's 72-character lines painted in a fixed-pitch font, a block
 // caret on a hex digit, the keyboard and the vertical scroll bar driving the core's editor model.
-// Every accepted digit asks for a redecode (frameEdited).
+// Every accepted digit asks for a redecode (frameEdited). The accessible description says which
+// byte the caret is on and its two digits.
 #include <QAbstractScrollArea>
 #include <cstdint>
 #include <span>
@@ -48,6 +49,8 @@ protected:
 
 private:
     void updateScrollBar();
+    // Repaints and updates the accessible description of the caret.
+    void changed();
     void replaceLines(HexLines lines);
 
     HexEditor editor_;
