@@ -1,0 +1,59 @@
+#pragma once
+// The "Trace Route" window: probes a host with a growing time-to-live on the traceroute worker's
+// thread and lists each hop with its host name, which arrives later from a lookup of its own. The
+// window cannot be closed while a trace runs.
+#include <memory>
+
+#include <QPushButton>
+#include <QToolButton>
+#include <QWidget>
+
+#include "tools/trace_worker.h"
+
+namespace corvane {
+struct SettingsStore;
+}
+
+namespace corvane::gui {
+
+class HistoryComboBox;
+class ToolResultList;
+class ToolStatusBar;
+class ToolViewBridge;
+
+class TracerouteWindow : public QWidget {
+    Q_OBJECT
+public:
+    TracerouteWindow(SettingsStore& settings, ToolServices services, QWidget* parent = nullptr,
+                     TraceWorker::Options options = {});
+    ~TracerouteWindow() override;
+
+    // The pop-up's hand-over: the text goes into the host box and the trace starts.
+    void startWith(const QString& host);
+
+    HistoryComboBox* hostBox() const { return host_; }
+    QPushButton* traceButton() const { return trace_; }
+    QToolButton* copyButton() const { return copy_; }
+    ToolResultList* resultList() const { return list_; }
+    QString statusText() const;
+    const TraceWorker& worker() const { return *worker_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void pressTrace();
+    void copyList();
+
+    SettingsStore& settings_;
+    HistoryComboBox* host_;
+    QPushButton* trace_;
+    QToolButton* copy_;
+    ToolResultList* list_;
+    ToolStatusBar* status_;
+    ToolViewBridge* bridge_;
+    std::unique_ptr<TraceWorker> worker_;
+};
+
+}  // namespace corvane::gui

@@ -1,0 +1,184 @@
+#include "gui/whois_window.h"
+
+#include <atomic>
+#include <thread>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QTextCursor>
+
+#include "gui/gui_relay.h"
+#include "gui/widgets/history_combo_box.h"
+#include "gui/widgets/tool_icons.h"
+#include "gui/widgets/tool_status_bar.h"
+#include "gui/window_geometry.h"
+#include "settings/settings_keys.h"
+#include "settings/settings_store.h"
+#include "tools/whois_text.h"
+
+namespace corvane::gui {
+
+namespace {
+constexpr const char* kCaption = "Whois";
+constexpr int kStatusHeight = 19;
+
+// The result box shows one line per line; the answer keeps its "\r\n" for the clipboard.
+QString shownText(const std::string& piece) {
+    QString text = QString::fromLatin1(piece.data(), static_cast<qsizetype>(piece.size()));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+}  // namespace
+
+// One lookup: its thread reports through the relay and stops when cancelled is set.
+struct WhoisWindow::Run {
+    explicit Run(QObject* window) : relay(std::make_shared<GuiRelay>(window)) {}
+    std::shared_ptr<GuiRelay> relay;
+    std::atomic<bool> cancelled{false};
+};
+
+WhoisWindow::WhoisWindow(SettingsStore& settings, QWidget* parent, WhoisOptions options)
+    : QWidget(parent, Qt::Window), settings_(settings), options_(options) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr(kCaption));
+
+    auto* queryLabel = new QLabel(tr("Domain Name / IP Address:"), this);
+    queryLabel->setGeometry(10, 8, 280, 18);
+    query_ = new HistoryComboBox(this);
+    query_->setGeometry(10, 28, 280, 24);
+    query_->setAccessibleName(tr("Domain Name / IP Address:"));
+    queryLabel->setBuddy(query_);
+
+    auto* serverLabel = new QLabel(tr("Whois Server:"), this);
+    serverLabel->setGeometry(10, 60, 280, 18);
+    server_ = new QComboBox(this);
+    server_->setGeometry(10, 80, 280, 24);
+    server_->setAccessibleName(tr("Whois Server:"));
+    serverLabel->setBuddy(server_);
+    for (int i = 0; i < kWhoisServerCount; ++i)
+        server_->addItem(QString::fromStdString(whoisServerEntry(i, whoisServerHost(settings_, i))));
+    // A stored selection outside the list leaves it without one.
+    server_->setCurrentIndex(readInt(settings_, kKeyWhoisSelectedServer));
+    if (server_->currentIndex() != readInt(settings_, kKeyWhoisSelectedServer)) server_->setCurrentIndex(-1);
+
+    lookup_ = new QPushButton(tr("Lookup"), this);
+    lookup_->setGeometry(300, 80, 80, 24);
+    lookup_->setDefault(true);
+    lookup_->setAccessibleName(tr("Lookup"));
+
+    copy_ = new QToolButton(this);
+    copy_->setIcon(copyListIcon());
+    copy_->setIconSize(QSize(32, 32));
+    copy_->setToolTip(tr("Copy the answer to the clipboard"));
+    copy_->setAccessibleName(tr("Copy text"));
+
+    result_ = new QPlainTextEdit(this);
+    result_->setReadOnly(true);
+    result_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    result_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    result_->setAccessibleName(tr("Whois answer"));
+    status_ = new ToolStatusBar(this);
+    status_->setPart(0, tr("Idle"));
+
+    query_->load(settings_, kSectionWhois);
+
+    connect(lookup_, &QPushButton::clicked, this, &WhoisWindow::pressLookup);
+    connect(copy_, &QToolButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(QString::fromLatin1(answer_.data(), static_cast<qsizetype>(answer_.size()))); });
+
+    resize(600, 460);
+    restoreWindowRect(*this, settings_, kCaption);
+}
+
+WhoisWindow::~WhoisWindow() { cancelLookup(); }
+
+QString WhoisWindow::statusText() const { return status_->part(0); }
+
+void WhoisWindow::startWith(const QString& query) {
+    cancelLookup();
+    query_->setEditText(query);
+    server_->setCurrentIndex(kWhoisIpAddressServer);
+    startLookup();
+}
+
+void WhoisWindow::pressLookup() {
+    if (running_) {
+        cancelLookup();
+        status_->setPart(0, QString::fromLatin1(kWhoisCancelledText.data(), static_cast<qsizetype>(kWhoisCancelledText.size())));
+        return;
+    }
+    startLookup();
+}
+
+void WhoisWindow::startLookup() {
+    // Without a selection the first server is asked, as the command line does.
+    const int index = server_->currentIndex() >= 0 ? server_->currentIndex() : 0;
+    const std::string host = whoisServerHost(settings_, index);
+    // A configured server may name its port ("host:port"); otherwise port 43.
+    const WhoisServer server = parseWhoisServer(host, nullptr).value_or(WhoisServer{host, kWhoisPort});
+    const QString query = query_->hostText();
+    query_->remember(query);
+
+    lookup_->setText(tr("Cancel"));
+    lookup_->setAccessibleName(tr("Cancel"));
+    status_->setPart(0, tr("Looking up host..."));
+    answer_.clear();
+    result_->clear();
+
+    running_ = std::make_shared<Run>(this);
+    WhoisOptions options = options_;
+    options.cancelled = &running_->cancelled;
+    std::thread([this, run = running_, server, query = query.toStdString(), options] {
+        // Runs on the lookup's thread: everything for the window goes through the relay, which
+        // drops it once the window has cancelled this lookup or gone.
+        WhoisEvents events;
+        events.status = [&](std::string_view text) {
+            run->relay->post([this, t = QString::fromStdString(std::string(text))] { status_->setPart(0, t); });
+        };
+        events.text = [&](std::string_view piece) {
+            run->relay->post([this, p = std::string(piece)] { appendAnswer(p); });
+        };
+        runWhois(server, query, events, options);
+        run->relay->post([this] { lookupEnded(); });
+    }).detach();
+}
+
+void WhoisWindow::appendAnswer(const std::string& piece) {
+    answer_ += piece;
+    QTextCursor end(result_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(shownText(piece));
+}
+
+void WhoisWindow::lookupEnded() {
+    running_.reset();
+    lookup_->setText(tr("Lookup"));
+    lookup_->setAccessibleName(tr("Lookup"));
+}
+
+void WhoisWindow::cancelLookup() {
+    if (!running_) return;
+    running_->cancelled = true;
+    running_->relay->detach();
+    lookupEnded();
+}
+
+void WhoisWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int w = width(), h = height();
+    copy_->setGeometry(w - 50, 75, 40, 40);
+    result_->setGeometry(0, 125, w, std::max(0, h - 125 - kStatusHeight - 4));
+    status_->setGeometry(0, h - kStatusHeight - 4, w, kStatusHeight + 4);
+}
+
+void WhoisWindow::closeEvent(QCloseEvent* event) {
+    cancelLookup();
+    query_->save(settings_, kSectionWhois);
+    saveWindowRect(*this, settings_, kCaption);
+    writeInt(settings_, kKeyWhoisSelectedServer, server_->currentIndex());
+    event->accept();
+}
+
+}  // namespace corvane::gui

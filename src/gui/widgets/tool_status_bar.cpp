@@ -1,0 +1,31 @@
+#include "gui/widgets/tool_status_bar.h"
+
+namespace corvane::gui {
+
+ToolStatusBar::ToolStatusBar(QWidget* parent, int firstWidth) : QStatusBar(parent) {
+    setSizeGripEnabled(true);
+    auto* first = new QLabel(this);
+    first->setAccessibleName(tr("Status"));
+    parts_.push_back(first);
+    if (firstWidth > 0) {
+        first->setFixedWidth(firstWidth);
+        addWidget(first);
+        auto* second = new QLabel(this);
+        second->setAccessibleName(tr("Result"));
+        parts_.push_back(second);
+        addWidget(second, 1);
+    } else {
+        addWidget(first, 1);
+    }
+}
+
+void ToolStatusBar::setPart(int part, const QString& text) {
+    if (part >= 0 && part < static_cast<int>(parts_.size())) parts_[static_cast<std::size_t>(part)]->setText(text);
+}
+
+QString ToolStatusBar::part(int part) const {
+    if (part < 0 || part >= static_cast<int>(parts_.size())) return {};
+    return parts_[static_cast<std::size_t>(part)]->text();
+}
+
+}  // namespace corvane::gui

@@ -1,0 +1,421 @@
+// The ping, traceroute, whois and host lookup windows, driven offscreen: scripted services for
+// the workers, real probes in namespaces (as root), a whois server of the test on loopback and
+// the system's name service for localhost.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "gui/host_lookup_window.h"
+#include "gui/ping_window.h"
+#include "gui/traceroute_window.h"
+#include "gui/whois_window.h"
+#include "gui/widgets/history_combo_box.h"
+#include "gui/widgets/tool_result_list.h"
+#include "platform/name_service.h"
+#include "platform/tool_platform.h"
+#include "../platform/tool_namespaces.h"
+#include "settings/settings_keys.h"
+#include "settings/settings_store.h"
+#include "tools/ipv4_text.h"
+#include "tools/result_list.h"
+#include "tools/tool_rows.h"
+
+namespace corvane::gui {
+namespace {
+
+bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// The texts of the list, row by row, cells joined by tabs.
+std::vector<std::string> rowsOf(const ToolResultList& list) {
+    std::vector<std::string> out;
+    for (int r = 0; r < list.topLevelItemCount(); ++r) {
+        std::string line;
+        for (int c = 0; c < 4; ++c) line += (c ? "\t" : "") + list.topLevelItem(r)->text(c).toStdString();
+        out.push_back(line);
+    }
+    return out;
+}
+
+// Closes the next message box that opens and notes its text.
+struct MessageCatcher {
+    QString text;
+    QTimer timer;
+    MessageCatcher() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        timer.start(20);
+    }
+};
+
+ProbeRecord answered(ProbeRecord r, std::uint8_t type, Ipv4 from, std::int32_t rtt) {
+    r.answerType = type;
+    r.responder = from;
+    r.roundTrip = rtt;
+    return r;
+}
+
+// Names resolve from a table; probes answer from a function and can be held at one time-to-live.
+struct ScriptedServices {
+    std::function<void(ProbeRecord&)> answer;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool holding = false;
+    std::atomic<int> holdAt{-1};
+
+    ToolServices services() {
+        ToolServices s;
+        s.resolve = [](const std::string& name) -> std::optional<Ipv4> {
+            if (name == "far.test") return 0x0A000063;
+            return parseDotted(name);
+        };
+        s.reverse = [](Ipv4 a) -> std::optional<std::string> {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if ((a & 0xFF) == 2) return std::nullopt;
+            return "hop" + std::to_string(a & 0xFF) + ".test";
+        };
+        s.probe = [this](ProbeRecord& r) {
+            if (r.timeToLive == holdAt) {
+                std::unique_lock lock(mutex);
+                holding = true;
+                cv.notify_all();
+                cv.wait(lock, [&] { return holdAt.load() < 0; });
+                holding = false;
+            }
+            answer(r);
+        };
+        return s;
+    }
+    void release() {
+        std::lock_guard lock(mutex);
+        holdAt = -1;
+        cv.notify_all();
+    }
+};
+
+TEST(PingWindow, PingsListsTriesAveragesAndCopiesTheList) {
+    SettingsStore settings;
+    writeText(settings, kSectionPing, "Item1", "older.test");
+    ScriptedServices script;
+    int tries = 0;
+    script.answer = [&](ProbeRecord& r) {
+        ++tries;
+        if (tries == 2) return;  // no answer
+        r = answered(r, kIcmpEchoReply, r.destination, tries == 1 ? 10 : 11);
+    };
+    auto* w = new PingWindow(settings, script.services());
+    w->show();
+    EXPECT_EQ(w->statusText(0), "Idle");
+    w->countBox()->setText("3");
+    w->startWith("far.test");
+    ASSERT_TRUE(waitUntil([&] { return w->statusText(0) == "Ping Complete."; })) << w->statusText(0).toStdString();
+    EXPECT_EQ(w->pingButton()->text(), "Ping");
+    EXPECT_EQ(rowsOf(*w->resultList()),
+              (std::vector<std::string>{"1\t10.0.0.99\t10 ms\tHost is alive",
+                                        "2\t - - - \t - - - \tError: No response from host",
+                                        "3\t10.0.0.99\t11 ms\tHost is alive"}));
+    EXPECT_EQ(w->statusText(1), "Average Roundtrip Time = 10.50 ms");
+    EXPECT_EQ(w->hostBox()->itemText(0), "far.test");
+    EXPECT_EQ(w->hostBox()->itemText(1), "older.test");
+
+    w->copyButton()->click();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              "1\t10.0.0.99\t10 ms\tHost is alive\t\r\n2\t - - - \t - - - \tError: No response from host\t\r\n"
+              "3\t10.0.0.99\t11 ms\tHost is alive\t\r\n");
+    w->resultList()->setColumnWidth(1, 140);
+    w->grab().save("/tmp/corvane-ping-window.png");
+    w->close();
+    EXPECT_EQ(readText(settings, kSectionPing, "Item1", "", 255), "far.test");
+    EXPECT_EQ(readText(settings, kSectionPing, "Item2", "", 255), "older.test");
+    EXPECT_EQ(readText(settings, kKeyPingNumberOfTimes), "3");
+    EXPECT_EQ(readInt(settings, kKeyPingColumns[1]), 140);
+}
+
+TEST(PingWindow, AHostThatDoesNotResolveShowsTheMessage) {
+    SettingsStore settings;
+    ScriptedServices script;
+    script.answer = [](ProbeRecord&) {};
+    auto* w = new PingWindow(settings, script.services());
+    w->show();
+    MessageCatcher catcher;
+    w->startWith("nowhere");
+    ASSERT_TRUE(waitUntil([&] { return w->statusText(0) == "Host lookup failed."; }));
+    EXPECT_TRUE(waitUntil([&] { return catcher.text == "Hostname not found"; }));
+    EXPECT_EQ(w->resultList()->topLevelItemCount(), 0);
+    EXPECT_EQ(w->pingButton()->text(), "Ping");
+    w->close();
+}
+
+TEST(TracerouteWindow, TracesFillsHostNamesAndRefusesToCloseWhileTracing) {
+    SettingsStore settings;
+    ScriptedServices script;
+    script.answer = [](ProbeRecord& r) {
+        if (r.timeToLive == 2) return;  // a router that does not answer
+        const Ipv4 hop = 0x0A000000u | static_cast<Ipv4>(r.timeToLive);
+        r = answered(r, r.timeToLive == 4 ? kIcmpEchoReply : kIcmpTimeExceeded, hop, r.timeToLive);
+    };
+    script.holdAt = 3;
+    auto* w = new TracerouteWindow(settings, script.services());
+    w->show();
+    w->startWith("10.0.0.4");
+    ASSERT_TRUE(waitUntil([&] {
+        std::lock_guard lock(script.mutex);
+        return script.holding;
+    }));
+    EXPECT_EQ(w->traceButton()->text(), "Abort");
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    script.release();
+    ASSERT_TRUE(waitUntil([&] { return w->statusText() == "Trace complete: Destination reached after 4 hops"; }))
+        << w->statusText().toStdString();
+    EXPECT_EQ(w->traceButton()->text(), "Trace Route to Host");
+    ASSERT_TRUE(waitUntil([&] { return w->resultList()->topLevelItem(3)->text(3) == "hop4.test"; }));
+    EXPECT_EQ(rowsOf(*w->resultList()), (std::vector<std::string>{"1\t1 ms\t10.0.0.1\thop1.test",
+                                                                  "2\t*\t* no response *\t - - - ",
+                                                                  "3\t3 ms\t10.0.0.3\thop3.test",
+                                                                  "4\t4 ms\t10.0.0.4\thop4.test"}));
+    w->copyButton()->click();
+    EXPECT_EQ(QApplication::clipboard()->text().count("\t\r\n"), 4);
+    w->grab().save("/tmp/corvane-traceroute-window.png");
+    QPointer<TracerouteWindow> gone(w);
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(waitUntil([&] { return gone.isNull(); }));
+    EXPECT_EQ(readText(settings, kSectionTraceRoute, "Item1", "", 255), "10.0.0.4");
+}
+
+// Real probes through a router in namespaces: a ping of the far host and a trace to it.
+TEST(ToolWindowsLive, PingAndTracerouteThroughARouter) {
+    if (!tooltest::isRoot()) GTEST_SKIP() << "namespaces need root";
+    tooltest::RoutedPath path("gw");
+    ASSERT_TRUE(path.ok()) << path.failedStep;
+    ASSERT_TRUE(path.source.enter());
+    SettingsStore settings;
+    ProbeOptions quick;
+    quick.wait = std::chrono::milliseconds(1000);
+    quick.limit = std::chrono::milliseconds(2000);
+
+    auto* ping = new PingWindow(settings, platformToolServices(quick));
+    ping->show();
+    ping->countBox()->setText("2");
+    ping->startWith("10.201.2.2");
+    auto* trace = new TracerouteWindow(settings, platformToolServices(quick));
+    trace->show();
+    trace->startWith("10.201.2.2");
+    path.source.leave();  // the workers started inside and stay there
+
+    ASSERT_TRUE(waitUntil([&] { return ping->statusText(0) == "Ping Complete."; }, 15000));
+    const auto pings = rowsOf(*ping->resultList());
+    ASSERT_EQ(pings.size(), 2u);
+    for (const std::string& row : pings) EXPECT_NE(row.find("\t10.201.2.2\t"), std::string::npos) << row;
+    EXPECT_NE(pings[0].find("Host is alive"), std::string::npos);
+    EXPECT_TRUE(ping->statusText(1).startsWith("Average Roundtrip Time = "));
+
+    ASSERT_TRUE(waitUntil([&] { return trace->statusText() == "Trace complete: Destination reached after 2 hops"; },
+                          15000))
+        << trace->statusText().toStdString();
+    const auto hops = rowsOf(*trace->resultList());
+    ASSERT_EQ(hops.size(), 2u);
+    EXPECT_NE(hops[0].find("\t10.201.1.2\t"), std::string::npos) << hops[0];
+    EXPECT_NE(hops[1].find("\t10.201.2.2\t"), std::string::npos) << hops[1];
+    EXPECT_TRUE(waitUntil([&] { return !trace->worker().running(); }));
+    ping->close();
+    trace->close();
+    QCoreApplication::processEvents();
+}
+
+// A whois server on loopback: answers each connection with the given pieces, or stays silent.
+class LoopbackWhois {
+public:
+    LoopbackWhois(std::vector<std::string> pieces, bool silent = false) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listener_, 1);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        thread_ = std::thread([this, pieces = std::move(pieces), silent] {
+            const int c = ::accept(listener_, nullptr, nullptr);
+            if (c < 0) return;
+            char buf[256];
+            std::string got;
+            while (got.find("\r\n") == std::string::npos) {
+                const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                got.append(buf, static_cast<std::size_t>(n));
+            }
+            {
+                std::lock_guard lock(mutex_);
+                query_ = got;
+            }
+            if (silent) {
+                ::recv(c, buf, sizeof buf, 0);
+            } else {
+                for (const std::string& p : pieces) {
+                    ::send(c, p.data(), p.size(), MSG_NOSIGNAL);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            }
+            ::close(c);
+        });
+    }
+    ~LoopbackWhois() {
+        ::shutdown(listener_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        ::close(listener_);
+    }
+    std::string query() {
+        std::lock_guard lock(mutex_);
+        return query_;
+    }
+    std::uint16_t port = 0;
+
+private:
+    int listener_ = -1;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::string query_;
+};
+
+TEST(WhoisWindow, AsksTheIpAddressServerFromThePopUpAndCopiesTheAnswer) {
+    LoopbackWhois server({"NetRange: 10.0.0.0 - 10.255.255.255\nOrgName: ", "Test Org\n"});
+    SettingsStore settings;
+    writeText(settings, kKeyWhoisServers[4], "127.0.0.1:" + std::to_string(server.port));
+    writeInt(settings, kKeyWhoisSelectedServer, 1);
+    auto* w = new WhoisWindow(settings);
+    w->show();
+    EXPECT_EQ(w->serverBox()->currentIndex(), 1);
+    EXPECT_EQ(w->statusText(), "Idle");
+    w->startWith("10.1.2.3");
+    EXPECT_EQ(w->serverBox()->currentIndex(), kWhoisIpAddressServer);
+    ASSERT_TRUE(waitUntil([&] { return w->statusText() == "Connection closed."; })) << w->statusText().toStdString();
+    EXPECT_EQ(server.query(), "10.1.2.3\r\n");
+    EXPECT_EQ(w->answerText(), "NetRange: 10.0.0.0 - 10.255.255.255\r\nOrgName: Test Org\r\n");
+    EXPECT_EQ(w->resultBox()->toPlainText(), "NetRange: 10.0.0.0 - 10.255.255.255\nOrgName: Test Org\n");
+    EXPECT_EQ(w->lookupButton()->text(), "Lookup");
+    w->copyButton()->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "NetRange: 10.0.0.0 - 10.255.255.255\r\nOrgName: Test Org\r\n");
+    w->grab().save("/tmp/corvane-whois-window.png");
+    w->close();
+    EXPECT_EQ(readInt(settings, kKeyWhoisSelectedServer), kWhoisIpAddressServer);
+    EXPECT_EQ(readText(settings, kSectionWhois, "Item1", "", 255), "10.1.2.3");
+}
+
+TEST(WhoisWindow, ASilentServerCanBeCancelledAndARefusalAllowsANewLookup) {
+    LoopbackWhois silent({}, true);
+    SettingsStore settings;
+    writeText(settings, kKeyWhoisServers[0], "127.0.0.1:" + std::to_string(silent.port));
+    auto* w = new WhoisWindow(settings);
+    w->show();
+    w->queryBox()->setEditText("example.com");
+    w->lookupButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w->statusText() == "Connected. Waiting for reply..."; }));
+    EXPECT_EQ(w->lookupButton()->text(), "Cancel");
+    w->lookupButton()->click();
+    EXPECT_EQ(w->statusText(), "Lookup cancelled.");
+    EXPECT_EQ(w->lookupButton()->text(), "Lookup");
+    EXPECT_FALSE(w->lookingUp());
+
+    // The port of a server that has gone refuses the next lookup.
+    std::uint16_t closed;
+    {
+        LoopbackWhois gone({"x\n"});
+        closed = gone.port;
+        writeText(settings, kKeyWhoisServers[0], "127.0.0.1:" + std::to_string(gone.port));
+        w->lookupButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return w->statusText() == "Connection closed."; }));
+    }
+    (void)closed;
+    w->lookupButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w->statusText() == "Connection refused."; })) << w->statusText().toStdString();
+    EXPECT_EQ(w->lookupButton()->text(), "Lookup");
+    w->close();
+}
+
+TEST(HostLookupWindow, ResolvesByNameAndByAddress) {
+    SettingsStore settings;
+    auto* w = new HostLookupWindow(settings, lookupHost);
+    w->show();
+    w->startWith("localhost");
+    ASSERT_TRUE(waitUntil([&] { return !w->lookingUp(); }));
+    EXPECT_EQ(w->officialNameBox()->text(), "localhost");
+    EXPECT_TRUE(w->addressesBox()->toPlainText().split('\n').contains("127.0.0.1"));
+    w->hostBox()->setEditText("127.0.0.1");
+    w->resolveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !w->lookingUp(); }));
+    EXPECT_FALSE(w->officialNameBox()->text().isEmpty());
+    EXPECT_EQ(w->hostBox()->itemText(0), "127.0.0.1");
+    EXPECT_EQ(w->hostBox()->itemText(1), "localhost");
+    w->grab().save("/tmp/corvane-host-lookup-window.png");
+    w->close();
+    EXPECT_EQ(readText(settings, kSectionDnsLookup, "Item2", "", 255), "localhost");
+}
+
+TEST(HostLookupWindow, ErrorsShowTheSocketTextAndACancelledAnswerIsDropped) {
+    SettingsStore settings;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool release = false;
+    auto lookup = [&](const std::string& text) {
+        if (text == "slow.test") {
+            std::unique_lock lock(mutex);
+            cv.wait(lock, [&] { return release; });
+            return HostLookupResult{0, {"slow.test", {}, {0x0A000001}}};
+        }
+        return HostLookupResult{11001, {}};
+    };
+    auto* w = new HostLookupWindow(settings, lookup);
+    w->show();
+    {
+        MessageCatcher catcher;
+        w->startWith("nowhere.test");
+        ASSERT_TRUE(waitUntil([&] { return catcher.text == "Host not found."; }));
+    }
+    EXPECT_TRUE(w->officialNameBox()->text().isEmpty());
+    EXPECT_EQ(w->resolveButton()->text(), "Resolve");
+
+    w->startWith("slow.test");
+    EXPECT_EQ(w->resolveButton()->text(), "Cancel");
+    w->resolveButton()->click();
+    EXPECT_EQ(w->resolveButton()->text(), "Resolve");
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    cv.notify_all();
+    QTest::qWait(100);
+    EXPECT_TRUE(w->officialNameBox()->text().isEmpty());
+    w->close();
+}
+
+}  // namespace
+}  // namespace corvane::gui
