@@ -230,10 +230,11 @@ TEST(AddressResolution, PausesARunningCaptureAndStartsItAgain) {
         bool wasRunning;
         int pauses, resumes, stopFlagAfter;
     } cases[] = {
-        {1, true, true, 0, 0, 1},    // no capture: nothing paused
         {0, true, true, 1, 1, 0},    // a running capture is paused and resumed
-        {0, true, false, 1, 0, 0},   // it had ended meanwhile: nothing to resume
+        {1, true, true, 1, 1, 1},    // the front end had paused it already: resumed
+        {0, true, false, 1, 0, 0},   // no capture ran: nothing to resume
         {0, false, false, 0, 0, 1},  // without hooks the job only stops it
+        {1, false, false, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stopFlag << c.hooksGiven << c.wasRunning);

@@ -104,12 +104,10 @@ private:
 
 ResolveOutcome resolveAddresses(AppState& state, ProgressJob& job, const ResolveHooks& hooks) {
     bool paused = false;
-    if (state.capture.stopFlag.load() == 0) {
-        if (hooks.pauseCapture) {
-            paused = hooks.pauseCapture();
-        } else {
-            state.capture.stopFlag.store(1);
-        }
+    if (hooks.pauseCapture) {
+        paused = hooks.pauseCapture();
+    } else {
+        state.capture.stopFlag.store(1);
     }
     const ResolveOutcome outcome = Resolution(state, job, hooks).run();
     if (job.sink) job.sink->end();

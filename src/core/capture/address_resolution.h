@@ -34,8 +34,9 @@ struct ResolveHooks {
     // A blocking lookup of one IPv4 address (host order, 10.1.2.3 is 0x0A010203): its host name,
     // or nothing.
     std::function<std::optional<std::string>(std::uint32_t address)> reverse;
-    // Called first when a capture may be running (the stop flag is clear): stops it and says
-    // whether one was running. Without it the job only sets the stop flag.
+    // Called first: stops a capture that runs and says whether one did (a front end may have
+    // paused it already and only tell). Without it the job sets the stop flag when it is clear,
+    // and nothing starts the capture again.
     std::function<bool()> pauseCapture;
     // Called last when pauseCapture stopped a capture: starts it again without resetting its
     // counters.
