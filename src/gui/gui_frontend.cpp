@@ -6,6 +6,7 @@
 #include "app_state.h"
 #include "gui/end_of_capture_dialog.h"
 #include "gui/main_window.h"
+#include "gui/models/packet_list_model.h"
 #include "gui/message_box.h"
 #include "gui/progress_window.h"
 #include "rules/arp_table.h"
@@ -74,6 +75,8 @@ void GuiFrontEnd::arpTableChanged(std::size_t row) {
     arpDirty_.store(true, std::memory_order_relaxed);
 }
 
+void GuiFrontEnd::addressNamesChanged() { namesDirty_.store(true, std::memory_order_relaxed); }
+
 EndOfCaptureDecision GuiFrontEnd::endOfCapture() {
     EndOfCaptureDecision decision;
     runOnGuiThreadAndWait([this, &decision] { decision = askEndOfCapture(); });
@@ -112,6 +115,7 @@ void GuiFrontEnd::tick() {
     if (countersDirty_.exchange(false, std::memory_order_relaxed)) window_->refreshCounters();
     if (arpDirty_.exchange(false, std::memory_order_relaxed))
         window_->refreshArpTable(arpReset_.exchange(false, std::memory_order_relaxed));
+    if (namesDirty_.exchange(false, std::memory_order_relaxed)) window_->packetModel()->namesChanged();
 }
 
 }  // namespace corvane::gui

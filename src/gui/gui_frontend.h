@@ -44,6 +44,7 @@ public:
     void rowsAdded(std::size_t first, std::size_t count) override;
     void countersChanged(int slot) override;
     void arpTableChanged(std::size_t row) override;
+    void addressNamesChanged() override;
     EndOfCaptureDecision endOfCapture() override;
     std::shared_ptr<ProgressSink> openProgress(std::string_view text) override;
 
@@ -80,6 +81,7 @@ private:
     std::atomic<bool> countersDirty_{false};
     std::atomic<bool> arpDirty_{false};
     std::atomic<bool> arpReset_{false};
+    std::atomic<bool> namesDirty_{false};
 };
 
 }  // namespace corvane::gui

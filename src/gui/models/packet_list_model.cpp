@@ -21,6 +21,11 @@ int PacketListModel::rowCount(const QModelIndex& parent) const {
 
 int PacketListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kPacketColumns; }
 
+void PacketListModel::namesChanged() {
+    if (shown_ == 0) return;
+    Q_EMIT dataChanged(index(0, ColSource), index(static_cast<int>(shown_) - 1, ColDestination), {Qt::DisplayRole});
+}
+
 QString PacketListModel::cellText(std::size_t row, int column) const {
     if (row >= shown_ || column < 0 || column >= kPacketColumns) return {};
     const std::string_view text = packets_.text(row, column);

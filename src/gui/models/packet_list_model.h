@@ -27,6 +27,9 @@ public:
     void detachRows();
     void attachRows();
     std::size_t shownRows() const { return shown_; }
+    // The host names of resolved addresses changed: the Source and Destination cells of the shown
+    // rows are read again.
+    void namesChanged();
     QString cellText(std::size_t row, int column) const;
 
 private:
