@@ -12,5 +12,8 @@ void installDecoderCommands(GuiContext& context);     // decode, save this packe
 void installRulesCommands(GuiContext& context);       // manage rules, debug, logging
 void installFileCommands(GuiContext& context);        // import, export, dump packet list
 void installPrintCommands(GuiContext& context);       // print, toolbar print, print preview
+void installToolCommands(GuiContext& context);        // host lookup, traceroute, ping, whois, pop-up hand-overs
+void installRemoteCommands(GuiContext& context);      // remote listen, become server
+void installResolveCommands(GuiContext& context);     // resolve IPs
 
 }  // namespace corvane::gui

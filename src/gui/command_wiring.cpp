@@ -8,6 +8,9 @@ void wireCommands(GuiContext& context) {
     installRulesCommands(context);
     installFileCommands(context);
     installPrintCommands(context);
+    installToolCommands(context);
+    installRemoteCommands(context);
+    installResolveCommands(context);
 }
 
 }  // namespace corvane::gui

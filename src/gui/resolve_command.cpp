@@ -1,0 +1,47 @@
+// "Resolve IPs": looks up the packet list's addresses on a thread of its own, with the progress
+// window and its own texts. A running capture is paused first (on the GUI thread) and started
+// again, with its counters, once the job has ended.
+#include <atomic>
+#include <memory>
+
+#include "app_state.h"
+#include "capture/address_resolution.h"
+#include "gui/command_ids.h"
+#include "gui/command_install.h"
+#include "gui/gui_context.h"
+#include "gui/gui_relay.h"
+#include "gui/main_window.h"
+#include "gui/progress_window.h"
+#include "platform/name_service.h"
+
+namespace corvane::gui {
+
+void installResolveCommands(GuiContext& ctx) {
+    // One resolution at a time; a second command while one runs does nothing.
+    auto busy = std::make_shared<std::atomic<bool>>(false);
+    ctx.mainWindow->installCommand(cmd::ResolveIps, [&ctx, busy] {
+        if (busy->exchange(true)) return;
+        MainWindow* main = ctx.mainWindow;
+        const bool wasRunning = main->pauseCaptureForJob();
+
+        auto job = std::make_shared<ProgressJob>();
+        ProgressTexts texts;
+        texts.heading = QString::fromLatin1(kResolveWaitText.data(), static_cast<qsizetype>(kResolveWaitText.size()));
+        texts.figure = [](qint64 done, qint64 total) { return QString::fromStdString(resolveProgressText(done, total)); };
+        auto window = ProgressWindow::open(main, job, std::move(texts));
+        job->sink = window.get();
+
+        auto relay = std::make_shared<GuiRelay>(main);
+        ResolveHooks hooks;
+        hooks.reverse = [](std::uint32_t address) { return reverseName(address); };
+        hooks.pauseCapture = [wasRunning] { return wasRunning; };
+        hooks.resumeCapture = [relay, main] { relay->post([main] { main->resumeCapture(); }); };
+        // The exit sequence waits for the job (its Cancel ends it after the row under way).
+        main->runJob([&state = ctx.state, job, window, hooks = std::move(hooks), busy] {
+            resolveAddresses(state, *job, hooks);
+            busy->store(false);
+        });
+    });
+}
+
+}  // namespace corvane::gui

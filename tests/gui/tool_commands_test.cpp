@@ -1,0 +1,195 @@
+// The main window's tool, remote and resolution commands: the pop-up's hand-overs open the right
+// window with the row's address and start it; Resolve IPs shows host names in the list through the
+// overlay and pauses a running capture for the time of the job.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTableView>
+
+#include "capture/address_resolution.h"
+#include "gui/command_ids.h"
+#include "gui/host_lookup_window.h"
+#include "gui/models/packet_list_model.h"
+#include "gui/ping_window.h"
+#include "gui/server_window.h"
+#include "gui/traceroute_window.h"
+#include "gui/whois_window.h"
+#include "gui/widgets/history_combo_box.h"
+#include "gui_fixture.h"
+#include "settings/settings_keys.h"
+#include "tools/whois_text.h"
+
+namespace corvane::gui::test {
+namespace {
+
+using ToolCommandsTest = GuiTest;
+
+void addRow(AppState& state, const char* src, const char* dst) {
+    state.packets.append({}, {}, {"09:00:00.000", src, dst, "60 B", "UDP", "53 > 53", ""});
+}
+
+template <class W>
+W* newest(MainWindow& main) {
+    const auto all = main.findChildren<W*>(QString(), Qt::FindDirectChildrenOnly);
+    return all.isEmpty() ? nullptr : all.back();
+}
+
+TEST_F(ToolCommandsTest, PopUpHandOversOpenTheToolWithTheRowsAddress) {
+    // No lookup here leaves loopback: the whois server is a closed local port.
+    writeText(settings, kKeyWhoisServers[kWhoisIpAddressServer], "127.0.0.1:1");
+    MainWindow& main = window();
+    addRow(state, "127.0.0.1", "127.0.0.2");
+    frontEnd.tick();
+    main.selectPacketRow(0);
+    // 127.0.0.2 has no name: its lookup ends with the error box, closed here.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(QMessageBox::Ok);
+    });
+    closer.start(20);
+    struct Case {
+        int command;
+        const char* expected;
+    } cases[] = {
+        {cmd::SourceDnsLookup, "127.0.0.1"},      {cmd::DestinationDnsLookup, "127.0.0.2"},
+        {cmd::SourcePing, "127.0.0.1"},           {cmd::DestinationPing, "127.0.0.2"},
+        {cmd::SourceTraceRoute, "127.0.0.1"},     {cmd::DestinationTraceRoute, "127.0.0.2"},
+        {cmd::SourceWhois, "127.0.0.1"},          {cmd::DestinationWhois, "127.0.0.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(main.commandAction(c.command)->isEnabled());
+        main.commandAction(c.command)->trigger();
+        QWidget* opened = nullptr;
+        switch (c.command) {
+            case cmd::SourceDnsLookup:
+            case cmd::DestinationDnsLookup: {
+                auto* w = newest<HostLookupWindow>(main);
+                ASSERT_NE(w, nullptr);
+                EXPECT_EQ(w->hostBox()->currentText(), c.expected);
+                EXPECT_TRUE(waitFor([&] { return !w->lookingUp(); }));
+                opened = w;
+                break;
+            }
+            case cmd::SourcePing:
+            case cmd::DestinationPing: {
+                auto* w = newest<PingWindow>(main);
+                ASSERT_NE(w, nullptr);
+                EXPECT_EQ(w->hostBox()->currentText(), c.expected);
+                EXPECT_TRUE(w->worker().running() || w->statusText(0) == "Ping Complete.");
+                w->pingButton()->click();  // Stop
+                EXPECT_TRUE(waitFor([&] { return !w->worker().running(); }, 15000));
+                opened = w;
+                break;
+            }
+            case cmd::SourceTraceRoute:
+            case cmd::DestinationTraceRoute: {
+                auto* w = newest<TracerouteWindow>(main);
+                ASSERT_NE(w, nullptr);
+                EXPECT_EQ(w->hostBox()->currentText(), c.expected);
+                w->traceButton()->click();  // Abort
+                EXPECT_TRUE(waitFor([&] { return !w->worker().running(); }, 15000));
+                opened = w;
+                break;
+            }
+            default: {
+                auto* w = newest<WhoisWindow>(main);
+                ASSERT_NE(w, nullptr);
+                EXPECT_EQ(w->queryBox()->currentText(), c.expected);
+                EXPECT_EQ(w->serverBox()->currentIndex(), kWhoisIpAddressServer);
+                EXPECT_TRUE(waitFor([&] { return !w->lookingUp(); }));
+                opened = w;
+                break;
+            }
+        }
+        EXPECT_TRUE(opened->isVisible());
+        EXPECT_TRUE(opened->close());
+    }
+    // The menu commands open empty windows that do not start by themselves.
+    main.commandAction(cmd::Ping)->trigger();
+    auto* ping = newest<PingWindow>(main);
+    ASSERT_NE(ping, nullptr);
+    EXPECT_FALSE(ping->worker().running());
+    EXPECT_EQ(ping->statusText(0), "Idle");
+    ping->close();
+}
+
+TEST_F(ToolCommandsTest, ResolveIpsShowsNamesInTheListWithItsProgressTexts) {
+    MainWindow& main = window();
+    addRow(state, "127.0.0.1", "Broadcast");
+    addRow(state, "00:11:22:33:44:55", "127.0.0.1");
+    frontEnd.tick();
+    ASSERT_TRUE(main.commandAction(cmd::ResolveIps)->isEnabled());
+    main.commandAction(cmd::ResolveIps)->trigger();
+    ASSERT_TRUE(waitFor([&] { return frontEnd.latestStatus(1) == "Operation complete!"; }));
+    ASSERT_TRUE(waitFor([&] { return !main.jobsRunning(); }));
+    frontEnd.tick();
+    const QString name = main.packetCellText(0, ColSource);
+    EXPECT_NE(name, "127.0.0.1");
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_EQ(main.packetCellText(1, ColDestination), name);
+    EXPECT_EQ(main.packetCellText(0, ColDestination), "Broadcast");
+    EXPECT_EQ(main.packetCellText(1, ColSource), "00:11:22:33:44:55");
+    EXPECT_EQ(main.packetView()->model()->data(main.packetView()->model()->index(1, ColDestination)).toString(), name);
+    EXPECT_EQ(state.packets.storedText(0, ColSource), "127.0.0.1");
+    main.grab().save("/tmp/corvane-resolved-list.png");
+}
+
+// A capture on the loopback adapter is paused for the job and goes on afterwards with its figures.
+TEST_F(ToolCommandsTest, ResolveIpsDuringALiveCapturePausesAndResumesIt) {
+    if (!isRoot()) GTEST_SKIP() << "capturing on lo needs root";
+    MainWindow& main = window("lo");
+    ASSERT_TRUE(main.startCapture());
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(47124);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto sendOne = [&] { ::sendto(fd, "x", 1, 0, reinterpret_cast<sockaddr*>(&to), sizeof to); };
+    ASSERT_TRUE(waitFor([&] {
+        sendOne();
+        return state.packets.size() > 0;
+    }));
+    const auto framesBefore = state.capture.framesReceived.load();
+    int starts = 0;
+    QObject::connect(&main, &MainWindow::captureStarted, [&] { ++starts; });
+    main.commandAction(cmd::ResolveIps)->trigger();
+    ASSERT_TRUE(waitFor([&] { return frontEnd.latestStatus(1) == "Operation complete!"; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return starts >= 1 && engine.running(); }, 10000));
+    EXPECT_EQ(main.packetCellText(0, ColSource), "localhost");
+    // The counters go on from their values.
+    EXPECT_TRUE(waitFor([&] {
+        sendOne();
+        return state.capture.framesReceived.load() > framesBefore;
+    }));
+    ::close(fd);
+    main.stopCapture();
+    main.waitForCaptureEnd();
+}
+
+TEST_F(ToolCommandsTest, BecomeServerLiveOpensTheServerWindowOnTheFixedPort) {
+    const auto saved = ServerWindow::trayAvailable;
+    ServerWindow::trayAvailable = [] { return false; };
+    MainWindow& main = window();
+    main.commandAction(cmd::BecomeServer)->trigger();
+    auto* server = newest<ServerWindow>(main);
+    ASSERT_NE(server, nullptr);
+    const QString first = server->debugList()->item(0)->text();
+    EXPECT_TRUE(first == "Server started." || first == "Unable to bind to port") << first.toStdString();
+    server->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state.capture.remoteCapture.load(), 0);
+    ServerWindow::trayAvailable = saved;
+}
+
+}  // namespace
+}  // namespace corvane::gui::test
