@@ -187,20 +187,19 @@ TEST(TracerouteWindow, TracesFillsHostNamesAndRefusesToCloseWhileTracing) {
     w->startWith("10.0.0.4");
     ASSERT_TRUE(waitUntil([&] {
         std::lock_guard lock(script.mutex);
-        return script.holding;
+        return script.holding && w->traceButton()->text() == "Abort";
     }));
-    EXPECT_EQ(w->traceButton()->text(), "Abort");
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
     script.release();
     ASSERT_TRUE(waitUntil([&] { return w->statusText() == "Trace complete: Destination reached after 4 hops"; }))
         << w->statusText().toStdString();
     EXPECT_EQ(w->traceButton()->text(), "Trace Route to Host");
-    ASSERT_TRUE(waitUntil([&] { return w->resultList()->topLevelItem(3)->text(3) == "hop4.test"; }));
-    EXPECT_EQ(rowsOf(*w->resultList()), (std::vector<std::string>{"1\t1 ms\t10.0.0.1\thop1.test",
-                                                                  "2\t*\t* no response *\t - - - ",
-                                                                  "3\t3 ms\t10.0.0.3\thop3.test",
-                                                                  "4\t4 ms\t10.0.0.4\thop4.test"}));
+    // The host names arrive in any order, some after the trace is complete.
+    const std::vector<std::string> expected{"1\t1 ms\t10.0.0.1\thop1.test", "2\t*\t* no response *\t - - - ",
+                                            "3\t3 ms\t10.0.0.3\thop3.test", "4\t4 ms\t10.0.0.4\thop4.test"};
+    EXPECT_TRUE(waitUntil([&] { return rowsOf(*w->resultList()) == expected; }));
+    EXPECT_EQ(rowsOf(*w->resultList()), expected);
     w->copyButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text().count("\t\r\n"), 4);
     w->grab().save("/tmp/corvane-traceroute-window.png");
