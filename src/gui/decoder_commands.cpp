@@ -1,6 +1,7 @@
 // The decoder family's commands of the main window: Decode (also the packet list's double
 // click), "Save this packet...", the packet generator and the Ports dialog.
 #include <QString>
+#include <optional>
 
 #include "decode/decoder_packet.h"
 #include "files/single_packet_save.h"
@@ -32,17 +33,19 @@ QString& lastSaveName() {
 bool saveSelectedPacket(GuiContext& context, const QString& path) {
     MainWindow* main = context.mainWindow;
     const auto row = main->selectedPacketRow();
-    bool saved = false;
+    std::optional<bool> saved;
     {
+        // The list cannot be cleared while the record is written out.
         const auto lease = context.state.packets.readLease();
-        if (!row || *row >= context.state.packets.size()) {
-            showMessage(main, kMainCaption, qText(kNothingToSaveText), MessageIcon::Warning);
-            return false;
-        }
-        saved = savePacket(path.toStdString(), context.state.packets.record(*row), context.state.ports);
+        if (row && *row < context.state.packets.size())
+            saved = savePacket(path.toStdString(), context.state.packets.record(*row), context.state.ports);
     }
-    main->setStatusText(1, qText(saved ? kPacketSavedText : kErrorSavingPacketText));
-    return saved;
+    if (!saved) {
+        showMessage(main, kMainCaption, qText(kNothingToSaveText), MessageIcon::Warning);
+        return false;
+    }
+    main->setStatusText(1, qText(*saved ? kPacketSavedText : kErrorSavingPacketText));
+    return *saved;
 }
 
 void installDecoderCommands(GuiContext& context) {
