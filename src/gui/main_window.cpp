@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFormLayout>
@@ -583,6 +584,11 @@ bool MainWindow::jobsRunning() const {
 void MainWindow::runExitSequence() {
     if (exited_ || exiting_) return;
     exiting_ = true;
+    // Windows of their own (tools, server, decoder) close first, so that what they keep reaches
+    // the settings before these are saved; dialogs of running jobs stay until their jobs end.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow() && child->isVisible() && !qobject_cast<QDialog*>(child)) child->close();
+    }
     ctx_.state.capture.stopFlag.store(1);
     waitForCaptureEnd();
     while (jobsRunning()) {

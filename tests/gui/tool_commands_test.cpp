@@ -122,6 +122,19 @@ TEST_F(ToolCommandsTest, PopUpHandOversOpenTheToolWithTheRowsAddress) {
     ping->close();
 }
 
+TEST_F(ToolCommandsTest, ToolWindowsOpenAtExitKeepTheirSettings) {
+    MainWindow& main = window();
+    main.commandAction(cmd::Ping)->trigger();
+    main.commandAction(cmd::Whois)->trigger();
+    newest<PingWindow>(main)->countBox()->setText("7");
+    newest<WhoisWindow>(main)->serverBox()->setCurrentIndex(2);
+    main.exitProgram();
+    const SettingsStore saved = loadSettings(home.file("Corvane.ini"));
+    EXPECT_EQ(readText(saved, kKeyPingNumberOfTimes), "7");
+    EXPECT_EQ(readInt(saved, kKeyWhoisSelectedServer), 2);
+    EXPECT_TRUE(hasKey(saved, kSectionCapture, "Ping Rect"));
+}
+
 TEST_F(ToolCommandsTest, ResolveIpsShowsNamesInTheListWithItsProgressTexts) {
     MainWindow& main = window();
     addRow(state, "127.0.0.1", "Broadcast");
