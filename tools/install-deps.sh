@@ -6,7 +6,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpcap-dev libsodium-dev qt6-base-dev
   clang lld libclang-rt-14-dev
-  iproute2 tcpdump libcap2-bin
+  iproute2 tcpdump tshark libcap2-bin
   poppler-utils fonts-liberation2
 )
 missing=()

@@ -12,7 +12,7 @@
 namespace corvane::cli {
 
 namespace {
-constexpr const char* kUsage = "convert IN OUT (.crv session files, .pcap and .pcapng in, .crv and .pcap out)";
+constexpr const char* kUsage = "convert IN OUT (.crv session files, .pcap and .pcapng, by extension)";
 
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
@@ -21,10 +21,11 @@ struct Output {
     FilePtr session{nullptr, &std::fclose};
     PcapWriter pcap;
     bool isPcap = false;
+    PcapFormat format = PcapFormat::Pcap;
 
     bool open(const std::string& path, std::string& error) {
         if (isPcap) {
-            if (pcap.open(path)) return true;
+            if (pcap.open(path, format)) return true;
             error = pcap.error();
             return false;
         }
@@ -58,14 +59,14 @@ int cmdConvert(int argc, char** argv) {
     const std::string& in = args->positional[0];
     const std::string& out = args->positional[1];
     const CaptureFileKind outKind = captureFileKind(out);
-    if (outKind == CaptureFileKind::PcapNg) return usageError("pcapng files can be read but not written; use .pcap", kUsage);
 
     // Creating OUT truncates it before IN is read: the same file would be lost.
     std::error_code ec;
     if (std::filesystem::equivalent(in, out, ec)) return failure("IN and OUT are the same file");
 
     Output output;
-    output.isPcap = outKind == CaptureFileKind::Pcap;
+    output.isPcap = outKind != CaptureFileKind::Session;
+    output.format = outKind == CaptureFileKind::PcapNg ? PcapFormat::PcapNg : PcapFormat::Pcap;
 
     bool stoppedEarly = false;
     if (captureFileKind(in) != CaptureFileKind::Session) {

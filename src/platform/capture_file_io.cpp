@@ -4,6 +4,7 @@
 
 #include "app_state.h"
 #include "capture/dispatcher.h"
+#include "files/output_file.h"
 #include "files/session_export.h"
 #include "files/session_file.h"
 
@@ -65,8 +66,10 @@ bool importCaptureFile(AppState& state, const std::string& path, std::string& er
 }
 
 bool exportPcapFile(AppState& state, const std::string& path, ProgressJob* job, std::string& error) {
+    const OutputTarget target = outputTarget(path);
     PcapWriter writer;
-    if (!writer.open(path)) {
+    const PcapFormat format = captureFileKind(path) == CaptureFileKind::PcapNg ? PcapFormat::PcapNg : PcapFormat::Pcap;
+    if (!writer.open(target.writeTo, format)) {
         error = writer.error();
         state.frontEnd->status(0, "File error!");
         state.frontEnd->beep();
@@ -89,7 +92,11 @@ bool exportPcapFile(AppState& state, const std::string& path, ProgressJob* job, 
         if (sink) sink->progress(done);
         if (job && job->continueFlag.load() == 0) break;
     }
-    const bool ok = writer.close();
+    bool ok = writer.close();
+    if (!commitOutput(target, ok) && ok) {
+        ok = false;
+        error = "cannot rename " + target.writeTo + " to " + target.path;
+    }
     if (sink) sink->end();
     if (!ok) {
         // A file that lost rows must not read as exported.
@@ -108,11 +115,9 @@ bool exportCaptureFile(AppState& state, const std::string& path, ProgressJob* jo
             error = "cannot write " + path;
             return false;
         case CaptureFileKind::Pcap:
-            return exportPcapFile(state, path, job, error);
         case CaptureFileKind::PcapNg:
-            break;
+            return exportPcapFile(state, path, job, error);
     }
-    error = "pcapng files can be read but not written; use .pcap";
     return false;
 }
 

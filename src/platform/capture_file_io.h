@@ -26,9 +26,10 @@ PcapReadResult importPcapFile(AppState& state, const std::string& path, bool fil
 // the file could not be read at all (error says why); warnings, when there are any, in warnings.
 bool importCaptureFile(AppState& state, const std::string& path, std::string& error, std::string& warnings);
 
-// The packet list as a pcap file; with a job, progress and cancel as the session export has them.
+// The packet list as a pcap file (pcapng when the name ends in ".pcapng"); with a job, progress
+// and cancel as the session export has them. Written under NAME.part and renamed when complete.
 bool exportPcapFile(AppState& state, const std::string& path, ProgressJob* job, std::string& error);
-// The packet list as a session or pcap file, by extension; pcapng is not written (false).
+// The packet list as a session, pcap or pcapng file, by extension.
 bool exportCaptureFile(AppState& state, const std::string& path, ProgressJob* job, std::string& error);
 
 // The pcap read's warnings as one line of text each (without line breaks at the end), or empty.

@@ -127,10 +127,51 @@ PcapReadResult readPcapFile(const std::string& path, const FrameCallback& onFram
 
 PcapWriter::~PcapWriter() { close(); }
 
-bool PcapWriter::open(const std::string& path) {
+namespace {
+void appendLe16(std::string& out, std::uint16_t v) {
+    out.push_back(static_cast<char>(v));
+    out.push_back(static_cast<char>(v >> 8));
+}
+void appendLe32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// The section header (byte-order magic, version 1.0, section length not given) and one Ethernet
+// interface with the snapshot length; without an if_tsresol option its times are microseconds.
+std::string pcapngHead() {
+    std::string out;
+    appendLe32(out, 0x0A0D0D0A);
+    appendLe32(out, 28);
+    appendLe32(out, 0x1A2B3C4D);
+    appendLe16(out, 1);
+    appendLe16(out, 0);
+    appendLe32(out, 0xFFFFFFFF);
+    appendLe32(out, 0xFFFFFFFF);
+    appendLe32(out, 28);
+    appendLe32(out, 1);
+    appendLe32(out, 20);
+    appendLe16(out, DLT_EN10MB);
+    appendLe16(out, 0);
+    appendLe32(out, static_cast<std::uint32_t>(kSnapLength));
+    appendLe32(out, 20);
+    return out;
+}
+}  // namespace
+
+bool PcapWriter::open(const std::string& path, PcapFormat format) {
     close();
     error_.clear();
     cut_ = 0;
+    if (format == PcapFormat::PcapNg) {
+        file_ = std::fopen(path.c_str(), "wb");
+        if (!file_) {
+            error_ = "cannot create " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        const std::string head = pcapngHead();
+        if (std::fwrite(head.data(), 1, head.size(), file_) != head.size()) failed_ = true;
+        return true;
+    }
     pcap_t* p = pcap_open_dead(DLT_EN10MB, kSnapLength);
     if (!p) {
         error_ = "cannot set up a pcap writer";
@@ -155,21 +196,40 @@ bool PcapWriter::open(const std::string& path) {
 }
 
 void PcapWriter::write(const PacketTime& time, std::span<const std::uint8_t> frame) {
-    if (!dumper_) return;
+    if (!dumper_ && !file_) return;
     thread_local EpochCache cache;
     std::size_t length = frame.size();
     if (length > kMaxFrameLength) {
         length = kMaxFrameLength;
         ++cut_;
     }
-    // The file holds unsigned 32-bit seconds; a time outside them (an unknown time of year 0, a
-    // date past 2106) is pinned to the nearest end rather than wrapped.
     // A millisecond above 999 (kept by a session file) carries into the seconds, so the
     // microsecond field stays below a million.
     long long seconds = cache.of(time) + time.millisecond / 1000;
-    long long usec = static_cast<long long>(time.millisecond % 1000) * 1000;
+    const long long usec = static_cast<long long>(time.millisecond % 1000) * 1000;
+    // A time outside the file's unsigned 32-bit seconds (an unknown time of year 0, a date past
+    // 2106) is pinned to the nearest end rather than wrapped; pcapng gets the same times.
     if (seconds < 0) seconds = 0;
     if (seconds > 0xFFFFFFFFll) seconds = 0xFFFFFFFFll;
+    if (file_) {
+        // An enhanced packet block on interface 0: 64-bit microseconds, the frame padded to 32 bits.
+        const std::uint64_t stamp = static_cast<std::uint64_t>(seconds) * 1'000'000u + static_cast<std::uint64_t>(usec);
+        const std::size_t padded = (length + 3) / 4 * 4;
+        const auto total = static_cast<std::uint32_t>(32 + padded);
+        block_.clear();
+        appendLe32(block_, 6);
+        appendLe32(block_, total);
+        appendLe32(block_, 0);
+        appendLe32(block_, static_cast<std::uint32_t>(stamp >> 32));
+        appendLe32(block_, static_cast<std::uint32_t>(stamp));
+        appendLe32(block_, static_cast<std::uint32_t>(length));
+        appendLe32(block_, static_cast<std::uint32_t>(length));
+        block_.append(reinterpret_cast<const char*>(frame.data()), length);
+        block_.append(padded - length, '\0');
+        appendLe32(block_, total);
+        if (std::fwrite(block_.data(), 1, block_.size(), file_) != block_.size()) failed_ = true;
+        return;
+    }
     pcap_pkthdr header{};
     header.ts.tv_sec = static_cast<time_t>(seconds);
     header.ts.tv_usec = static_cast<suseconds_t>(usec);
@@ -178,8 +238,21 @@ void PcapWriter::write(const PacketTime& time, std::span<const std::uint8_t> fra
     pcap_dump(static_cast<u_char*>(dumper_), &header, frame.data());
 }
 
+bool PcapWriter::flush() {
+    if (file_) return std::fflush(file_) == 0 && !failed_;
+    if (dumper_) return pcap_dump_flush(static_cast<pcap_dumper_t*>(dumper_)) == 0;
+    return true;
+}
+
 bool PcapWriter::close() {
     bool ok = true;
+    if (file_) {
+        ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
+        ok = std::fclose(file_) == 0 && ok;
+        file_ = nullptr;
+        failed_ = false;
+        if (!ok && error_.empty()) error_ = "error writing the pcapng file";
+    }
     if (dumper_) {
         auto* d = static_cast<pcap_dumper_t*>(dumper_);
         std::FILE* file = pcap_dump_file(d);

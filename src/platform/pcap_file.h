@@ -1,7 +1,7 @@
 #pragma once
-// pcap and pcapng interchange through libpcap's savefile functions: pcap and pcapng are read,
-// pcap is written. Only the Ethernet link type is taken. Frames longer than 1514 bytes are cut to
-// 1514 and counted. Time stamps are converted between the files' UTC seconds and microseconds and
+// pcap and pcapng interchange: both are read through libpcap's savefile functions, pcap is written
+// through them and pcapng by our own writer. Only the Ethernet link type is taken. Frames longer
+// than 1514 bytes are cut to 1514 and counted. Time stamps are converted between the files' UTC seconds and microseconds and
 // the program's local time with milliseconds; classic pcap seconds are unsigned (up to 2106), and
 // a microsecond field of a million or more carries into the seconds.
 #include <cstdint>
@@ -33,7 +33,11 @@ using FrameCallback = std::function<void(const PacketTime&, std::span<const std:
 PcapReadResult readPcapFile(const std::string& path, const FrameCallback& onFrame,
                             const std::function<void()>& onOpened = {});
 
-// Writes pcap records to a file; close() reports whether every byte reached it.
+enum class PcapFormat { Pcap, PcapNg };
+
+// Writes pcap or pcapng records to a file; close() reports whether every byte reached it. pcapng
+// is written here (libpcap cannot): a section header, one Ethernet interface with the snapshot
+// length 1514, and an enhanced packet block per frame with microsecond times.
 class PcapWriter {
 public:
     PcapWriter() = default;
@@ -41,10 +45,12 @@ public:
     PcapWriter(const PcapWriter&) = delete;
     PcapWriter& operator=(const PcapWriter&) = delete;
 
-    // Creates path (replacing it) with an Ethernet pcap header. False with error set on failure.
-    bool open(const std::string& path);
+    // Creates path (replacing it) with the file's header. False with error set on failure.
+    bool open(const std::string& path, PcapFormat format = PcapFormat::Pcap);
     // Frames longer than 1514 bytes are cut and counted in cut().
     void write(const PacketTime& time, std::span<const std::uint8_t> frame);
+    // Pushes what was written to the file; false when a write failed.
+    bool flush();
     bool close();
     std::uint64_t cut() const { return cut_; }
     const std::string& error() const { return error_; }
@@ -52,6 +58,9 @@ public:
 private:
     void* pcap_ = nullptr;    // pcap_t
     void* dumper_ = nullptr;  // pcap_dumper_t
+    std::FILE* file_ = nullptr;  // the pcapng file
+    bool failed_ = false;        // a pcapng write failed
+    std::string block_;          // one pcapng block, built before it is written
     std::uint64_t cut_ = 0;
     std::string error_;
 };

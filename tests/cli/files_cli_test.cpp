@@ -90,6 +90,28 @@ TEST(FilesCli, TcpdumpReadsOurPcap) {
     EXPECT_EQ(packets, static_cast<std::size_t>(std::count(rows.out.begin(), rows.out.end(), '\n')));
 }
 
+TEST(FilesCli, PcapngOutIsReadBackByTsharkFrameForFrame) {
+    Scratch dir;
+    ASSERT_EQ(cli(dir, "convert '" + kSample + "' " + dir.file("a.pcapng")).rc, 0);
+    ASSERT_EQ(cli(dir, "convert '" + kSample + "' " + dir.file("a.pcap")).rc, 0);
+    // Our own reader: the same rows as the session file.
+    const CliResult rows = cli(dir, "list '" + kSample + "'");
+    EXPECT_EQ(cli(dir, "list " + dir.file("a.pcapng")).out, rows.out);
+    if (std::system("command -v tshark >/dev/null 2>&1") != 0) GTEST_SKIP() << "tshark is not installed";
+    // tshark sees the same frames, lengths, times and bytes in the pcapng file as in the pcap file.
+    auto tshark = [&](const std::string& file, const std::string& options) {
+        const std::string out = dir.file("ts.out");
+        const std::string cmd = "tshark -r " + file + " " + options + " >" + out + " 2>/dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        return slurp(out);
+    };
+    const std::string fields = "-T fields -e frame.len -e frame.cap_len -e frame.time_epoch -e frame.encap_type";
+    const std::string ng = tshark(dir.file("a.pcapng"), fields);
+    EXPECT_EQ(ng, tshark(dir.file("a.pcap"), fields));
+    EXPECT_EQ(std::count(ng.begin(), ng.end(), '\n'), std::count(rows.out.begin(), rows.out.end(), '\n'));
+    EXPECT_EQ(tshark(dir.file("a.pcapng"), "-x"), tshark(dir.file("a.pcap"), "-x"));
+}
+
 TEST(FilesCli, ConvertRefusesWhatItCannotDo) {
     Scratch dir;
     {
@@ -103,7 +125,6 @@ TEST(FilesCli, ConvertRefusesWhatItCannotDo) {
         const char* errPart;
     };
     const Case cases[] = {
-        {"pcapng output", "'" + kSample + "' " + dir.file("a.pcapng"), 2, "pcapng"},
         {"missing input", dir.file("none.crv") + " " + dir.file("a.pcap"), 1, "cannot open"},
         {"other link type", dir.file("raw.pcap") + " " + dir.file("b.crv"), 1, "only Ethernet"},
         {"output cannot be created", "'" + kSample + "' " + dir.file("no/dir.pcap"), 1, "cannot create"},

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <thread>
 
 #include "capture/dispatcher.h"
 #include "files/file_workers.h"
 #include "files/session_export.h"
 #include "files/session_file.h"
+#include "files/text_dump.h"
 #include "files_test_support.h"
 
 namespace corvane {
@@ -194,6 +196,56 @@ TEST_F(SessionTest, ClearWaitsForARunningExport) {
     AppState back;
     importSession(back, path);
     EXPECT_EQ(back.packets.size(), 50u);
+}
+
+// Exports and dumps go to NAME.part and are renamed over NAME only once complete: while they
+// write, and when they fail, the file already under the name stays as it was.
+TEST_F(SessionTest, ExportsAndDumpsReplaceTheirFileOnlyWhenComplete) {
+    addRows(5);
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&, ProgressJob&)> run;
+    };
+    const Case cases[] = {
+        {"session export", [&](const std::string& path, ProgressJob& job) { return exportSession(state, path, &job); }},
+        {"text dump",
+         [&](const std::string& path, ProgressJob& job) {
+             job.fileName = path;
+             return dumpPacketList(state, job);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("out");
+        writeAll(path, "old");
+        ProgressJob job;
+        ScriptedSink sink(job);
+        job.sink = &sink;
+        bool seenWhileWriting = false;
+        sink.onProgress = [&] {
+            seenWhileWriting = true;
+            EXPECT_EQ(readAll(path), "old");
+            EXPECT_TRUE(std::filesystem::exists(path + ".part"));
+        };
+        ASSERT_TRUE(c.run(path, job));
+        EXPECT_TRUE(seenWhileWriting);
+        EXPECT_GT(readAll(path).size(), 100u);
+        EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+
+        // A temporary file that cannot be made: a failure, and the old file untouched.
+        writeAll(path, "old");
+        std::filesystem::create_directory(path + ".part");
+        ProgressJob failing;
+        EXPECT_FALSE(c.run(path, failing));
+        EXPECT_EQ(readAll(path), "old");
+        std::filesystem::remove(path + ".part");
+    }
+    // A device is written in place, never replaced by a file.
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(exportSession(state, "/dev/full"));
+        EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+        EXPECT_FALSE(std::filesystem::exists("/dev/full.part"));
+    }
 }
 
 }  // namespace

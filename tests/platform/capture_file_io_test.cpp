@@ -109,8 +109,11 @@ TEST(CaptureFileIo, RefusalsSayWhy) {
     StatusLog log;
     state.frontEnd = &log;
     std::string error, warnings;
-    EXPECT_FALSE(exportCaptureFile(state, scratch.file("x.pcapng"), nullptr, error));
-    EXPECT_NE(error.find("pcapng"), std::string::npos);
+    // pcapng is written as well as read.
+    ASSERT_TRUE(exportCaptureFile(state, scratch.file("x.pcapng"), nullptr, error)) << error;
+    AppState back;
+    ASSERT_TRUE(importCaptureFile(back, scratch.file("x.pcapng"), error, warnings)) << error;
+    EXPECT_EQ(back.packets.size(), 1u);
     EXPECT_FALSE(exportCaptureFile(state, scratch.file("missing/x.pcap"), nullptr, error));
     EXPECT_EQ(log.texts.back(), "0:File error!");
     for (const char* name : {"none.crv", "none.pcapng"}) {

@@ -4,6 +4,7 @@
 
 #include <pcap/pcap.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -96,6 +97,44 @@ TEST(PcapFile, WriteThenReadGivesBackFramesAndLocalTimes) {
     EXPECT_EQ(h->ts.tv_usec, 199000);
     EXPECT_EQ(pcap_datalink(p), DLT_EN10MB);
     pcap_close(p);
+}
+
+TEST(PcapFile, PcapngWrittenIsReadBackByLibpcapFrameForFrame) {
+    Scratch dir;
+    std::vector<Frame> frames;
+    const std::size_t lengths[] = {0, 1, 42, 61, 1513, 1514};
+    for (std::size_t i = 0; i < std::size(lengths); ++i)
+        frames.push_back({localPacketTimeAt(1'700'000'000 + static_cast<long long>(i), static_cast<int>(i * 199 % 1000)),
+                          pattern(lengths[i], static_cast<std::uint8_t>(i))});
+    PcapWriter writer;
+    ASSERT_TRUE(writer.open(dir.file("a.pcapng"), PcapFormat::PcapNg)) << writer.error();
+    for (const Frame& f : frames) writer.write(f.time, f.bytes);
+    ASSERT_TRUE(writer.flush());
+    ASSERT_TRUE(writer.close());
+
+    char err[PCAP_ERRBUF_SIZE];
+    pcap_t* p = pcap_open_offline(dir.file("a.pcapng").c_str(), err);
+    ASSERT_NE(p, nullptr) << err;
+    EXPECT_EQ(pcap_datalink(p), DLT_EN10MB);
+    EXPECT_EQ(pcap_snapshot(p), 1514);
+    pcap_pkthdr* h;
+    const u_char* d;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(pcap_next_ex(p, &h, &d), 1);
+        EXPECT_EQ(h->ts.tv_sec, 1'700'000'000 + static_cast<long long>(i));
+        EXPECT_EQ(h->ts.tv_usec, static_cast<long>(i * 199 % 1000) * 1000);
+        ASSERT_EQ(h->caplen, frames[i].bytes.size());
+        EXPECT_EQ(h->len, frames[i].bytes.size());
+        EXPECT_TRUE(std::equal(d, d + h->caplen, frames[i].bytes.begin()));
+    }
+    EXPECT_EQ(pcap_next_ex(p, &h, &d), PCAP_ERROR_BREAK);
+    pcap_close(p);
+
+    std::vector<Frame> back;
+    ASSERT_TRUE(readAll(dir.file("a.pcapng"), back).opened);
+    ASSERT_EQ(back.size(), frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(back[i].time, frames[i].time) << i;
 }
 
 TEST(PcapFile, LongFramesAreCutAndCounted) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app_state.h"
+#include "files/output_file.h"
 #include "files/session_file.h"
 #include "util/byte_reader.h"
 
@@ -26,7 +27,8 @@ bool fileError(AppState& state, ProgressJob* job) {
 }  // namespace
 
 bool exportSession(AppState& state, const std::string& path, ProgressJob* job) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    const OutputTarget target = outputTarget(path);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(target.writeTo.c_str(), "wb"), &std::fclose);
     if (!file) return fileError(state, job);
     state.frontEnd->status(0, "Exporting data...");
     bool written = true;
@@ -52,7 +54,7 @@ bool exportSession(AppState& state, const std::string& path, ProgressJob* job) {
         }
     }
     written = std::fclose(file.release()) == 0 && written;
-    if (!written) return fileError(state, job);
+    if (!commitOutput(target, written)) return fileError(state, job);
     if (job && job->sink) job->sink->end();
     state.frontEnd->status(0, "Data exported.");
     return true;

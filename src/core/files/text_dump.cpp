@@ -5,6 +5,7 @@
 
 #include "app_state.h"
 #include "decode/hex_dump.h"
+#include "files/output_file.h"
 
 namespace corvane {
 
@@ -53,23 +54,26 @@ bool dumpPacketListTo(AppState& state, ProgressJob& job, std::FILE* out) {
 }
 
 bool dumpPacketList(AppState& state, ProgressJob& job) {
-    FilePtr file = createFile(job.fileName);
+    const OutputTarget target = outputTarget(job.fileName);
+    FilePtr file = createFile(target.writeTo);
     if (!file) {
         sendEnd(job);
         return false;
     }
     bool written = dumpPacketListTo(state, job, file.get());
-    written = closeFile(file) && written;
+    written = commitOutput(target, closeFile(file) && written);
     sendEnd(job);
     if (written) state.frontEnd->status(1, "Dump complete!");
     return written;
 }
 
 std::optional<TakenChain> takeBufferedChain(CaptureState& capture, const std::string& fileName) {
-    FilePtr file = createFile(fileName);
+    const OutputTarget target = outputTarget(fileName);
+    FilePtr file = createFile(target.writeTo);
     if (!file) return std::nullopt;
     TakenChain taken;
     taken.file = std::move(file);
+    taken.target = target;
     taken.chain.nodes.swap(capture.chain.nodes);
     taken.byteTotal = capture.byteTotal.exchange(0);
     return taken;
@@ -101,7 +105,7 @@ bool dumpBufferedChain(AppState& state, TakenChain taken, ProgressJob& job) {
         sendProgress(job, sum);
         if (job.continueFlag.load() == 0) break;
     }
-    written = closeFile(taken.file) && written;
+    written = commitOutput(taken.target, closeFile(taken.file) && written);
     taken.chain.clear();
     sendEnd(job);
     if (written) state.frontEnd->status(1, "Buffer and Dump session complete!");

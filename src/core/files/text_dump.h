@@ -8,6 +8,7 @@
 #include <string>
 
 #include "capture/buffered_chain.h"
+#include "files/output_file.h"
 
 namespace corvane {
 
@@ -33,6 +34,7 @@ bool dumpPacketListTo(AppState& state, ProgressJob& job, std::FILE* out);
 // fills a new, empty chain.
 struct TakenChain {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{nullptr, &std::fclose};
+    OutputTarget target;  // the file is written under target.writeTo and renamed when complete
     BufferedChain chain;
     std::int64_t byteTotal = 0;
 };
