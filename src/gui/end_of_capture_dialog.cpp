@@ -1,12 +1,12 @@
 #include "gui/end_of_capture_dialog.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/file_choosers.h"
 #include "gui/window_geometry.h"
 
 namespace corvane::gui {
@@ -52,9 +52,9 @@ EndOfCaptureDecision askEndOfCaptureChoice(QWidget* owner) {
     dialog.exec();
     EndOfCaptureDecision decision{dialog.choice(), {}};
     if (decision.choice == EndOfCaptureChoice::SaveToDisk) {
-        const QString file = QFileDialog::getSaveFileName(owner, QStringLiteral("Save As"), QString(),
-                                                          QStringLiteral("Text Files (*.txt);;All Files (*.*)"));
-        decision.fileName = file.toStdString();
+        // The text-dump chooser; Cancel there leaves the name empty, which discards the chain.
+        QString file;
+        if (chooseTextDumpFile(owner, file)) decision.fileName = file.toStdString();
     }
     return decision;
 }

@@ -6,6 +6,7 @@
 #include "gui/adapter_dialog.h"
 #include "gui/command_ids.h"
 #include "gui/command_install.h"
+#include "gui/help_page.h"
 #include "gui/main_window.h"
 #include "settings/settings_store.h"
 
@@ -19,7 +20,7 @@ void installMainWindowCommands(GuiContext& ctx) {
         AdapterDialog::choose(w, ctx);
     });
     w->installCommand(cmd::HelpTopics, [&ctx] {
-        QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(readText(ctx.settings, kKeyHelpAddress))));
+        QDesktopServices::openUrl(helpAddress(ctx.settings));
     });
     w->installCommand(cmd::About, [w] {
         AboutDialog dialog(w);

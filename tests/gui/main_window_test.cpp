@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QFileInfo>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +14,7 @@
 
 #include "app/column_widths.h"
 #include "gui/command_ids.h"
+#include "gui/help_page.h"
 #include "gui/widgets/traffic_graph_widget.h"
 #include "rules/counter_table.h"
 #include "gui_fixture.h"
@@ -263,6 +266,43 @@ TEST_F(MainWindowTest, GraphClicksChangeTheScaleAndSamplesArrive) {
     const QImage picture = g->grab().toImage();
     EXPECT_EQ(picture.pixelColor(1, 2), QColor(Qt::white));
     EXPECT_EQ(picture.pixelColor(6, 2), QColor(Qt::black));
+}
+
+}  // namespace
+}  // namespace corvane::gui::test
+
+namespace corvane::gui::test {
+namespace {
+
+TEST_F(MainWindowTest, HelpAddressIsTheSettingOrTheHelpPage) {
+    EXPECT_TRUE(QFileInfo::exists(helpAddress(settings).toLocalFile()));
+    writeText(settings, kKeyHelpAddress, "https://help.example/corvane");
+    EXPECT_EQ(helpAddress(settings), QUrl(QStringLiteral("https://help.example/corvane")));
+}
+
+TEST_F(MainWindowTest, ListFollowsTheNewestRowOnlyWhileTheUserIsAtItsEnd) {
+    MainWindow& w = window();
+    w.resize(800, 500);
+    w.show();
+    const std::uint8_t frame[60] = {};
+    const auto add = [&](int n) {
+        for (int i = 0; i < n; ++i) state.packets.append({}, frame, {"t", "s", "d", "60", "x", "i", ""});
+        frontEnd.tick();
+        QCoreApplication::processEvents();
+    };
+    QScrollBar* bar = w.packetView()->verticalScrollBar();
+    add(500);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    add(100);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    bar->setValue(bar->maximum() / 2);
+    const int held = bar->value();
+    add(100);
+    EXPECT_EQ(bar->value(), held);
+    EXPECT_LT(bar->value(), bar->maximum());
+    bar->setValue(bar->maximum());
+    add(10);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 }  // namespace

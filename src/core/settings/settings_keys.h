@@ -45,9 +45,9 @@ inline constexpr BlockKey kKeyEnableFilter{kSectionCapture, "Enable Filter", 4};
 // The 268-byte logging options record; missing: its defaults.
 inline constexpr BlockKey kKeyLoggingOptions{kSectionCapture, "Logging Options", 268};
 
-// "Packet Capture": the address Help Topics opens in the web browser (the help page installed
-// with the program unless the user names another).
-inline constexpr TextKey kKeyHelpAddress{kSectionCapture, "Help Address", "file:///usr/share/doc/corvane/help.html", 1023};
+// "Packet Capture": the address Help Topics opens in the web browser; empty: the help page
+// installed with the program.
+inline constexpr TextKey kKeyHelpAddress{kSectionCapture, "Help Address", "", 1023};
 
 // "Packet Capture": column widths of the three list views of the main window.
 inline constexpr std::array<IntKey, 7> kKeyAlertColumns{{
