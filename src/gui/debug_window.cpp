@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,7 +39,6 @@ DebugWindow::DebugWindow(QWidget* owner) : QDialog(owner), queue_(std::make_shar
     view_->setReadOnly(true);
     view_->setAccessibleName(QStringLiteral("Trace"));
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view_->setMaximumBlockCount(kMaxLines);
     view_->setUndoRedoEnabled(false);
     QFont font(QStringLiteral("Courier"));
     font.setStyleHint(QFont::TypeWriter);
@@ -72,19 +73,32 @@ void DebugWindow::drainNow() {
     if (batch_.empty()) return;
     shown_.clear();
     std::string_view batch = batch_;
+    // What the queue dropped at its own bound counts as not shown too.
+    const std::uint64_t dropped = queue_->droppedBytes();
+    std::uint64_t skipped = dropped - droppedSeen_;
+    droppedSeen_ = dropped;
     if (batch.size() > kMaxBatchBytes) {
         std::size_t from = batch.size() - kMaxBatchBytes;
         const std::size_t lineStart = batch.find('\n', from);
         from = lineStart == std::string_view::npos ? from : lineStart + 1;
-        shown_ = "[... " + std::to_string(from) + " bytes of trace not shown ...]\n";
+        skipped += from;
         batch.remove_prefix(from);
     }
+    if (skipped) shown_ = "[... " + std::to_string(skipped) + " bytes of trace not shown ...]\n";
     appendTraceDisplayText(batch, shown_);
     QScrollBar* bar = view_->verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
     QTextCursor cursor(view_->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QString::fromUtf8(shown_.data(), static_cast<qsizetype>(shown_.size())));
+    // The oldest lines go in one cut once the text is a quarter over its bound: one large removal
+    // costs far less than removing a line for every line added.
+    QTextDocument* doc = view_->document();
+    if (doc->blockCount() > kMostLines) {
+        QTextCursor head(doc);
+        head.setPosition(doc->findBlockByNumber(doc->blockCount() - kMaxLines).position(), QTextCursor::KeepAnchor);
+        head.removeSelectedText();
+    }
     if (atEnd) bar->setValue(bar->maximum());
 }
 

@@ -5,6 +5,7 @@
 // oldest lines go first.
 #include <QDialog>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,13 @@ class DebugWindow : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kDrainMilliseconds = 100;
-    static constexpr int kMaxLines = 20000;
+    // The text keeps the latest kMaxLines lines; it may grow a quarter past them before the
+    // oldest are cut in one go.
+    static constexpr int kMaxLines = 10000;
+    static constexpr int kMostLines = kMaxLines + kMaxLines / 4;
     // Text of one batch beyond this is not shown: only its latest part, after a line saying how
     // much was left out, so that a flood of trace text never holds up the GUI thread for long.
-    static constexpr std::size_t kMaxBatchBytes = 256 * 1024;
+    static constexpr std::size_t kMaxBatchBytes = 16 * 1024;
 
     // Opens the window over owner, or returns the one that is open.
     static DebugWindow* showWindow(QWidget* owner);
@@ -46,6 +50,7 @@ private:
     QTimer* timer_;
     std::string batch_;
     std::string shown_;
+    std::uint64_t droppedSeen_ = 0;
 };
 
 }  // namespace corvane::gui

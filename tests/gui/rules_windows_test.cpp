@@ -232,7 +232,7 @@ TEST_F(RulesWindowsTest, DebugWindowKeepsItsTextBounded) {
     const std::string line = "checking alert node\r\n";
     for (int i = 0; i < 2 * DebugWindow::kMaxLines; ++i) trace(line);
     debug->drainNow();
-    EXPECT_LE(debug->textView()->document()->blockCount(), DebugWindow::kMaxLines);
+    EXPECT_LE(debug->textView()->document()->blockCount(), DebugWindow::kMostLines + 1);  // + the empty last line
     // A batch too big to show whole keeps its latest lines after a note of what was left out.
     for (std::size_t i = 0; i < 2 * DebugWindow::kMaxBatchBytes / line.size(); ++i) trace(line);
     trace("last\r\n");
