@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -276,6 +277,29 @@ TEST(AddressNames, KeepsTheFirstNameAndDropsNamesOfAnOlderGeneration) {
     EXPECT_FALSE(names.cover(g, 5));
     EXPECT_EQ(names.size(), 0u);
     EXPECT_EQ(names.covered(), 0u);
+}
+
+TEST(AddressResolution, ViewsReadTheListWhileNamesAreFound) {
+    AppState state;
+    for (int i = 0; i < 2000; ++i) addRow(state, {"10.0.1." + std::to_string(i % 200), "10.0.2." + std::to_string(i % 50)});
+    TableResolver resolver;
+    for (int i = 0; i < 200; ++i) resolver.names["10.0.1." + std::to_string(i)] = "host" + std::to_string(i) + ".test";
+    const std::map<std::string, std::string> names = resolver.names;
+    auto job = std::make_shared<ProgressJob>();
+    std::thread worker = startAddressResolution(state, job, resolver.hooks());
+    // A view reading every shown text meanwhile sees each cell either as its address or its name.
+    for (int pass = 0; pass < 20; ++pass) {
+        for (std::size_t i = 0; i < state.packets.size(); ++i) {
+            const auto t = state.packets.texts(i);
+            const std::string_view stored = state.packets.storedText(i, ColSource);
+            if (t[ColSource] != stored) {
+                EXPECT_EQ(t[ColSource], names.at(std::string(stored)));
+            }
+        }
+    }
+    worker.join();
+    EXPECT_EQ(state.packets.text(1999, ColSource), "host199.test");
+    EXPECT_EQ(state.packets.text(1999, ColDestination), "10.0.2.49");
 }
 
 TEST(AddressResolution, RunsOnAThreadOfItsOwn) {
