@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "files/session_export.h"
+
 namespace corvane::cli {
 
 void reportPcapWarnings(const PcapReadResult& result) {
@@ -19,6 +21,40 @@ void reportPcapWarnings(const PcapReadResult& result) {
     if (result.truncated) {
         std::fprintf(stderr, "corvane-cli: warning: %s; the records before it were kept\n", result.error.c_str());
     }
+}
+
+bool FrameFileOutput::open(const std::string& path, std::string& error) {
+    if (kind_ != CaptureFileKind::Session) {
+        if (pcap_.open(path, kind_ == CaptureFileKind::PcapNg ? PcapFormat::PcapNg : PcapFormat::Pcap)) return true;
+        error = pcap_.error();
+        return false;
+    }
+    session_.reset(std::fopen(path.c_str(), "wb"));
+    if (!session_) error = "cannot create " + path;
+    sessionFailed_ = false;
+    return static_cast<bool>(session_);
+}
+
+void FrameFileOutput::write(const PacketTime& time, std::span<const std::uint8_t> frame) {
+    if (kind_ != CaptureFileKind::Session) pcap_.write(time, frame);
+    else if (session_ && !writeSessionRecord(session_.get(), time, frame)) sessionFailed_ = true;
+}
+
+bool FrameFileOutput::flush() {
+    if (kind_ != CaptureFileKind::Session) return pcap_.flush();
+    return session_ && !sessionFailed_ && std::fflush(session_.get()) == 0;
+}
+
+bool FrameFileOutput::close(std::string& error) {
+    if (kind_ != CaptureFileKind::Session) {
+        if (pcap_.close()) return true;
+        error = pcap_.error();
+        return false;
+    }
+    if (!session_) return true;
+    const bool ok = !sessionFailed_ && !std::ferror(session_.get()) && std::fclose(session_.release()) == 0;
+    if (!ok) error = "error writing the session file";
+    return ok;
 }
 
 }  // namespace corvane::cli

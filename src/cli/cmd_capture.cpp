@@ -1,11 +1,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
+#include "app/statistics_tick.h"
 #include "app_state.h"
 #include "capture/arrival.h"
 #include "cli/args.h"
@@ -13,7 +16,9 @@
 #include "cli/cli_setup.h"
 #include "cli/commands.h"
 #include "files/log_file.h"
+#include "files/output_file.h"
 #include "files/session_export.h"
+#include "settings/formatters.h"
 #include "platform/adapters.h"
 #include "platform/capture_engine.h"
 #include "platform/pcap_file.h"
@@ -23,8 +28,9 @@ namespace corvane::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "capture [-i ADAPTER] [--filter] [--rules FILE] [-c COUNT] [-t SECONDS] [-w OUT.crv|OUT.pcap] [--buffer] "
-    "[--dump OUT.txt] [--log-dir DIR] [--log-format binary|hex|xml] [--log-max-mb N]";
+    "capture [-i ADAPTER] [--filter] [--rules FILE] [-c COUNT] [-t SECONDS] [-w OUT.crv|OUT.pcap|OUT.pcapng] "
+    "[--buffer] [--dump OUT.txt] [--table alerts|counters|arp] [--log-dir DIR] [--log-format binary|hex|xml] "
+    "[--log-max-mb N]";
 
 // The stop flag that SIGINT and SIGTERM raise (a lock-free atomic, so the handler may store to it).
 std::atomic<int>* gStopFlag = nullptr;
@@ -107,10 +113,76 @@ bool printNewRows(const AppState& state, std::size_t& printed, std::size_t limit
     return writeStdout(out);
 }
 
-// -w: the packet list as a session file, or as a pcap file when the name ends in ".pcap".
-bool writeCapture(AppState& state, const std::string& path, std::string& error) {
-    return exportCaptureFile(state, path, nullptr, error);
-}
+// -w: the rows written as they are listed, under OUT.part beside OUT, flushed every round, so an
+// interrupted capture leaves a readable file of whole records; renamed to OUT at a clean end.
+class CaptureSave {
+public:
+    explicit CaptureSave(const std::string& path) : target_(outputTarget(path)), output_(captureFileKind(path)) {}
+    bool open(std::string& error) { return output_.open(target_.writeTo, error); }
+    // Writes the rows listed since the last call (at most up to limit, 0 for no limit).
+    void saveNewRows(const AppState& state, std::size_t limit) {
+        std::size_t rows = state.packets.size();
+        if (limit && rows > limit) rows = limit;
+        if (rows <= saved_ || !ok_) return;
+        for (; saved_ < rows; ++saved_) {
+            const PacketRecord record = state.packets.record(saved_);
+            output_.write(record.time, record.frame());
+        }
+        if (!output_.flush()) {
+            ok_ = false;
+            error_ = "cannot write " + target_.writeTo;
+        }
+    }
+    // Closes the file and, when every row reached it and keep is set, gives it its final name.
+    bool finish(bool keep, std::string& error) {
+        std::string closeError;
+        const bool closed = output_.close(closeError);
+        if (ok_ && !closed) {
+            ok_ = false;
+            error_ = closeError;
+        }
+        if (!commitOutput(target_, keep && ok_) && keep) {
+            error = ok_ ? "cannot rename " + target_.writeTo + " to " + target_.path : error_;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    OutputTarget target_;
+    FrameFileOutput output_;
+    std::size_t saved_ = 0;
+    bool ok_ = true;
+    std::string error_;
+};
+
+// The statistics boxes of the main window, kept once a second while the capture runs.
+struct CaptureFigures {
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point nextTick = started + std::chrono::seconds(1);
+    std::string peak;
+    void tick(CaptureState& capture) {
+        for (auto now = std::chrono::steady_clock::now(); now >= nextTick; nextTick += std::chrono::seconds(1)) {
+            const StatisticsTick t = statisticsTick(capture);
+            if (t.peak) peak = *t.peak;
+        }
+    }
+    // Packets, bytes, elapsed time, average and peak throughput, a line each.
+    std::string text(const CaptureState& capture) const {
+        const double seconds =
+            std::max(0.001, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        const auto average = static_cast<std::int32_t>(
+            std::min(2147483647.0, static_cast<double>(capture.bytesReceived.load()) / seconds));
+        const std::int32_t peakKbps = capture.peakKbps.load();
+        // A capture shorter than a second has no whole second to take a peak from: its average is it.
+        const bool averageIsPeak = peak.empty() || static_cast<std::int64_t>(average) * 8 / 1024 > peakKbps;
+        return "Packet Count: " + std::to_string(capture.framesReceived.load()) + "\n" +
+               "Bytes: " + formatSize(capture.bytesReceived.load()) + "\n" +
+               "Time Elapsed: " + elapsedText(static_cast<std::int32_t>(seconds)) + "\n" +
+               "Average Throughput: " + formatRate(average) + "\n" +
+               "Peak Throughput: " + (averageIsPeak ? formatRate(average) : peak) + "\n";
+    }
+};
 
 std::optional<long long> positiveOption(const Args& args, std::string_view name, bool& bad) {
     auto text = args.value(name);
@@ -125,7 +197,8 @@ std::optional<long long> positiveOption(const Args& args, std::string_view name,
 int cmdCapture(int argc, char** argv) {
     std::string error;
     auto args = parseArgs(argc, argv, 2,
-                          {{"-i", "--rules", "-c", "-t", "-w", "--dump", "--log-dir", "--log-format", "--log-max-mb"},
+                          {{"-i", "--rules", "-c", "-t", "-w", "--dump", "--table", "--log-dir", "--log-format",
+                            "--log-max-mb"},
                            {"--filter", "--buffer", "--verbose"}},
                           error);
     if (!args) return usageError(error, kUsage);
@@ -139,8 +212,10 @@ int cmdCapture(int argc, char** argv) {
     const std::string dumpFile = args->value("--dump").value_or("");
     if (args->has("--dump") && !buffer) return usageError("--dump needs --buffer", kUsage);
     if (args->has("--dump") && dumpFile.empty()) return usageError("--dump needs a file name", kUsage);
-    if (auto out = args->value("-w"); out && captureFileKind(*out) == CaptureFileKind::PcapNg)
-        return usageError("-w writes .crv or .pcap files, not pcapng", kUsage);
+    const std::string table = args->value("--table").value_or("alerts");
+    if (table != "alerts" && table != "counters" && table != "arp")
+        return usageError("--table must be alerts, counters or arp", kUsage);
+    const bool liveRows = table == "alerts";
 
     AppState state;
     const std::size_t rowLimit = count && !buffer ? static_cast<std::size_t>(*count) : 0;
@@ -148,10 +223,11 @@ int cmdCapture(int argc, char** argv) {
     frontEnd.verbose = args->has("--verbose");
     initState(state, frontEnd);
     const bool filter = args->has("--filter");
-    if (filter) {
+    // As list does: the counters table shows the counter rules' labels with the filter off too.
+    if (filter || table == "counters") {
         if (!setupRules(state, *args, error)) return failure(error);
-        if (!setupLog(state, *args, error)) return failure(error);
     }
+    if (filter && !setupLog(state, *args, error)) return failure(error);
     std::string adapter = args->value("-i").value_or("");
     if (adapter.empty()) adapter = defaultAdapter(error);
     if (adapter.empty()) return failure(error);
@@ -167,6 +243,12 @@ int cmdCapture(int argc, char** argv) {
         if (dump.joinable()) dump.join();
     };
 
+    std::optional<CaptureSave> save;
+    if (auto out = args->value("-w")) {
+        save.emplace(*out);
+        if (!save->open(error)) return failure(error);
+    }
+    CaptureFigures figures;
     std::size_t printed = 0;
     bool outputOk = true;
     {
@@ -175,8 +257,12 @@ int cmdCapture(int argc, char** argv) {
             std::chrono::steady_clock::now() + std::chrono::seconds(seconds.value_or(0));
         cs.resetForStart();
         engine.start(adapter);
+        figures = {};
         while (engine.running()) {
-            if (outputOk) outputOk = printNewRows(state, printed, rowLimit);
+            // Saved first, so a row on stdout is already in the file.
+            if (save) save->saveNewRows(state, rowLimit);
+            if (outputOk && liveRows) outputOk = printNewRows(state, printed, rowLimit);
+            figures.tick(cs);
             if (!outputOk) cs.stopFlag.store(1);  // nobody reads the rows any more
             if (seconds && std::chrono::steady_clock::now() >= deadline) cs.stopFlag.store(1);
             // Buffered frames become rows only after the end, so the count is of frames taken in.
@@ -185,8 +271,10 @@ int cmdCapture(int argc, char** argv) {
         }
         engine.join();
     }
-    if (outputOk) outputOk = printNewRows(state, printed, rowLimit);
+    if (save) save->saveNewRows(state, rowLimit);
+    if (outputOk && liveRows) outputOk = printNewRows(state, printed, rowLimit);
     if (engine.failed()) {
+        if (save) save->finish(false, error);  // nothing was captured: no file is left
         frontEnd.flush();
         if (::geteuid() != 0)
             std::fprintf(stderr, "corvane-cli: capturing needs root, or the binary given the capture capabilities: "
@@ -198,10 +286,15 @@ int cmdCapture(int argc, char** argv) {
     std::fprintf(stderr, "%u frames captured; kernel: %llu received, %llu dropped, %llu dropped by the interface\n",
                  cs.framesReceived.load(), static_cast<unsigned long long>(stats.received),
                  static_cast<unsigned long long>(stats.dropped), static_cast<unsigned long long>(stats.ifDropped));
+    std::fputs(figures.text(cs).c_str(), stderr);
     frontEnd.flush();
-    if (auto out = args->value("-w")) {
-        if (!writeCapture(state, *out, error)) return failure(error);
+    if (outputOk && !liveRows) {
+        std::string out;
+        if (table == "counters") appendCountersTable(state, out);
+        else appendArpTable(state, out);
+        outputOk = writeStdout(out);
     }
+    if (save && !save->finish(true, error)) return failure(error);
     if (!outputOk) return failure("error writing to standard output");
     if (const std::string lost = engine.readError(); !lost.empty()) return failure("capture ended: " + lost);
     if (frontEnd.dumpAsked && !frontEnd.dumpWritten) return failure("cannot write the dump " + dumpFile);

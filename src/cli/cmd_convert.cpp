@@ -5,7 +5,6 @@
 #include "cli/args.h"
 #include "cli/capture_files.h"
 #include "cli/commands.h"
-#include "files/session_export.h"
 #include "files/session_file.h"
 #include "platform/pcap_file.h"
 
@@ -15,40 +14,6 @@ namespace {
 constexpr const char* kUsage = "convert IN OUT (.crv session files, .pcap and .pcapng, by extension)";
 
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-// Where converted frames go: a session file or a pcap file.
-struct Output {
-    FilePtr session{nullptr, &std::fclose};
-    PcapWriter pcap;
-    bool isPcap = false;
-    PcapFormat format = PcapFormat::Pcap;
-
-    bool open(const std::string& path, std::string& error) {
-        if (isPcap) {
-            if (pcap.open(path, format)) return true;
-            error = pcap.error();
-            return false;
-        }
-        session.reset(std::fopen(path.c_str(), "wb"));
-        if (!session) error = "cannot create " + path;
-        return static_cast<bool>(session);
-    }
-    void write(const PacketTime& time, std::span<const std::uint8_t> frame) {
-        if (isPcap) pcap.write(time, frame);
-        else writeSessionRecord(session.get(), time, frame);
-    }
-    bool close(std::string& error) {
-        if (isPcap) {
-            if (pcap.close()) return true;
-            error = pcap.error();
-            return false;
-        }
-        const bool ok = !std::ferror(session.get()) && std::fclose(session.release()) == 0;
-        if (!ok) error = "error writing the session file";
-        return ok;
-    }
-};
-
 }  // namespace
 
 int cmdConvert(int argc, char** argv) {
@@ -64,9 +29,7 @@ int cmdConvert(int argc, char** argv) {
     std::error_code ec;
     if (std::filesystem::equivalent(in, out, ec)) return failure("IN and OUT are the same file");
 
-    Output output;
-    output.isPcap = outKind != CaptureFileKind::Session;
-    output.format = outKind == CaptureFileKind::PcapNg ? PcapFormat::PcapNg : PcapFormat::Pcap;
+    FrameFileOutput output(outKind);
 
     bool stoppedEarly = false;
     if (captureFileKind(in) != CaptureFileKind::Session) {

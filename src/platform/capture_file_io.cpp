@@ -30,6 +30,8 @@ std::string formatText(const char* format, unsigned long long n, const char* plu
 }  // namespace
 
 CaptureFileKind captureFileKind(std::string_view path) {
+    // A file still being written (NAME.part) is of the kind of its final name.
+    if (endsWithNoCase(path, ".part")) path.remove_suffix(5);
     if (endsWithNoCase(path, ".pcap")) return CaptureFileKind::Pcap;
     if (endsWithNoCase(path, ".pcapng")) return CaptureFileKind::PcapNg;
     return CaptureFileKind::Session;

@@ -14,7 +14,8 @@ namespace corvane {
 struct AppState;
 struct ProgressJob;
 
-// ".pcap" and ".pcapng" (any case) are pcap files; every other name is a session file.
+// ".pcap" and ".pcapng" (any case) are pcap files; every other name is a session file. A name
+// ending in ".part" (a file still being written) is taken by the name before it.
 enum class CaptureFileKind { Session, Pcap, PcapNg };
 CaptureFileKind captureFileKind(std::string_view path);
 

@@ -166,6 +166,71 @@ TEST_F(LiveCaptureCli, SignalStopsAndTheListIsExported) {
     EXPECT_EQ(readFile(crv).size(), bytes);
 }
 
+// -w writes the rows as they are listed under OUT.part and renames it at a clean end; killed, the
+// capture leaves the .part file of the rows listed so far and nothing under OUT.
+TEST_F(LiveCaptureCli, SaveIsWrittenAsRowsAreListedAndNamedAtTheEnd) {
+    for (const char* name : {"out.crv", "out.pcap", "out.pcapng"}) {
+        SCOPED_TRACE(name);
+        const std::string out = dir.file(name), part = out + ".part";
+        Cli cli(dir, {"capture", "-i", net->captureEnd, "-w", out});
+        ASSERT_TRUE(cli.waitForStderr("Listening...")) << cli.stderrText();
+        for (std::size_t size : {60, 200, 1514}) ASSERT_TRUE(sender->send(testFrame(size, 4)));
+        for (int i = 0; i < 500 && lines(cli.stdoutText()).size() < 3; ++i) std::this_thread::sleep_for(10ms);
+        // The listed rows reach the file while the capture runs.
+        Cli during(dir, {"list", part});
+        EXPECT_EQ(during.exitCode(), 0) << during.stderrText();
+        EXPECT_EQ(lines(during.stdoutText()).size(), 3u);
+        EXPECT_FALSE(std::filesystem::exists(out));
+        cli.signal(SIGTERM);
+        ASSERT_EQ(cli.exitCode(), 0) << cli.stderrText();
+        EXPECT_FALSE(std::filesystem::exists(part));
+        Cli after(dir, {"list", out});
+        EXPECT_EQ(after.exitCode(), 0) << after.stderrText();
+        EXPECT_EQ(after.stdoutText(), cli.stdoutText());
+    }
+
+    const std::string out = dir.file("killed.crv"), part = out + ".part";
+    Cli cli(dir, {"capture", "-i", net->captureEnd, "-w", out});
+    ASSERT_TRUE(cli.waitForStderr("Listening...")) << cli.stderrText();
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(sender->send(testFrame(60 + static_cast<std::size_t>(i), 5)));
+    for (int i = 0; i < 500 && lines(cli.stdoutText()).size() < 20; ++i) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(100ms);  // a round or more after the last row was listed
+    cli.signal(SIGKILL);
+    EXPECT_TRUE(cli.exited(3s));
+    EXPECT_FALSE(std::filesystem::exists(out)) << "never a file under the final name";
+    Cli left(dir, {"list", part});
+    EXPECT_EQ(left.exitCode(), 0) << "whole records only: " << left.stderrText();
+    EXPECT_EQ(lines(left.stdoutText()).size(), 20u);
+}
+
+// --table counters|arp prints that table at the end instead of the rows; every capture ends with
+// the statistics the main window shows.
+TEST_F(LiveCaptureCli, TablesAndStatisticsAtTheEnd) {
+    const std::string rules = dir.write("c.rules", "counter udp any any -> any any (counter_id:3; msg:\"udp\";)\n");
+    Cli cli(dir, {"capture", "-i", net->captureEnd, "-c", "2", "--filter", "--rules", rules, "--table", "counters"});
+    ASSERT_TRUE(cli.waitForStderr("Listening...")) << cli.stderrText();
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(sender->send(udpFrame(7000)));
+    // The counter rule lists no row; the count is of rows, so stop it by signal once both were counted.
+    for (int i = 0; i < 300; ++i) std::this_thread::sleep_for(10ms);
+    cli.signal(SIGINT);
+    ASSERT_EQ(cli.exitCode(), 0) << cli.stderrText();
+    const auto table = lines(cli.stdoutText());
+    ASSERT_EQ(table.size(), 256u) << cli.stdoutText();
+    const auto row = cells(table[3]);
+    ASSERT_EQ(row.size(), 6u);
+    EXPECT_EQ(row[1], "udp");
+    EXPECT_EQ(row[2], "2");
+    const std::string err = cli.stderrText();
+    for (const char* figure : {"\nPacket Count: 2\n", "\nBytes: 120 B\n", "\nTime Elapsed: 00:00:0",
+                               "\nAverage Throughput: ", "\nPeak Throughput: "})
+        EXPECT_NE(err.find(figure), std::string::npos) << figure << "\n" << err;
+
+    Cli arp(dir, {"capture", "-i", net->captureEnd, "-t", "1", "--table", "arp"});
+    ASSERT_TRUE(arp.waitForStderr("Listening...")) << arp.stderrText();
+    ASSERT_EQ(arp.exitCode(), 0) << arp.stderrText();
+    EXPECT_EQ(arp.stdoutText(), "") << "no ARP frames, no rows of the ARP table and none of the packet list";
+}
+
 TEST_F(LiveCaptureCli, SendPutsThePacketFileOnTheWire) {
     const std::string pkt = dir.file("frame.pkt");
     const auto frame = testFrame(77, 3);

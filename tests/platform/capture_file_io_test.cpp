@@ -52,6 +52,9 @@ TEST(CaptureFileIo, KindsByExtension) {
     EXPECT_EQ(captureFileKind("a.crv"), CaptureFileKind::Session);
     EXPECT_EQ(captureFileKind("a.PCAP"), CaptureFileKind::Pcap);
     EXPECT_EQ(captureFileKind("a.pcapng"), CaptureFileKind::PcapNg);
+    EXPECT_EQ(captureFileKind("a.pcapng.part"), CaptureFileKind::PcapNg);
+    EXPECT_EQ(captureFileKind("a.pcap.PART"), CaptureFileKind::Pcap);
+    EXPECT_EQ(captureFileKind("a.crv.part"), CaptureFileKind::Session);
     EXPECT_EQ(captureFileKind("pcap"), CaptureFileKind::Session);
 }
 
