@@ -70,6 +70,7 @@ TEST_F(PrintJobs, TextPrintRunsOnItsThreadWithTheStatusWindow) {
     ASSERT_TRUE(job->statusWindow);
     EXPECT_EQ(job->statusWindow->windowTitle(), "Print Status");
     EXPECT_EQ(job->statusWindow->printerText(), pdf);
+    EXPECT_EQ(job->statusWindow->pageText(), "Starting print job...");
     EXPECT_TRUE(job->statusWindow->isVisible());
     EXPECT_TRUE(job->statusWindow->cancelButton()->isEnabled());
     job->statusWindow->grab().save(QStringLiteral("/tmp/corvane-print-status.png"));
