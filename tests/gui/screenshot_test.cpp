@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QPixmap>
 
+#include "gui/about_dialog.h"
+#include "gui/adapter_dialog.h"
 #include "gui/command_ids.h"
+#include "gui/end_of_capture_dialog.h"
+#include "gui/list_clearing_dialog.h"
 #include "gui/models/packet_list_model.h"
 #include "gui_fixture.h"
 
@@ -53,6 +57,29 @@ TEST_F(ScreenshotTest, LiveMainWindowDuringACapture) {
     EXPECT_TRUE(w.grab().save(QDir::temp().filePath(QStringLiteral("corvane-main-window-counters.png"))));
     w.stopCapture();
     w.waitForCaptureEnd();
+}
+
+TEST_F(ScreenshotTest, DialogsOfTheMainWindow) {
+    MainWindow& w = window();
+    AdapterSource adapters;
+    adapters.list = [](std::string&) { return std::vector<AdapterInfo>{{"lo", "Loopback"}, {"eth0", "Ethernet"}}; };
+    adapters.properties = [](std::string_view) {
+        return AdapterProperties{"802.3", "00-00-00-00-00-00", "65550 bytes", "Unknown"};
+    };
+    ctx.adapter = "lo";
+    AdapterDialog adapter(&w, ctx, {{"lo", "Loopback"}, {"eth0", "Ethernet"}}, adapters);
+    EndOfCaptureDialog end(&w);
+    ListClearingDialog clearing(w);
+    AboutDialog about(&w);
+    const struct {
+        QWidget* dialog;
+        const char* name;
+    } kShots[] = {{&adapter, "adapter"}, {&end, "end-of-capture"}, {&clearing, "clearing"}, {&about, "about"}};
+    for (const auto& shot : kShots) {
+        shot.dialog->adjustSize();
+        const QString path = QDir::temp().filePath(QStringLiteral("corvane-dialog-%1.png").arg(QLatin1String(shot.name)));
+        EXPECT_TRUE(shot.dialog->grab().save(path));
+    }
 }
 
 }  // namespace
