@@ -115,12 +115,13 @@ TEST_F(LiveCapture, LiveClearDuringACaptureEmptiesTheListAndResumesIt) {
     ASSERT_TRUE(capturing());  // started again
     EXPECT_EQ(state.capture.stopFlag.load(), 0);
     EXPECT_GE(state.capture.framesReceived.load(), frames);  // the counters were not reset
-    // Only rows of the resumed capture are listed (about 1.5 s of traffic at most).
-    frontEnd.tick();
-    EXPECT_LT(rows(), static_cast<std::size_t>(frames) + 1000);
+    // Only rows of the resumed capture are listed: no more than the frames received since the
+    // clear began (the counters go on from where they were).
     ASSERT_TRUE(waitFor([&] { return rows() > 0; }));
     w().stopCapture();
     w().waitForCaptureEnd();
+    frontEnd.tick();
+    EXPECT_LE(rows(), static_cast<std::size_t>(state.capture.framesReceived.load() - frames));
 }
 
 TEST_F(LiveCapture, LiveCloseBoxIsRefusedDuringACaptureAndExitStopsIt) {
