@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace corvane {
@@ -74,6 +75,41 @@ TEST(PacketList, LineJoinsTheShownTextsOrIsEmptyWhileANameIsShown) {
     EXPECT_EQ(list.line(0), "10:00:00:001\t10.0.0.1\t10.0.0.2\t60\ttcp\tport: 1 --> 2\t\n");
     EXPECT_EQ(list.line(1), "");
     EXPECT_EQ(list.texts(1)[ColDestination], "host-four");
+}
+
+TEST(PacketList, EveryTimeLengthAndTextComesBackWhateverItsSize) {
+    const std::string t255(255, 'm'), t256(256, 'n'), t70k(70000, 'x');
+    const std::vector<std::uint8_t> f0, f60(60, 1), f65535(65535, 2), f70k(70000, 3);
+    struct Case {
+        PacketTime time;
+        const std::vector<std::uint8_t>* frame;
+        std::string_view info, message;
+    };
+    const Case cases[] = {
+        {{2026, 12, 4, 31, 23, 59, 59, 999}, &f60, "info", ""},
+        {{65535, 15, 7, 31, 31, 63, 63, 1023}, &f60, "", "m"},  // every field at its packed width
+        {{2026, 16, 4, 31, 10, 11, 12, 13}, &f60, "i", "month 16"},
+        {{2026, 1, 8, 1, 0, 0, 0, 0}, &f60, "i", "day of week 8"},
+        {{2026, 1, 1, 1, 0, 0, 0, 1024}, &f60, "i", "millisecond 1024"},
+        {{65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535}, &f0, "", ""},
+        {{2026, 1, 1, 1, 0, 0, 0, 0}, &f65535, t255, t255},
+        {{2026, 1, 1, 1, 0, 0, 0, 0}, &f70k, "i", t256},
+        {{2026, 1, 1, 1, 0, 0, 0, 0}, &f60, t70k, "text longer than a length field"},
+    };
+    PacketList list;
+    for (const Case& c : cases) {
+        const auto i = static_cast<std::size_t>(list.append(c.time, *c.frame, {"ts", "src", "dst", "60", "udp", c.info, c.message}));
+        SCOPED_TRACE(i);
+        const PacketRecord r = list.record(i);
+        EXPECT_EQ(r.time, c.time);
+        ASSERT_EQ(r.length, c.frame->size());
+        EXPECT_TRUE(std::equal(c.frame->begin(), c.frame->end(), r.bytes));
+        const std::string_view info = c.info.substr(0, 0xFFFF);  // texts are kept up to 65535 bytes
+        EXPECT_EQ(list.text(i, ColInfo), info);
+        EXPECT_EQ(list.text(i, ColMessage), c.message);
+        EXPECT_EQ(list.texts(i)[ColDestination], "dst");
+        EXPECT_EQ(list.line(i), "ts\tsrc\tdst\t60\tudp\t" + std::string(info) + "\t" + std::string(c.message) + "\n");
+    }
 }
 
 }  // namespace

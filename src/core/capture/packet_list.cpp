@@ -5,16 +5,78 @@
 
 namespace corvane {
 
-// One row in its arena block: this header, then the seven texts each followed by a tab (the last
-// by a line feed), then the frame bytes unless the frame lies in held bytes.
+// One row in its arena block: this header, then (for a row whose values do not fit the header)
+// a WideFields, then the seven texts each followed by a tab (the last by a line feed), then the
+// frame bytes unless the frame lies in held bytes. The header is 24 bytes, since every byte of a
+// row is a byte of memory the kernel must clear before a large import can use it.
 struct PacketList::RowHeader {
-    PacketTime time;
     const std::uint8_t* frame;
+    // The time fields in 55 bits, bit 55 set when a WideFields follows, the last text's length in
+    // the top byte.
+    std::uint64_t packed;
+    std::uint16_t length;
+    std::uint8_t textLength[kPacketColumns - 1];
+};
+static_assert(sizeof(PacketList::RowHeader) == 24);
+
+namespace {
+
+// The row's values where the header has no room for them: any time field beyond its packed
+// width, a frame of 64 KiB or more, or a text of 255 bytes or more.
+struct WideFields {
+    PacketTime time;
     std::uint32_t length;
     std::uint16_t textLength[kPacketColumns];
-
-    const char* texts() const { return reinterpret_cast<const char*>(this + 1); }
 };
+
+constexpr std::uint64_t kWide = std::uint64_t{1} << 55;
+
+// Field widths of the packed time, in field order: year, month, day of week, day, hour, minute,
+// second, millisecond.
+constexpr int kTimeBits[8] = {16, 4, 3, 5, 5, 6, 6, 10};
+
+std::uint16_t PacketTime::* const kTimeFields[8] = {
+    &PacketTime::year, &PacketTime::month, &PacketTime::dayOfWeek, &PacketTime::day,
+    &PacketTime::hour, &PacketTime::minute, &PacketTime::second, &PacketTime::millisecond};
+
+bool packTime(const PacketTime& t, std::uint64_t& out) {
+    std::uint64_t packed = 0;
+    int shift = 0;
+    for (int f = 0; f < 8; ++f) {
+        const std::uint64_t v = t.*kTimeFields[f];
+        if (v >> kTimeBits[f]) return false;
+        packed |= v << shift;
+        shift += kTimeBits[f];
+    }
+    out = packed;
+    return true;
+}
+
+PacketTime unpackTime(std::uint64_t packed) {
+    PacketTime t;
+    for (int f = 0; f < 8; ++f) {
+        t.*kTimeFields[f] = static_cast<std::uint16_t>(packed & ((std::uint64_t{1} << kTimeBits[f]) - 1));
+        packed >>= kTimeBits[f];
+    }
+    return t;
+}
+
+const WideFields* wideOf(const PacketList::RowHeader* r) {
+    return (r->packed & kWide) ? reinterpret_cast<const WideFields*>(r + 1) : nullptr;
+}
+
+// Where the texts begin.
+const char* textsOf(const PacketList::RowHeader* r) {
+    const char* p = reinterpret_cast<const char*>(r + 1);
+    return (r->packed & kWide) ? p + sizeof(WideFields) : p;
+}
+
+std::size_t textLengthOf(const PacketList::RowHeader* r, int column) {
+    if (const WideFields* w = wideOf(r)) return w->textLength[column];
+    return column < kPacketColumns - 1 ? r->textLength[column] : static_cast<std::size_t>(r->packed >> 56);
+}
+
+}  // namespace
 
 namespace {
 void* defaultAllocate(std::size_t n) { return ::operator new(n, std::nothrow); }
@@ -68,10 +130,15 @@ std::int64_t PacketList::append(const PacketTime& time, std::span<const std::uin
                                 const std::array<std::string_view, kPacketColumns>& texts) {
     std::size_t textBytes = 0;
     std::uint16_t lengths[kPacketColumns];
+    bool wide = frame.size() > 0xFFFF;
     for (int c = 0; c < kPacketColumns; ++c) {
         lengths[c] = static_cast<std::uint16_t>(texts[c].size() < 0xFFFF ? texts[c].size() : 0xFFFF);
         textBytes += lengths[c];
+        wide |= lengths[c] > 0xFF;
     }
+    std::uint64_t packed = 0;
+    wide |= !packTime(time, packed);
+
     std::lock_guard lock(appendLock_);
     const std::size_t index = count_.load(std::memory_order_relaxed);
     if (index >= kMaxRows) return -1;
@@ -87,11 +154,21 @@ std::int64_t PacketList::append(const PacketTime& time, std::span<const std::uin
     for (std::size_t h = 0; h < held_.size() && !frame.empty() && !inHeld; ++h)
         inHeld = frame.data() >= held_[h].begin && frame.data() + frame.size() <= held_[h].end;
     const std::size_t copied = inHeld ? 0 : frame.size();
-    void* mem = allocate(sizeof(RowHeader) + textBytes + kPacketColumns + copied, alignof(RowHeader));
+    const std::size_t wideBytes = wide ? sizeof(WideFields) : 0;
+    void* mem = allocate(sizeof(RowHeader) + wideBytes + textBytes + kPacketColumns + copied, alignof(RowHeader));
     if (mem == nullptr) return -1;
-    auto* row = new (mem) RowHeader{time, frame.data(), static_cast<std::uint32_t>(frame.size()), {}};
-    std::memcpy(row->textLength, lengths, sizeof lengths);
+    auto* row = new (mem) RowHeader{frame.data(), 0, 0, {}};
     auto* out = reinterpret_cast<std::uint8_t*>(row + 1);
+    if (wide) {
+        auto* w = new (out) WideFields{time, static_cast<std::uint32_t>(frame.size()), {}};
+        std::memcpy(w->textLength, lengths, sizeof lengths);
+        row->packed = kWide;
+        out += sizeof(WideFields);
+    } else {
+        row->packed = packed | std::uint64_t{lengths[kPacketColumns - 1]} << 56;
+        row->length = static_cast<std::uint16_t>(frame.size());
+        for (int c = 0; c < kPacketColumns - 1; ++c) row->textLength[c] = static_cast<std::uint8_t>(lengths[c]);
+    }
     for (int c = 0; c < kPacketColumns; ++c) {
         if (lengths[c]) std::memcpy(out, texts[c].data(), lengths[c]);
         out += lengths[c];
@@ -112,7 +189,8 @@ const PacketList::RowHeader* PacketList::row(std::size_t i) const {
 
 PacketRecord PacketList::record(std::size_t i) const {
     const RowHeader* r = row(i);
-    return {r->length, r->frame, r->time};
+    if (const WideFields* w = wideOf(r)) return {w->length, r->frame, w->time};
+    return {r->length, r->frame, unpackTime(r->packed)};
 }
 
 std::string_view PacketList::text(std::size_t i, int column) const {
@@ -126,18 +204,18 @@ std::string_view PacketList::text(std::size_t i, int column) const {
 std::string_view PacketList::storedText(std::size_t i, int column) const {
     if (column < 0 || column >= kPacketColumns) return {};
     const RowHeader* r = row(i);
-    const char* p = r->texts();
-    for (int c = 0; c < column; ++c) p += r->textLength[c] + 1;
-    return {p, r->textLength[column]};
+    const char* p = textsOf(r);
+    for (int c = 0; c < column; ++c) p += textLengthOf(r, c) + 1;
+    return {p, textLengthOf(r, column)};
 }
 
 std::array<std::string_view, kPacketColumns> PacketList::texts(std::size_t i) const {
     const RowHeader* r = row(i);
-    const char* p = r->texts();
+    const char* p = textsOf(r);
     std::array<std::string_view, kPacketColumns> out;
     for (int c = 0; c < kPacketColumns; ++c) {
-        out[c] = {p, r->textLength[c]};
-        p += r->textLength[c] + 1;
+        out[c] = {p, textLengthOf(r, c)};
+        p += out[c].size() + 1;
     }
     for (int c : {ColSource, ColDestination}) {
         if (const std::string_view name = names_.shownName(i, out[c]); !name.empty()) out[c] = name;
@@ -148,12 +226,12 @@ std::array<std::string_view, kPacketColumns> PacketList::texts(std::size_t i) co
 std::string_view PacketList::line(std::size_t i) const {
     static_assert(ColSource == ColTimestamp + 1 && ColDestination == ColSource + 1);
     const RowHeader* r = row(i);
-    const char* p = r->texts();
+    const char* p = textsOf(r);
     std::size_t n = kPacketColumns;
-    for (int c = 0; c < kPacketColumns; ++c) n += r->textLength[c];
+    for (int c = 0; c < kPacketColumns; ++c) n += textLengthOf(r, c);
     if (i < names_.covered()) {
-        const std::string_view source(p + r->textLength[ColTimestamp] + 1, r->textLength[ColSource]);
-        const std::string_view destination(source.data() + source.size() + 1, r->textLength[ColDestination]);
+        const std::string_view source(p + textLengthOf(r, ColTimestamp) + 1, textLengthOf(r, ColSource));
+        const std::string_view destination(source.data() + source.size() + 1, textLengthOf(r, ColDestination));
         if (!names_.shownName(i, source).empty() || !names_.shownName(i, destination).empty()) return {};
     }
     return {p, n};

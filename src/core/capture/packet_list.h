@@ -94,8 +94,10 @@ public:
     // Bytes held by the arena blocks and the index (for memory figures); held bytes not counted.
     std::size_t bytesReserved() const;
 
-private:
+    // A row's header in its arena block (the layout is the list's own business).
     struct RowHeader;
+
+private:
     const RowHeader* row(std::size_t i) const;
     void* allocate(std::size_t n, std::size_t align);
 
