@@ -114,7 +114,8 @@ ServerWindow::ServerWindow(AppState& state, SettingsStore& settings, QWidget* ma
 
     tray_ = new QSystemTrayIcon(this);
     QIcon icon = QApplication::windowIcon();
-    if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+    if (icon.isNull()) icon = QIcon(QStringLiteral(":/icons/corvane.png"));
+    if (icon.isNull() || icon.availableSizes().isEmpty()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
     tray_->setIcon(icon);
     tray_->setToolTip(tr(kTrayTip));
     connect(tray_, &QSystemTrayIcon::activated, this, &ServerWindow::trayActivated);

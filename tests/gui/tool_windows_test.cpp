@@ -345,15 +345,12 @@ TEST(WhoisWindow, ASilentServerCanBeCancelledAndARefusalAllowsANewLookup) {
     EXPECT_FALSE(w->lookingUp());
 
     // The port of a server that has gone refuses the next lookup.
-    std::uint16_t closed;
     {
         LoopbackWhois gone({"x\n"});
-        closed = gone.port;
         writeText(settings, kKeyWhoisServers[0], "127.0.0.1:" + std::to_string(gone.port));
         w->lookupButton()->click();
         ASSERT_TRUE(waitUntil([&] { return w->statusText() == "Connection closed."; }));
     }
-    (void)closed;
     w->lookupButton()->click();
     ASSERT_TRUE(waitUntil([&] { return w->statusText() == "Connection refused."; })) << w->statusText().toStdString();
     EXPECT_EQ(w->lookupButton()->text(), "Lookup");
