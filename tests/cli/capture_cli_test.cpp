@@ -72,7 +72,7 @@ TEST(CaptureCli, UsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {"capture", "-c", "0"},       {"capture", "-c", "x"},      {"capture", "-t", "-1"},
         {"capture", "--dump", "a.txt"}, {"capture", "extra"},      {"capture", "--nosuch"},
-        {"capture", "-w", "a.pcapng"},
+        {"capture", "--table", "ports"},
         {"send"},                      {"send", "a.pkt", "b.pkt"}, {"adapters", "extra"},
     };
     for (const auto& args : cases) {
