@@ -24,6 +24,7 @@ const std::vector<Filter>& filtersOf(FileChooser chooser) {
                                                 allFiles};
     static const std::vector<Filter> sessionSave{{"Capture Session (*.CRV)", "*.crv *.CRV", "crv"},
                                                  {"pcap Files (*.PCAP)", "*.pcap *.PCAP", "pcap"},
+                                                 {"pcapng Files (*.PCAPNG)", "*.pcapng *.PCAPNG", "pcapng"},
                                                  allFiles};
     static const std::vector<Filter> textDump{{"Text Files (*.TXT)", "*.txt *.TXT", "txt"}, allFiles};
     static const std::vector<Filter> sessionOpen{

@@ -12,7 +12,7 @@ namespace corvane::gui {
 
 enum class FileChooser {
     PacketSave,   // one frame: text dump, raw bytes or packet page
-    SessionSave,  // "Export Data...": session files, or pcap by extension
+    SessionSave,  // "Export Data...": session files, or pcap and pcapng by extension
     TextDump,     // the packet-list dump
     SessionOpen,  // "Import Data...": session files, or pcap and pcapng by extension
     PacketOpen,   // a packet file

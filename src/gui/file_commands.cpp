@@ -10,7 +10,6 @@
 #include "gui/command_install.h"
 #include "gui/file_choosers.h"
 #include "gui/main_window.h"
-#include "gui/message_box.h"
 #include "gui/progress_window.h"
 #include "platform/capture_file_io.h"
 
@@ -54,12 +53,6 @@ void installFileCommands(GuiContext& ctx) {
     w->installCommand(cmd::ExportData, [w, &state, names] {
         if (!chooseExportFile(w, names->exported)) return;
         const std::string path = localPath(names->exported);
-        if (captureFileKind(path) == CaptureFileKind::PcapNg) {
-            showMessage(w, kMainCaption,
-                        QStringLiteral("pcapng files can be read but not written. Please choose a .pcap or .crv name."),
-                        MessageIcon::Warning);
-            return;
-        }
         auto job = std::make_shared<ProgressJob>();
         job->fileName = path;
         auto sink = openJob(w, job);

@@ -29,7 +29,7 @@ TEST(FileChoosers, FiltersModesAndDefaultExtensions) {
          QFileDialog::AcceptSave, "txt"},
         {FileChooser::PacketSave, 2, {}, QFileDialog::AcceptSave, "pkt"},
         {FileChooser::PacketSave, 3, {}, QFileDialog::AcceptSave, "html"},
-        {FileChooser::SessionSave, 1, {"Capture Session (*.CRV)", "pcap Files (*.PCAP)", all},
+        {FileChooser::SessionSave, 1, {"Capture Session (*.CRV)", "pcap Files (*.PCAP)", "pcapng Files (*.PCAPNG)", all},
          QFileDialog::AcceptSave, "crv"},
         {FileChooser::TextDump, 1, {"Text Files (*.TXT)", all}, QFileDialog::AcceptSave, "txt"},
         {FileChooser::SessionOpen, 1, {"Capture Session (*.CRV)", "pcap Files (*.PCAP *.PCAPNG)", all},

@@ -114,13 +114,21 @@ TEST_F(FileCommandsTest, ExportsSessionAndPcapFilesAndDumpsTheList) {
     ASSERT_TRUE(waitFor([&] { return !w.jobsRunning() && w.statusText(0) == "Data exported."; }));
     EXPECT_EQ(std::filesystem::file_size(crv), 5u * (20 + 64));
 
-    const std::string pcap = home.file("out");  // the chooser adds the extension of the filter picked
-    chooseFileAs(pcap, 1);
-    w.commandAction(cmd::ExportData)->trigger();
-    ASSERT_TRUE(waitFor([&] { return !w.jobsRunning(); }));
-    const std::string pcapBytes = readFile(pcap + ".pcap");
-    ASSERT_GE(pcapBytes.size(), 24u + 5 * (16 + 64));
-    EXPECT_EQ(pcapBytes.substr(0, 4), std::string("\xD4\xC3\xB2\xA1", 4));
+    // The chooser adds the extension of the filter picked.
+    const struct {
+        int filter;
+        const char* extension;
+        std::string magic;
+    } kinds[] = {{1, ".pcap", std::string("\xD4\xC3\xB2\xA1", 4)}, {2, ".pcapng", std::string("\x0A\x0D\x0D\x0A", 4)}};
+    for (const auto& k : kinds) {
+        const std::string base = home.file("out");
+        chooseFileAs(base, k.filter);
+        w.commandAction(cmd::ExportData)->trigger();
+        ASSERT_TRUE(waitFor([&] { return !w.jobsRunning() && w.statusText(0) == "Data exported."; }));
+        const std::string bytes = readFile(base + k.extension);
+        ASSERT_GE(bytes.size(), 5u * 64) << k.extension;
+        EXPECT_EQ(bytes.substr(0, 4), k.magic) << k.extension;
+    }
 
     const std::string dump = home.file("dump.txt");
     chooseFileAs(dump);
