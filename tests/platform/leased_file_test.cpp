@@ -16,6 +16,7 @@
 
 #include "app_state.h"
 #include "capture/packet_time.h"
+#include "files/session_export.h"
 #include "files/session_file.h"
 #include "platform/leased_file.h"
 
@@ -122,6 +123,24 @@ TEST(LeasedFile, RowsKeepTheirBytesWhenTheFileChangesUnderThem) {
         state.packets.clear();
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+TEST(LeasedFile, ExportOverTheImportedFileWritesTheRowsItHolds) {
+    Scratch dir;
+    const std::string path = dir.file("in.crv");
+    const std::string original = sessionFile(500);
+    writeFile(path, original);
+    QuietFrontEnd fe;
+    AppState state;
+    state.frontEnd = &fe;
+    setFileBytesMapper(mapLeasedFile);
+    ASSERT_TRUE(importSession(state, path));
+    setFileBytesMapper(nullptr);
+    // This thread opens the mapped file for writing: the watcher copies the rows' bytes out first.
+    ASSERT_TRUE(exportSession(state, path));
+    std::ifstream back(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), original);
+    EXPECT_EQ(frameOf(state, 499).substr(20), std::string(80, static_cast<char>(499 % 256)));
 }
 
 TEST(LeasedFile, FilesThatCannotBeHeldUnchangedAreNotMapped) {
