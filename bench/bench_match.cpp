@@ -11,7 +11,7 @@
 #include "capture/dispatcher.h"
 #include "rules/arp_table.h"
 #include "rules/counter_table.h"
-#include "rules/matcher.h"
+#include "capture/rule_effects.h"
 #include "rules/rule_parser.h"
 #include "traffic/mixed_traffic.h"
 #include "util/byte_reader.h"

@@ -4,7 +4,7 @@
 #include "capture/dispatched_frame.h"
 #include "capture/frame_summary.h"
 #include "capture/row_insertion.h"
-#include "rules/matcher.h"
+#include "capture/rule_effects.h"
 #include "util/byte_reader.h"
 
 namespace corvane {

@@ -3,12 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "app_state.h"
-#include "capture/frame_summary.h"
-#include "capture/row_insertion.h"
-#include "files/log_file.h"
-#include "rules/arp_table.h"
-#include "rules/counter_table.h"
 #include "rules/trace.h"
 #include "util/byte_reader.h"
 
@@ -226,30 +220,6 @@ void decideFrame(const RuleSet& rules, const DispatchedFrame& frame, MatchDecisi
         if (r.has(p, 20)) decideIpv4(rules, r, p, d);
     } else if (frame.frameType == kTypeArp) {
         if (r.has(p + 8, 10)) decideArp(rules, d);
-    }
-}
-
-void matchFrame(AppState& state, const DispatchedFrame& frame) {
-    // One load per frame: a rebuild meanwhile does not change the set this frame is matched with.
-    const RuleSetView rules(state.ruleSet);
-    MatchDecision d;
-    decideFrame(*rules, frame, d);
-
-    if (d.alert) {
-        PacketSummary summary = PacketSummary::initial();
-        summariseFrame(frame.frameType, frame.bytes, frame.payloadOffset, state.ports, summary);
-        insertRow(state, frame.time, frame.bytes, summary, d.alert->msg);
-    }
-    if (d.log) logFrame(state, frame.time, frame.bytes, d.log->msg);
-    const auto length = static_cast<std::uint32_t>(frame.bytes.size());
-    for (std::uint16_t i = 0; i < d.countedSlots; ++i) {
-        countFrame(state.counters, d.counted[i], length);
-        state.frontEnd->countersChanged(d.counted[i]);
-    }
-    if (d.arpSender) {
-        // Sender hardware address (6 bytes) and sender protocol address (4), at 8 in the ARP header.
-        const auto sender = ByteReader(frame.bytes).slice(frame.payloadOffset + 8, 10);
-        if (sender.size() == 10) recordArpSender(state, arpAddressText(sender.data() + 6), arpHardwareText(sender.data()));
     }
 }
 

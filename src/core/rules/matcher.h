@@ -13,8 +13,6 @@
 
 namespace corvane {
 
-struct AppState;
-
 // What matching decided for one frame; the rules point into the set that was matched.
 struct MatchDecision {
     const Rule* alert = nullptr;  // list the frame with this rule's msg
@@ -24,12 +22,10 @@ struct MatchDecision {
     bool arpSender = false;                 // record the ARP sender
 };
 
-// The matching step alone: the tests and their trace texts, no effects.
+// The matching step: the tests and their trace texts, no effects. What the decision leads to (the
+// row, the log record, the counts, the ARP sender) is carried out by the capture pipeline
+// (capture/rule_effects.h).
 void decideFrame(const RuleSet& rules, const DispatchedFrame& frame, MatchDecision& decision);
-
-// Loads the current rule set once, decides, and carries out the effects: the row (frame summary
-// and row insertion), the log record, the counts and the ARP table update, with their notices.
-void matchFrame(AppState& state, const DispatchedFrame& frame);
 
 // Content search by the plain method (an attempt at every start byte, compared in order), counting
 // every byte comparison; the search ends as soon as a comparison would pass the area's end.
