@@ -1,6 +1,11 @@
 // corvane: the desktop program. One copy runs per user; it asks for an adapter when none is set,
 // then shows the main window until the user exits. Usage: corvane [--start] [FILE.crv]
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QIcon>
 #include <QTimer>
 
@@ -18,6 +23,35 @@
 #include "platform/local_clock.h"
 #include "settings/command_line.h"
 #include "settings/settings_store.h"
+
+namespace {
+
+int gSignalPipe[2] = {-1, -1};
+
+extern "C" void onEndSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(gSignalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGHUP (the end of the user's session, or a plain kill) run the exit sequence on the
+// GUI thread, so settings, window positions and the data files are saved as on File > Exit.
+void exitOnEndSignals(corvane::gui::MainWindow& window) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gSignalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = ::read(gSignalPipe[0], &byte, 1);
+        window.exitProgram();
+    });
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace corvane;
@@ -49,6 +83,7 @@ int main(int argc, char** argv) {
     // The exit sequence has run (File > Exit, the close box, the end of the session): the program ends.
     QObject::connect(window.get(), &gui::MainWindow::programExited, &app, &QApplication::quit, Qt::QueuedConnection);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(), [w = window.get()] { w->exitProgram(); });
+    exitOnEndSignals(*window);
     window->show();
     // --start presses Start once the window is up (the run script starts on loopback this way).
     for (int i = 1; i < argc; ++i)
