@@ -153,7 +153,10 @@ void DecoderWindow::buildControls() {
     QFont font(QStringLiteral("Courier New"), 8);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
+    font.setStyleStrategy(QFont::PreferNoShaping);  // plain columns of Latin text
     hex_->setFont(font);
+    hex_->document()->setUndoRedoEnabled(false);
+    hex_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     split_->setWidgets(toolBar_, page_, hex_);
     setCentralWidget(split_);
 }

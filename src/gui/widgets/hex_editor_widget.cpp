@@ -33,6 +33,7 @@ HexEditorWidget::HexEditorWidget(QWidget* parent) : QAbstractScrollArea(parent) 
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setPixelSize(12);
     }
+    font.setStyleStrategy(QFont::PreferNoShaping);  // one glyph per character cell, no shaper needed
     setFont(font);
     viewport()->setFont(font);
     const QFontMetrics metrics(font);
