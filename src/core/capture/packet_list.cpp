@@ -31,34 +31,21 @@ struct WideFields {
 
 constexpr std::uint64_t kWide = std::uint64_t{1} << 55;
 
-// Field widths of the packed time, in field order: year, month, day of week, day, hour, minute,
-// second, millisecond.
-constexpr int kTimeBits[8] = {16, 4, 3, 5, 5, 6, 6, 10};
-
-std::uint16_t PacketTime::* const kTimeFields[8] = {
-    &PacketTime::year, &PacketTime::month, &PacketTime::dayOfWeek, &PacketTime::day,
-    &PacketTime::hour, &PacketTime::minute, &PacketTime::second, &PacketTime::millisecond};
-
+// The packed time: year in bits 0..15, month 16..19, day of week 20..22, day 23..27, hour 28..32,
+// minute 33..38, second 39..44, millisecond 45..54.
 bool packTime(const PacketTime& t, std::uint64_t& out) {
-    std::uint64_t packed = 0;
-    int shift = 0;
-    for (int f = 0; f < 8; ++f) {
-        const std::uint64_t v = t.*kTimeFields[f];
-        if (v >> kTimeBits[f]) return false;
-        packed |= v << shift;
-        shift += kTimeBits[f];
-    }
-    out = packed;
+    if ((t.month >> 4) | (t.dayOfWeek >> 3) | (t.day >> 5) | (t.hour >> 5) | (t.minute >> 6) | (t.second >> 6) |
+        (t.millisecond >> 10))
+        return false;
+    out = std::uint64_t{t.year} | std::uint64_t{t.month} << 16 | std::uint64_t{t.dayOfWeek} << 20 |
+          std::uint64_t{t.day} << 23 | std::uint64_t{t.hour} << 28 | std::uint64_t{t.minute} << 33 |
+          std::uint64_t{t.second} << 39 | std::uint64_t{t.millisecond} << 45;
     return true;
 }
 
-PacketTime unpackTime(std::uint64_t packed) {
-    PacketTime t;
-    for (int f = 0; f < 8; ++f) {
-        t.*kTimeFields[f] = static_cast<std::uint16_t>(packed & ((std::uint64_t{1} << kTimeBits[f]) - 1));
-        packed >>= kTimeBits[f];
-    }
-    return t;
+PacketTime unpackTime(std::uint64_t p) {
+    auto field = [p](int shift, int bits) { return static_cast<std::uint16_t>((p >> shift) & ((1u << bits) - 1)); };
+    return {field(0, 16), field(16, 4), field(20, 3), field(23, 5), field(28, 5), field(33, 6), field(39, 6), field(45, 10)};
 }
 
 const WideFields* wideOf(const PacketList::RowHeader* r) {
