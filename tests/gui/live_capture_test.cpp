@@ -8,6 +8,7 @@
 #include <atomic>
 #include <thread>
 
+#include "capture/packet_time.h"
 #include "gui/command_ids.h"
 #include "gui/models/packet_list_model.h"
 #include "gui/widgets/traffic_graph_widget.h"
@@ -53,6 +54,7 @@ protected:
     MainWindow& w() { return *owned; }
     bool capturing() { return waitFor([&] { return state.capture.runningFlag.load() == 1; }); }
     std::size_t rows() { return static_cast<std::size_t>(w().packetModel()->rowCount()); }
+    static std::int64_t millisecondsOf(const PacketTime& t) { return epochFromPacketTime(t) * 1000 + t.millisecond; }
 };
 
 TEST_F(LiveCapture, LiveStartListsRowsMovesTheStatisticsAndStopEndsTheTimers) {
@@ -110,18 +112,24 @@ TEST_F(LiveCapture, LiveClearDuringACaptureEmptiesTheListAndResumesIt) {
     ASSERT_TRUE(capturing());
     ASSERT_TRUE(waitFor([&] { return rows() > 50; }));
     const std::uint32_t frames = state.capture.framesReceived.load();
+    // Every row listed so far arrived before this moment.
+    const std::int64_t beforeClear = millisecondsOf(state.clock());
     w().commandAction(cmd::Clear)->trigger();  // returns once the clearing window has closed
     EXPECT_EQ(state.capture.rowsAdded.load(), 0u);
     ASSERT_TRUE(capturing());  // started again
     EXPECT_EQ(state.capture.stopFlag.load(), 0);
     EXPECT_GE(state.capture.framesReceived.load(), frames);  // the counters were not reset
-    // Only rows of the resumed capture are listed: no more than the frames received since the
-    // clear began (the counters go on from where they were).
+    // Only rows of the resumed capture are listed: each arrived after the clearing began, and
+    // there are no more of them than frames counted since then, however busy loopback is.
     ASSERT_TRUE(waitFor([&] { return rows() > 0; }));
     w().stopCapture();
     w().waitForCaptureEnd();
     frontEnd.tick();
-    EXPECT_LE(rows(), static_cast<std::size_t>(state.capture.framesReceived.load() - frames));
+    const std::size_t listed = rows();
+    EXPECT_LE(listed, static_cast<std::size_t>(state.capture.framesReceived.load() - frames));
+    ASSERT_LE(listed, state.packets.size());
+    for (std::size_t i = 0; i < listed; ++i)
+        ASSERT_GE(millisecondsOf(state.packets.record(i).time), beforeClear) << "row " << i << " of " << listed;
 }
 
 TEST_F(LiveCapture, LiveCloseBoxIsRefusedDuringACaptureAndExitStopsIt) {
