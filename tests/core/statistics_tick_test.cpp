@@ -32,7 +32,9 @@ TEST(StatisticsTick, OneSecondGivesTheBoxTextsAndTheGraphSample) {
         EXPECT_EQ(t.graphSample, c.graphSample);
         EXPECT_EQ(t.throughput, c.throughput);
         EXPECT_EQ(t.peak.has_value(), c.newPeak);
-        if (t.peak) EXPECT_EQ(*t.peak, t.throughput);
+        if (t.peak) {
+            EXPECT_EQ(*t.peak, t.throughput);
+        }
         EXPECT_EQ(t.packetCount, "4242");
         EXPECT_EQ(t.bytes, "1.5 kB");
         EXPECT_EQ(t.elapsed, "00:00:01");

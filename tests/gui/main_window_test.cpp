@@ -58,7 +58,9 @@ TEST_F(MainWindowTest, EveryCommandHasItsTextAndOnlyWiredOnesAreEnabled) {
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->text().toStdString(), c.text);
         // Other families' commands may be wired by the time this runs; the main window's own must be.
-        if (c.enabled) EXPECT_TRUE(a->isEnabled());
+        if (c.enabled) {
+            EXPECT_TRUE(a->isEnabled());
+        }
     }
     EXPECT_EQ(w.commandAction(12345), nullptr);
     EXPECT_TRUE(w.commandAction(cmd::NormalMode)->isChecked());
