@@ -19,8 +19,8 @@ struct GuiContext {
     CaptureEngine& engine;
     GuiFrontEnd& frontEnd;
     MainWindow* mainWindow = nullptr;
-    std::string adapter, adapterDesc;  // "Adapter", "Adapter Desc"
-    std::string portsPath, rulesPath;  // corvane.ports, corvane.rules in the config directory
+    std::string adapter{}, adapterDesc{};  // "Adapter", "Adapter Desc"
+    std::string portsPath{}, rulesPath{};  // corvane.ports, corvane.rules in the config directory
 };
 
 }  // namespace corvane::gui
