@@ -1,0 +1,21 @@
+# Installs a build into a scratch prefix and checks that every installed piece is in its place and
+# that the manual page formats without a warning. Run as: cmake -DBUILD=dir -DOUT=dir -DSOURCE=dir -P
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${OUT} RESULT_VARIABLE installed OUTPUT_QUIET)
+if(NOT installed EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed")
+endif()
+foreach(path bin/corvane bin/corvane-cli share/applications/corvane.desktop
+             share/icons/hicolor/256x256/apps/corvane.png share/man/man1/corvane-cli.1.gz)
+  if(NOT EXISTS ${OUT}/${path})
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+find_program(GROFF groff)
+if(GROFF)
+  execute_process(COMMAND ${GROFF} -man -ww -z ${SOURCE}/docs/corvane-cli.1 ERROR_VARIABLE warnings)
+  if(NOT warnings STREQUAL "")
+    message(FATAL_ERROR "the manual page has warnings:\n${warnings}")
+  endif()
+endif()
+file(REMOVE_RECURSE ${OUT})
