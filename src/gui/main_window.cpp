@@ -31,6 +31,7 @@
 #include "app/column_widths.h"
 #include "app/lifecycle.h"
 #include "app/statistics_tick.h"
+#include "capture/arrival.h"
 #include "gui/command_ids.h"
 #include "gui/gui_frontend.h"
 #include "gui/list_clearing_dialog.h"
@@ -161,6 +162,26 @@ MainWindow::MainWindow(GuiContext& context, QWidget* parent) : QMainWindow(paren
     GuiFrontEnd* fe = &ctx_.frontEnd;
     ctx_.engine.onStarted = [fe] { fe->noticeCaptureStarted(); };
     ctx_.engine.onFinished = [fe] { fe->noticeCaptureEnded(); };
+    // The end-of-capture notice of a buffer-and-dump capture, on the capture thread: the user's
+    // choice is asked (blocking only this thread), "View" replays the chain here, and a "Save to
+    // Disk" dump is handed to the window's jobs so the exit sequence waits for it. The hand-over
+    // waits until the GUI thread holds the dump, so no exit can run past a dump still writing.
+    // The end of a remote capture belongs to the server window.
+    ctx_.engine.onEnded = [this] {
+        if (ctx_.state.capture.remoteCapture.load()) return;
+        auto dump = std::make_shared<std::thread>(handleEndOfCapture(ctx_.state));
+        if (!dump->joinable()) return;
+        bool adopted = false;
+        QMetaObject::invokeMethod(
+            this,
+            [this, dump, &adopted] {
+                runJob([dump] { dump->join(); });
+                adopted = true;
+            },
+            Qt::BlockingQueuedConnection);
+        // A window destroyed before it could take the dump: the dump ends here instead.
+        if (!adopted) dump->join();
+    };
     connect(fe, &GuiFrontEnd::captureStarted, this, &MainWindow::onCaptureStarted);
     connect(fe, &GuiFrontEnd::captureEnded, this, &MainWindow::onCaptureEnded);
 
@@ -173,6 +194,7 @@ MainWindow::~MainWindow() {
         if (job->thread.joinable()) job->thread.join();
     ctx_.engine.onStarted = nullptr;
     ctx_.engine.onFinished = nullptr;
+    ctx_.engine.onEnded = nullptr;
     ctx_.frontEnd.attach(nullptr);
     if (ctx_.mainWindow == this) ctx_.mainWindow = nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "capture/packet_time.h"
@@ -130,6 +131,39 @@ TEST_F(LiveCapture, LiveClearDuringACaptureEmptiesTheListAndResumesIt) {
     ASSERT_LE(listed, state.packets.size());
     for (std::size_t i = 0; i < listed; ++i)
         ASSERT_GE(millisecondsOf(state.packets.record(i).time), beforeClear) << "row " << i << " of " << listed;
+}
+
+// A buffer-and-dump capture lists nothing while it runs; at its end the user's choice is asked:
+// "View" lists the buffered frames, "Save to Disk" writes them to the chosen file.
+TEST_F(LiveCapture, LiveBufferAndDumpAsksAtTheEndAndViewsOrSaves) {
+    const std::string dumpPath = home.file("buffered.txt");
+    for (const EndOfCaptureChoice choice : {EndOfCaptureChoice::View, EndOfCaptureChoice::SaveToDisk}) {
+        SCOPED_TRACE(static_cast<int>(choice));
+        std::atomic<int> asked{0};
+        frontEnd.askEndOfCapture = [&] {
+            ++asked;
+            return EndOfCaptureDecision{choice, choice == EndOfCaptureChoice::SaveToDisk ? dumpPath : ""};
+        };
+        w().commandAction(cmd::BufferAndDump)->trigger();
+        {
+            LoopbackTraffic traffic;
+            ASSERT_TRUE(w().startCapture());
+            ASSERT_TRUE(capturing());
+            ASSERT_TRUE(waitFor([&] { return state.capture.framesReceived.load() > 10; }));
+            w().stopCapture();
+            w().waitForCaptureEnd();
+        }
+        EXPECT_EQ(asked.load(), 1);
+        frontEnd.tick();
+        if (choice == EndOfCaptureChoice::View) {
+            EXPECT_GT(rows(), 10u);
+        } else {
+            ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(dumpPath); }, 5000));
+            EXPECT_GT(std::filesystem::file_size(dumpPath), 0u);
+        }
+        EXPECT_TRUE(state.capture.chain.empty());
+        w().commandAction(cmd::NormalMode)->trigger();
+    }
 }
 
 TEST_F(LiveCapture, LiveCloseBoxIsRefusedDuringACaptureAndExitStopsIt) {
