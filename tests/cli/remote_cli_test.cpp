@@ -181,7 +181,8 @@ TEST(RemoteCli, LoopbackCaptureEndToEnd) {
     Cli client(dir, {"remote", "127.0.0.1", "--port", port, "--password-file", password, "--seconds", "2", "-w",
                      dir.file("got.crv")});
     ASSERT_TRUE(serve.waitForStdout("Capture activated from 127.0.0.1\n")) << serve.stdoutText();
-    std::this_thread::sleep_for(300ms);  // the adapter opens on the capture thread
+    // The adapter opens on the server's capture thread, which says so once it listens.
+    ASSERT_TRUE(serve.waitForStderr("Listening...", 10s)) << serve.stderrText();
     // Datagrams to a port of our own, so that the rows can be told apart.
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to{};

@@ -156,15 +156,34 @@ TEST_F(DialogsTest, EndOfCaptureChoicesFromTheCaptureThread) {
     }
 }
 
+// Notes when a window is first shown, in milliseconds on the given clock.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QWidget& window, const QElapsedTimer& clock) : clock_(clock) { window.installEventFilter(this); }
+    qint64 at = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && at < 0) at = clock_.elapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer& clock_;
+};
+
 TEST_F(DialogsTest, ProgressWindowStaysHiddenForItsFirstSecondAndCancelStopsTheJob) {
     initResources();
     auto job = std::make_shared<ProgressJob>();
+    QElapsedTimer sinceOpen;
+    sinceOpen.start();
     auto sink = ProgressWindow::open(nullptr, job);
     ProgressWindow* w = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* p = qobject_cast<ProgressWindow*>(top)) w = p;
     ASSERT_NE(w, nullptr);
     QPointer<ProgressWindow> alive(w);
+    ShowWatch shown(*w, sinceOpen);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Packet Capture"));
     EXPECT_EQ(w->figureText(), QStringLiteral("Starting..."));
     std::thread worker([sink] {
@@ -173,10 +192,12 @@ TEST_F(DialogsTest, ProgressWindowStaysHiddenForItsFirstSecondAndCancelStopsTheJ
     });
     worker.join();
     QTest::qWait(300);
-    EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->bar()->value(), 25);
     EXPECT_EQ(w->figureText(), QStringLiteral("250 bytes saved"));
-    ASSERT_TRUE(waitFor([&] { return w->isVisible(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return w->isVisible(); }, 10000));
+    // Shown no sooner than a second after it was opened (its timer is coarse and may fire up to 5 %
+    // early; 900 ms leaves room for the rounding of both clocks), however late this thread looked.
+    EXPECT_GE(shown.at, 900);
     for (QPushButton* b : w->findChildren<QPushButton*>())
         if (b->text() == QLatin1String("Cancel")) b->click();
     EXPECT_EQ(job->continueFlag.load(), 0);
