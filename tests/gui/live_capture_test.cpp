@@ -1,4 +1,4 @@
-// Captures on the loopback adapter (as root; skipped otherwise). Run under the live-test lock.
+// Captures on the loopback adapter of a namespace of its own (as root; skipped otherwise).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -14,6 +14,7 @@
 #include "gui/models/packet_list_model.h"
 #include "gui/widgets/traffic_graph_widget.h"
 #include "gui_fixture.h"
+#include "../platform/tool_namespaces.h"
 
 namespace corvane::gui::test {
 namespace {
@@ -48,10 +49,21 @@ private:
 
 class LiveCapture : public GuiTest {
 protected:
+    // The capture runs on the loopback adapter of a namespace of the test's own, which carries
+    // only the test's traffic: the loopback of the host may be flooded by anything else running.
     void SetUp() override {
         if (!isRoot()) GTEST_SKIP() << "capturing needs root";
+        net = std::make_unique<tooltest::ToolNamespace>(tooltest::toolPrefix("g"));
+        ASSERT_TRUE(net->ok() && net->enter()) << "could not make the namespace " << net->name();
         window("lo").show();
     }
+    void TearDown() override {
+        state.capture.stopFlag.store(1);
+        if (owned) owned->waitForCaptureEnd();
+        engine.join();
+        net.reset();
+    }
+    std::unique_ptr<tooltest::ToolNamespace> net;
     MainWindow& w() { return *owned; }
     bool capturing() { return waitFor([&] { return state.capture.runningFlag.load() == 1; }); }
     std::size_t rows() { return static_cast<std::size_t>(w().packetModel()->rowCount()); }
