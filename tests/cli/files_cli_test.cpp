@@ -208,12 +208,16 @@ TEST(FilesCli, DamagedInputsAreReadUpToTheDamageAndFail) {
         const CliResult dump = cli(dir, "dump " + in + " -");
         EXPECT_EQ(dump.rc, 1);
         EXPECT_EQ(dump.out.find("Frame " + std::to_string(c.rows + 1) + " - "), std::string::npos);
-        if (c.rows) EXPECT_NE(dump.out.find("Frame " + std::to_string(c.rows) + " - "), std::string::npos);
+        if (c.rows) {
+            EXPECT_NE(dump.out.find("Frame " + std::to_string(c.rows) + " - "), std::string::npos);
+        }
         EXPECT_NE(dump.err.find(c.errPart), std::string::npos) << dump.err;
         const CliResult convert = cli(dir, "convert " + in + " " + dir.file("out.crv"));
         EXPECT_EQ(convert.rc, 1);
         EXPECT_NE(convert.err.find(c.errPart), std::string::npos) << convert.err;
-        if (c.rows) EXPECT_EQ(slurp(dir.file("out.crv")), sample.substr(0, starts[c.rows]));
+        if (c.rows) {
+            EXPECT_EQ(slurp(dir.file("out.crv")), sample.substr(0, starts[c.rows]));
+        }
         fs::remove(dir.file("out.crv"));
         const CliResult decode = cli(dir, "decode " + in + " --hex --index " + std::to_string(c.rows));
         EXPECT_EQ(decode.rc, 1);

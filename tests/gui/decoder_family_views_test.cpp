@@ -60,7 +60,7 @@ TEST_F(DecoderFamilyViews, PicturesAndAccessibleNames) {
     PortsDialog ports(ctx, &w);
     ports.show();
     generator->activateWindow();
-    QTest::qWaitForWindowActive(generator);
+    (void)QTest::qWaitForWindowActive(generator);  // the offscreen platform may not activate it
     QCoreApplication::processEvents();
 
     const std::pair<QWidget*, const char*> views[] = {

@@ -38,7 +38,9 @@ TEST(FileChoosers, FiltersModesAndDefaultExtensions) {
     };
     for (const ChooserCase& c : cases) {
         SCOPED_TRACE(c.suffix.toStdString());
-        if (!c.texts.isEmpty()) EXPECT_EQ(fileChooserFilterTexts(c.chooser), c.texts);
+        if (!c.texts.isEmpty()) {
+            EXPECT_EQ(fileChooserFilterTexts(c.chooser), c.texts);
+        }
         QFileDialog dialog;
         setUpFileChooser(dialog, c.chooser, c.preselected);
         EXPECT_EQ(dialog.acceptMode(), c.mode);
