@@ -52,6 +52,19 @@ TEST_F(StartupTest, WithAnAdapterNoDialogAndTheDataFilesAreTheConfigDirectorys) 
     EXPECT_TRUE(std::filesystem::exists(ctx.settingsPath));
 }
 
+// The program as started wires every command of the menus, toolbar and pop-up: none looks
+// enabled and does nothing, and none is left disabled.
+TEST_F(StartupTest, EveryCommandIsWiredAtStart) {
+    MainWindow& w = window();
+    int commands = 0;
+    for (QAction* a : w.findChildren<QAction*>()) {
+        if (!a->objectName().startsWith(QStringLiteral("command"))) continue;
+        ++commands;
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString() << " " << a->text().toStdString();
+    }
+    EXPECT_GE(commands, 37);  // the table of commands, found by their object names
+}
+
 TEST_F(StartupTest, AFileNamedOnTheCommandLineIsImported) {
     const std::string file = home.file("start.crv");
     {
