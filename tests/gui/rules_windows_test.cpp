@@ -213,7 +213,7 @@ TEST_F(RulesWindowsTest, DebugWindowShowsTheParserAndMatchingTraceWhileOpen) {
         EXPECT_TRUE(text.contains(QStringLiteral("msg:\t\t %1\n").arg(label))) << label;
     EXPECT_EQ(text.count("done generating this rule\n"), 8);
     EXPECT_TRUE(text.endsWith("done generating this rule\nchecking alert node\nip header matches\n"));
-    debug->grab().save("/tmp/h14-debug-window.png");
+    debug->grab().save("/tmp/corvane-debug-window.png");
 
     buttonOf(*debug, "Close")->click();
     ASSERT_TRUE(waitFor([] { return DebugWindow::current() == nullptr; }));
@@ -264,7 +264,7 @@ TEST_F(RulesWindowsTest, LoggingOptionsStoredOnlyWithAValidDirectory) {
         EXPECT_EQ(loggingOptions(state.log).directory, missing);
         EXPECT_EQ(loggingOptions(state.log).format, LogFormat::Xml);
         EXPECT_FALSE(readBlock(settings, kKeyLoggingOptions).has_value());
-        d.grab().save("/tmp/h14-logging-options.png");
+        d.grab().save("/tmp/corvane-logging-options.png");
 
         d.directoryEdit()->setText(QString::fromStdString(home.path()));
         buttonOf(d, "Save")->click();
@@ -293,7 +293,7 @@ TEST_F(RulesWindowsTest, RulesManagerScreenshot) {
     d.show();
     d.newRuleEdit()->setText("var HOME 10.0.0.0/8;");
     QApplication::processEvents();
-    d.grab().save("/tmp/h14-rules-manager.png");
+    d.grab().save("/tmp/corvane-rules-manager.png");
 }
 
 }  // namespace
