@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include "accessibility.h"
 #include "app/column_widths.h"
 #include "gui/command_ids.h"
 #include "gui/help_page.h"
@@ -199,22 +200,7 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleNameAndListCellsTheirTexts) {
     MainWindow& w = window();
     w.show();
     QCoreApplication::processEvents();
-    QStringList unnamed;
-    for (QWidget* child : w.findChildren<QWidget*>()) {
-        const bool control = qobject_cast<QAbstractButton*>(child) || qobject_cast<QAbstractItemView*>(child) ||
-                             qobject_cast<QLineEdit*>(child) || qobject_cast<QTabBar*>(child) ||
-                             qobject_cast<QToolBar*>(child) || qobject_cast<QMenu*>(child);
-        // Qt's own inner parts (a toolbar's overflow button, a table's corner) are not ours to name.
-        if (!control || qobject_cast<QHeaderView*>(child) || QByteArray(child->metaObject()->className()).startsWith("QToolBarExt") ||
-            QByteArray(child->metaObject()->className()) == "QTableCornerButton" || child->objectName().startsWith(QLatin1String("qt_")))
-            continue;
-        // The menu bar's overflow menu, Qt's as well.
-        if (auto* menu = qobject_cast<QMenu*>(child); menu && menu->title().isEmpty() && qobject_cast<QMenuBar*>(menu->parentWidget()))
-            continue;
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(child);
-        if (!a || a->text(QAccessible::Name).isEmpty()) unnamed << QString::fromLatin1(child->metaObject()->className()) + QLatin1Char('/') + child->objectName() +
-                                                                     QLatin1Char('/') + (child->parentWidget() ? QString::fromLatin1(child->parentWidget()->metaObject()->className()) : QString());
-    }
+    const QStringList unnamed = unnamedControls(&w);
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
 
     // A counters-list cell reads as it shows.
