@@ -31,22 +31,22 @@ void PainterDocument::abortDocument() {
     if (painter_.isActive()) painter_.end();
 }
 
-QFont printFont(const PrintFontSpec& spec, QPaintDevice& device) {
-    QFont font(QString::fromUtf8(spec.family.data(), static_cast<qsizetype>(spec.family.size())));
-    font.setWeight(static_cast<QFont::Weight>(spec.weight));
+QFont printFont(const PrintFont& wanted, QPaintDevice& device) {
+    QFont font(QString::fromUtf8(wanted.family.data(), static_cast<qsizetype>(wanted.family.size())));
+    font.setWeight(static_cast<QFont::Weight>(wanted.weight));
     // Plain left-to-right text: no shaping, so no ligatures either, and the text reads back from
     // the PDF letter for letter.
     font.setStyleStrategy(QFont::PreferNoShaping);
-    const int height = std::max(1, spec.height);
+    const int height = std::max(1, wanted.height);
     font.setPixelSize(height);
     const int line = QFontMetrics(font, &device).height();
     if (line > 0 && line != height) font.setPixelSize(std::max(1, height * height / line));
     return font;
 }
 
-void PainterTextTarget::setFont(const PrintFontSpec& spec) {
+void PainterTextTarget::setFont(const PrintFont& font) {
     QPainter& p = doc_.painter();
-    p.setFont(printFont(spec, doc_.device()));
+    p.setFont(printFont(font, doc_.device()));
     ascent_ = p.fontMetrics().ascent();
 }
 

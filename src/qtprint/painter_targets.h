@@ -47,7 +47,7 @@ public:
     bool endPage() override { return true; }
     void endDocument() override { doc_.endDocument(); }
     void abortDocument() override { doc_.abortDocument(); }
-    void setFont(const PrintFontSpec& font) override;
+    void setFont(const PrintFont& font) override;
     void drawLine(int x0, int y0, int x1, int y1) override;
     void drawText(int x, int top, std::string_view text, int right) override;
 
@@ -78,9 +78,9 @@ private:
 // A cell text is condensed down to this fraction of its width before it is cut.
 inline constexpr double kMostCondensed = 0.6;
 
-// The font of a spec, sized so that its line (ascent plus descent) is spec.height pixels on the
-// device.
-QFont printFont(const PrintFontSpec& spec, QPaintDevice& device);
+// The Qt font for a wanted family and weight, sized so that its line (ascent plus descent) is
+// wanted.height pixels on the device.
+QFont printFont(const PrintFont& wanted, QPaintDevice& device);
 
 // A text document for one of the program's pages: "RES:logo.png" resolves to the logo.
 void preparePageDocument(QTextDocument& document, const QString& html);

@@ -38,7 +38,7 @@ struct Recorder : Base {
 };
 
 struct TextRecorder : Recorder<TextPrintTarget> {
-    void setFont(const PrintFontSpec& f) override {
+    void setFont(const PrintFont& f) override {
         calls.push_back("font " + std::string(f.family) + " " + std::to_string(f.weight) + " " +
                         std::to_string(f.height));
     }

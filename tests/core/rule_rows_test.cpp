@@ -18,9 +18,9 @@ namespace corvane {
 namespace {
 
 // Rows written compactly: text, then "+" checked / "-" unchecked, then "*" when selected.
-RuleRows rowsOf(const std::vector<std::string>& specs) {
+RuleRows rowsOf(const std::vector<std::string>& texts) {
     RuleRows rows;
-    for (const std::string& s : specs) {
+    for (const std::string& s : texts) {
         const std::size_t mark = s.find_last_of("+-");
         rows.push_back({s.substr(0, mark), s[mark] == '+', s.size() > mark + 1 && s[mark + 1] == '*'});
     }

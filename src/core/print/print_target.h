@@ -27,7 +27,7 @@ public:
 
 class TextPrintTarget : public PrintTarget {
 public:
-    virtual void setFont(const PrintFontSpec& font) = 0;
+    virtual void setFont(const PrintFont& font) = 0;
     virtual void drawLine(int x0, int y0, int x1, int y1) = 0;
     // Draws text with the top of its line at top. With right > x the text must end before right:
     // a wider text is drawn condensed, and cut at right when even that is not enough.

@@ -20,7 +20,7 @@ inline constexpr std::string_view kHtmlPrintDocumentName = "Corvane output";
 inline constexpr std::string_view kPrintStartingText = "Starting print job...";
 
 // A font by family, weight (400 normal, 700 bold) and cell height in device pixels.
-struct PrintFontSpec {
+struct PrintFont {
     std::string_view family;
     int weight = 400;
     int height = 0;
@@ -31,8 +31,8 @@ struct TextPrintGeometry {
     int height = 0;  // printable height H
     int m = 0;       // W / 80: the column unit
     int d = 0;       // H / 45: the row height
-    PrintFontSpec titleFont;
-    PrintFontSpec bodyFont;
+    PrintFont titleFont;
+    PrintFont bodyFont;
     int titleX = 5, titleY = 1;  // top left of the title
     int ruleY = 0;               // the rule under the title runs from (0, ruleY) to (W, ruleY)
     int firstRowTop = 0;         // top of the first row; each further row d lower
