@@ -48,7 +48,10 @@ int cmdConvert(int argc, char** argv) {
         if (!output.open(out, error)) return failure(error);
         SessionReader reader(file.get());
         const SessionStop stop = readSessionRecords(
-            reader, [&](const PacketTime& time, std::span<const std::uint8_t> frame) { output.write(time, frame); });
+            reader, [&](const PacketTime& time, std::span<const std::uint8_t> frame) {
+                output.write(time, frame);
+                return true;
+            });
         if (stop.early()) {
             std::fprintf(stderr, "corvane-cli: warning: %s: %s; the records before it were kept\n", in.c_str(),
                          sessionStopText(stop).c_str());

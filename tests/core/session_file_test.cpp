@@ -121,7 +121,7 @@ TEST_F(SessionTest, ReadErrorsAndWhatIsNoFileAreNeverAnEnd) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(dir.path.c_str(), "rb"), &std::fclose);
     ASSERT_TRUE(file);
     SessionReader reader(file.get());
-    const SessionStop stop = readSessionRecords(reader, [](const PacketTime&, std::span<const std::uint8_t>) {});
+    const SessionStop stop = readSessionRecords(reader, [](const PacketTime&, std::span<const std::uint8_t>) { return true; });
     EXPECT_EQ(stop.reason, SessionReader::Result::ReadError);
     EXPECT_EQ(sessionStopText(stop), "Reading stopped at byte 0, after 0 whole records: a read error (Is a directory)");
 

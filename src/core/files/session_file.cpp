@@ -108,7 +108,7 @@ std::size_t parseSessionRecord(std::span<const std::uint8_t> bytes, PacketTime& 
     return kSessionRecordHeader + static_cast<std::size_t>(length);
 }
 
-bool importSession(AppState& state, const std::string& path, SessionStop* stopOut) {
+bool importSession(AppState& state, const std::string& path, SessionStop* stopOut, bool filter) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
     if (inputFileProblem(path).empty()) file.reset(std::fopen(path.c_str(), "rb"));
     if (!file) {
@@ -123,8 +123,10 @@ bool importSession(AppState& state, const std::string& path, SessionStop* stopOu
         state.packets.holdBytes(mapped, mapped->bytes());
     }
     SessionReader reader = mapped ? SessionReader(mapped->bytes()) : SessionReader(file.get());
-    const SessionStop stop = readSessionRecords(
-        reader, [&](const PacketTime& time, std::span<const std::uint8_t> frame) { dispatchFrame(state, time, frame, false); });
+    const SessionStop stop = readSessionRecords(reader, [&](const PacketTime& time, std::span<const std::uint8_t> frame) {
+        dispatchFrame(state, time, frame, filter);
+        return !(filter && state.log.writeFailed.load());
+    });
     state.frontEnd->status(0, "Data imported.");
     if (stop.early()) state.frontEnd->status(1, sessionStopText(stop));
     if (stopOut) *stopOut = stop;

@@ -57,15 +57,19 @@ struct SessionStop {
     std::string readErrorText;  // for ReadError
     bool early() const { return reason != SessionReader::Result::End; }
 };
-// Reads the rest of the records into onRecord and says where and why reading stopped.
+// Reads the rest of the records into onRecord and says where and why reading stopped. onRecord
+// returns false to stop after that record; such a stop counts as the end of the file.
 template <typename OnRecord>
 SessionStop readSessionRecords(SessionReader& reader, OnRecord&& onRecord) {
     SessionStop stop;
     PacketTime time;
     std::span<const std::uint8_t> frame;
     while ((stop.reason = reader.next(time, frame)) == SessionReader::Result::Record) {
-        onRecord(time, frame);
         ++stop.records;
+        if (!onRecord(time, frame)) {
+            stop.reason = SessionReader::Result::End;
+            break;
+        }
     }
     stop.offset = reader.offset();
     stop.readErrorText = reader.readErrorText();
@@ -83,13 +87,14 @@ std::string inputFileProblem(const std::string& path);
 std::size_t parseSessionRecord(std::span<const std::uint8_t> bytes, PacketTime& time,
                                std::span<const std::uint8_t>& frame);
 
-// Import session: dispatches every whole record with the filter off, then shows "Data imported."
-// (also after a bad length, a truncated record or a read error, followed in status part 1 by
-// where and why reading stopped; stop, when given, receives the same). False when the file cannot
-// be opened or is not a regular file ("Error importing data"). Where the file can be mapped
-// (mapFileBytes), the packet list holds the mapping and the rows refer to it rather than copying
-// their frames.
-bool importSession(AppState& state, const std::string& path, SessionStop* stop = nullptr);
+// Import session: dispatches every whole record, then shows "Data imported." (also after a bad
+// length, a truncated record or a read error, followed in status part 1 by where and why reading
+// stopped; stop, when given, receives the same). With filter on, the records are matched against
+// the rules as live frames are, and a log write that failed ends the import at that frame, as it
+// ends a capture. False when the file cannot be opened or is not a regular file ("Error importing
+// data"). Where the file can be mapped (mapFileBytes), the packet list holds the mapping and the
+// rows refer to it rather than copying their frames.
+bool importSession(AppState& state, const std::string& path, SessionStop* stop = nullptr, bool filter = false);
 // The same over bytes in memory.
 void importSessionBytes(AppState& state, std::span<const std::uint8_t> bytes);
 
