@@ -1,5 +1,6 @@
 #include "cli/capture_files.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "files/session_export.h"
@@ -7,19 +8,11 @@
 namespace corvane::cli {
 
 void reportPcapWarnings(const PcapReadResult& result) {
-    if (result.cut) {
-        std::fprintf(stderr, "corvane-cli: warning: %llu frame%s longer than 1514 bytes cut to 1514 bytes\n",
-                     static_cast<unsigned long long>(result.cut), result.cut == 1 ? "" : "s");
-    }
-    if (result.overSnapshot) {
-        std::fprintf(stderr,
-                     "corvane-cli: warning: %llu record%s held more than the file's snapshot length; only the "
-                     "first %u bytes of each were read\n",
-                     static_cast<unsigned long long>(result.overSnapshot), result.overSnapshot == 1 ? "" : "s",
-                     static_cast<unsigned>(result.snapshot));
-    }
-    if (result.truncated) {
-        std::fprintf(stderr, "corvane-cli: warning: %s; the records before it were kept\n", result.error.c_str());
+    const std::string text = pcapWarningText(result);
+    for (std::size_t begin = 0; begin < text.size();) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        std::fprintf(stderr, "corvane-cli: warning: %.*s\n", static_cast<int>(end - begin), text.data() + begin);
+        begin = end + 1;
     }
 }
 
