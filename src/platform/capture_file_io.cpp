@@ -78,31 +78,18 @@ bool exportPcapFile(AppState& state, const std::string& path, ProgressJob* job, 
         return false;
     }
     state.frontEnd->status(0, "Exporting data...");
-    const auto lease = state.packets.readLease();
-    const std::size_t rows = state.packets.size();
-    ProgressSink* sink = job ? job->sink : nullptr;
-    if (sink) {
-        std::int64_t total = 0;
-        for (std::size_t i = 0; i < rows; ++i) total += state.packets.record(i).length;
-        sink->start(total);
-    }
-    std::int64_t done = 0;
-    for (std::size_t i = 0; i < rows; ++i) {
-        const PacketRecord r = state.packets.record(i);
+    // The writer keeps its first error and reports it at close.
+    writePacketRows(state, job, [&writer](const PacketRecord& r) {
         writer.write(r.time, r.frame());
-        done += r.length;
-        if (sink) sink->progress(done);
-        if (job && job->continueFlag.load() == 0) break;
-    }
-    bool ok = writer.close();
-    if (!commitOutput(target, ok) && ok) {
-        ok = false;
-        error = "cannot rename " + target.writeTo + " to " + target.path;
-    }
-    if (sink) sink->end();
+        return true;
+    });
+    const bool written = writer.close();
+    const bool ok = commitOutput(target, written);
+    if (!written) error = writer.error();
+    else if (!ok) error = "cannot rename " + target.writeTo + " to " + target.path;
+    if (job && job->sink) job->sink->end();
     if (!ok) {
         // A file that lost rows must not read as exported.
-        error = writer.error();
         state.frontEnd->status(0, "File error!");
         return false;
     }

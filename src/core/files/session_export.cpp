@@ -17,6 +17,26 @@ bool writeSessionRecord(std::FILE* out, const PacketTime& time, std::span<const 
     return frame.empty() || std::fwrite(frame.data(), 1, frame.size(), out) == frame.size();
 }
 
+bool writePacketRows(AppState& state, ProgressJob* job, const std::function<bool(const PacketRecord&)>& write) {
+    const auto lease = state.packets.readLease();
+    const std::size_t rows = state.packets.size();
+    ProgressSink* sink = job ? job->sink : nullptr;
+    if (sink) {
+        std::int64_t total = 0;
+        for (std::size_t i = 0; i < rows; ++i) total += state.packets.record(i).length;
+        sink->start(total);
+    }
+    std::int64_t done = 0;
+    for (std::size_t i = 0; i < rows; ++i) {
+        const PacketRecord record = state.packets.record(i);
+        if (!write(record)) return false;
+        done += record.length;
+        if (sink) sink->progress(done);
+        if (job && job->continueFlag.load() == 0) break;
+    }
+    return true;
+}
+
 namespace {
 bool fileError(AppState& state, ProgressJob* job) {
     if (job && job->sink) job->sink->end();
@@ -31,28 +51,9 @@ bool exportSession(AppState& state, const std::string& path, ProgressJob* job) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(target.writeTo.c_str(), "wb"), &std::fclose);
     if (!file) return fileError(state, job);
     state.frontEnd->status(0, "Exporting data...");
-    bool written = true;
-    {
-        const auto lease = state.packets.readLease();
-        const std::size_t rows = state.packets.size();
-        ProgressSink* sink = job ? job->sink : nullptr;
-        if (sink) {
-            std::int64_t total = 0;
-            for (std::size_t i = 0; i < rows; ++i) total += state.packets.record(i).length;
-            sink->start(total);
-        }
-        std::int64_t sum = 0;
-        for (std::size_t i = 0; i < rows; ++i) {
-            const PacketRecord record = state.packets.record(i);
-            if (!writeSessionRecord(file.get(), record.time, record.frame())) {
-                written = false;
-                break;
-            }
-            sum += record.length;
-            if (sink) sink->progress(sum);
-            if (job && job->continueFlag.load() == 0) break;
-        }
-    }
+    bool written = writePacketRows(state, job, [&file](const PacketRecord& record) {
+        return writeSessionRecord(file.get(), record.time, record.frame());
+    });
     written = std::fclose(file.release()) == 0 && written;
     if (!commitOutput(target, written)) return fileError(state, job);
     if (job && job->sink) job->sink->end();

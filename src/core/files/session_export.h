@@ -2,6 +2,7 @@
 // Export session: the packet list written as a session file, one record per row in row order.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -10,7 +11,14 @@
 namespace corvane {
 
 struct AppState;
+struct PacketRecord;
 struct ProgressJob;
+
+// Hands every row of the packet list to write, in row order, under a read lease (a clear waits
+// until it is done). With a job, progress goes to its sink (start with the bytes of all rows,
+// progress after each row; the caller ends it) and the rows stop after the one during which its
+// continue flag went to 0. Stops at once, returning false, when write returns false.
+bool writePacketRows(AppState& state, ProgressJob* job, const std::function<bool(const PacketRecord&)>& write);
 
 // One session record: the 16-byte time, the length as 32-bit little-endian, the frame bytes.
 // False when the stream did not take all of it.
