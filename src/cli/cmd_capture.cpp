@@ -255,8 +255,7 @@ int cmdCapture(int argc, char** argv) {
         StopSignals signals(cs.stopFlag);
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::seconds(seconds.value_or(0));
-        cs.resetForStart();
-        engine.start(adapter);
+        engine.begin(adapter);
         figures = {};
         while (engine.running()) {
             // Saved first, so a row on stdout is already in the file.

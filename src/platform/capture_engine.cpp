@@ -63,26 +63,22 @@ CaptureEngine::~CaptureEngine() {
 
 bool CaptureEngine::start(const std::string& adapter) {
     std::lock_guard lock(startMutex_);
-    if (running_.load()) return false;
-    if (thread_.joinable()) thread_.join();  // a finished capture thread
-    running_ = true;
-    failed_ = false;
-    {
-        std::lock_guard statsLock(statsMutex_);
-        stats_ = {};
-        readError_.clear();
-    }
-    thread_ = std::thread(&CaptureEngine::run, this, adapter);
-    return true;
+    return launchLocked(adapter, nullptr);
 }
 
 bool CaptureEngine::begin(const std::string& adapter, bool resetCounters) {
     std::lock_guard lock(startMutex_);
+    return launchLocked(adapter, [this, resetCounters] {
+        CaptureState& cs = state_.capture;
+        if (resetCounters) cs.resetForStart();
+        else cs.stopFlag = 0;
+    });
+}
+
+bool CaptureEngine::launchLocked(const std::string& adapter, const std::function<void()>& prepare) {
     if (running_.load()) return false;
-    if (thread_.joinable()) thread_.join();
-    CaptureState& cs = state_.capture;
-    if (resetCounters) cs.resetForStart();
-    else cs.stopFlag = 0;
+    if (thread_.joinable()) thread_.join();  // a finished capture thread
+    if (prepare) prepare();
     running_ = true;
     failed_ = false;
     {

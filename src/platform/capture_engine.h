@@ -56,6 +56,9 @@ public:
     std::function<void()> onFinished;
 
 private:
+    // Under startMutex_: refused while a capture thread runs; otherwise joins a finished one, runs
+    // prepare (when given) and starts the next.
+    bool launchLocked(const std::string& adapter, const std::function<void()>& prepare);
     void run(std::string adapter);
     void receive(void* handle, std::string adapter, unsigned adapterIndex);
     void finish();
