@@ -1,8 +1,6 @@
 #include "gui/print_jobs.h"
 
 #include <QCoreApplication>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -18,6 +16,7 @@
 #include "gui/print_status_window.h"
 #include "print/html_print_job.h"
 #include "qtprint/painter_targets.h"
+#include "qtprint/pdf_output.h"
 
 namespace corvane::gui {
 
@@ -244,9 +243,8 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString& path) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
-    printer->setResolution(1200);
-    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                       QPageLayout::Millimeter));
+    printer->setResolution(qtprint::kPdfResolution);
+    printer->setPageLayout(qtprint::pdfPageLayout());
     return printer;
 }
 

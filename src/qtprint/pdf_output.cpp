@@ -8,11 +8,8 @@
 
 namespace corvane::qtprint {
 
-void setUpPdfWriter(QPdfWriter& writer) {
-    writer.setResolution(1200);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                     QPageLayout::Millimeter));
-    writer.setCreator(QStringLiteral("Corvane"));
+QPageLayout pdfPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
 }
 
 namespace {
@@ -22,7 +19,9 @@ bool writePdf(const QString& path, const Job& job, Run run, QString& error, Prin
     PrintResult outcome;
     {
         QPdfWriter writer(path);
-        setUpPdfWriter(writer);
+        writer.setResolution(kPdfResolution);
+        writer.setPageLayout(pdfPageLayout());
+        writer.setCreator(QStringLiteral("Corvane"));
         Target target(writer, {[&writer](const QString& name) { writer.setTitle(name); }, nullptr});
         outcome = run(target, job);
     }

@@ -6,12 +6,13 @@
 #include "print/html_print_job.h"
 #include "print/text_print_job.h"
 
-class QPdfWriter;
+#include <QPageLayout>
 
 namespace corvane::qtprint {
 
-// A PDF writer for A4 portrait pages with 10 mm margins at 1200 dots per inch.
-void setUpPdfWriter(QPdfWriter& writer);
+// The pages of every PDF the program writes: A4 portrait with 10 mm margins at 1200 dots per inch.
+inline constexpr int kPdfResolution = 1200;
+QPageLayout pdfPageLayout();
 
 // Write the file; on failure false, with error saying why.
 bool writeTextPrintPdf(const QString& path, const TextPrintJob& job, QString& error, PrintResult* result = nullptr);
