@@ -22,12 +22,11 @@ namespace {
 
 class LeasedMapping;
 
-// Every live mapping, and the pipe through which the signal handler wakes the watcher thread.
+// Every live mapping, and how many were copied out.
 // Never destroyed: the watcher thread outlives main.
 struct Watch {
     std::mutex mutex;
     std::vector<LeasedMapping*> live;
-    int wakeRead = -1;
     std::atomic<std::size_t> copied{0};
 };
 Watch& watch() {
@@ -123,7 +122,6 @@ bool startWatch() {
             close(pipeFds[1]);
             return false;
         }
-        watch().wakeRead = pipeFds[0];
         g_wakeWrite.store(pipeFds[1]);
         struct sigaction action {};
         action.sa_handler = onLeaseBreak;
