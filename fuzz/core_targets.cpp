@@ -107,13 +107,11 @@ void sessionImport(std::span<const std::uint8_t> data) {
     state->capture.rowsAdded = 0;
     state->capture.byteTotal = 0;
     importSessionBytes(*state, data);
-    PacketTime time;
-    std::span<const std::uint8_t> frame;
-    std::span<const std::uint8_t> rest = data;
-    while (std::size_t used = parseSessionRecord(rest, time, frame)) {
+    SessionReader reader(data);
+    readSessionRecords(reader, [&](const PacketTime& time, std::span<const std::uint8_t> frame) {
         dispatchFrame(*state, time, frame, true);
-        rest = rest.subspan(used);
-    }
+        return true;
+    });
 }
 
 void portsFile(std::span<const std::uint8_t> data) {

@@ -97,17 +97,6 @@ std::string inputFileProblem(const std::string& path) {
     return {};
 }
 
-std::size_t parseSessionRecord(std::span<const std::uint8_t> bytes, PacketTime& time,
-                               std::span<const std::uint8_t>& frame) {
-    ByteReader r(bytes);
-    if (!r.has(0, kSessionRecordHeader)) return 0;
-    const auto length = static_cast<std::int32_t>(r.le32(16));
-    if (!validLength(length) || !r.has(kSessionRecordHeader, static_cast<std::size_t>(length))) return 0;
-    time = decodePacketTime(bytes.first(kPacketTimeSize));
-    frame = bytes.subspan(kSessionRecordHeader, static_cast<std::size_t>(length));
-    return kSessionRecordHeader + static_cast<std::size_t>(length);
-}
-
 bool importSession(AppState& state, const std::string& path, SessionStop* stopOut, bool filter) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
     if (inputFileProblem(path).empty()) file.reset(std::fopen(path.c_str(), "rb"));
@@ -135,12 +124,11 @@ bool importSession(AppState& state, const std::string& path, SessionStop* stopOu
 
 void importSessionBytes(AppState& state, std::span<const std::uint8_t> bytes) {
     state.frontEnd->status(0, "Importing data...");
-    PacketTime time;
-    std::span<const std::uint8_t> frame;
-    while (std::size_t used = parseSessionRecord(bytes, time, frame)) {
+    SessionReader reader(bytes);
+    readSessionRecords(reader, [&](const PacketTime& time, std::span<const std::uint8_t> frame) {
         dispatchFrame(state, time, frame, false);
-        bytes = bytes.subspan(used);
-    }
+        return true;
+    });
     state.frontEnd->status(0, "Data imported.");
 }
 

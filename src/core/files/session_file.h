@@ -83,10 +83,6 @@ std::string sessionStopText(const SessionStop& stop);
 // regular files are read.
 std::string inputFileProblem(const std::string& path);
 
-// Parses one record at the start of bytes: the record's size, or 0 at the end / on a bad record.
-std::size_t parseSessionRecord(std::span<const std::uint8_t> bytes, PacketTime& time,
-                               std::span<const std::uint8_t>& frame);
-
 // Import session: dispatches every whole record, then shows "Data imported." (also after a bad
 // length, a truncated record or a read error, followed in status part 1 by where and why reading
 // stopped; stop, when given, receives the same). With filter on, the records are matched against
