@@ -4,16 +4,6 @@
 
 namespace corvane {
 
-std::uint16_t internetChecksum(std::span<const std::uint8_t> bytes) {
-    std::uint32_t sum = 0;
-    std::size_t i = 0;
-    for (; i + 1 < bytes.size(); i += 2) sum += (std::uint32_t{bytes[i]} << 8) | bytes[i + 1];
-    if (i < bytes.size()) sum += std::uint32_t{bytes[i]} << 8;
-    sum = (sum >> 16) + (sum & 0xFFFF);
-    sum = (sum >> 16) + (sum & 0xFFFF);
-    return static_cast<std::uint16_t>(~sum & 0xFFFF);
-}
-
 EchoRequest buildEchoRequest(std::uint16_t identifier, std::uint16_t sequence, std::uint32_t clockMs) {
     EchoRequest r{};
     r[0] = 8;

@@ -5,15 +5,12 @@
 #include <cstdint>
 #include <span>
 
+#include "util/internet_checksum.h"
+
 namespace corvane {
 
 inline constexpr std::size_t kEchoRequestSize = 45;
 using EchoRequest = std::array<std::uint8_t, kEchoRequestSize>;
-
-// RFC 1071: one's-complement sum of the bytes as 16-bit words in wire order (an odd last byte
-// padded with a zero behind it), carries folded back, complemented. The result is the value to
-// store big-endian at the checksum field.
-std::uint16_t internetChecksum(std::span<const std::uint8_t> bytes);
 
 // Type 8, code 0, checksum, identifier and sequence number (both little-endian), a zero byte,
 // the millisecond clock (little-endian) and the 32 pattern bytes 0x20..0x3F.
