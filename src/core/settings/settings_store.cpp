@@ -9,6 +9,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "files/output_file.h"
+
 namespace corvane {
 namespace {
 
@@ -199,14 +201,11 @@ SettingsStore loadSettings(const std::string& path) {
 bool saveSettings(const SettingsStore& store, const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path target(path);
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-    // Never put a file in place of a device, a directory or the like that the name leads to.
-    const fs::file_status existing = fs::status(target, ec);
-    if (!ec && fs::exists(existing) && !fs::is_regular_file(existing)) return false;
+    // Through a symbolic link the file it names is replaced; never put a file in place of a
+    // device, a directory or the like that the name leads to.
+    const OutputTarget resolved = outputTarget(path);
+    if (resolved.inPlace()) return false;
+    const fs::path target(resolved.path);
     std::random_device rd;
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".tmp-%08x", static_cast<unsigned>(rd()));
