@@ -42,12 +42,8 @@ std::int64_t RemoteServer::now() const {
         .count();
 }
 
-void RemoteServer::accepted(ConnectionId connection, std::string_view peerAddress) {
-    accept(connection, std::string(peerAddress));
-}
-
-void RemoteServer::accept(ConnectionId connection, const std::string& peer) {
-    host_.debug("Incoming connection from " + peer);
+void RemoteServer::accepted(ConnectionId connection, std::string_view peer) {
+    host_.debug("Incoming connection from " + std::string(peer));
     // A logged-in client keeps its session, whatever it is doing: a newcomer is answered at once
     // and never waits behind it, nor ends it.
     if (busy_ || uploading_ || loggedIn_) {
@@ -60,13 +56,7 @@ void RemoteServer::accept(ConnectionId connection, const std::string& peer) {
     if (current_) host_.closeConnection(*current_);
     current_ = connection;
     peer_ = peer;
-    line_.reset();
-    loggedIn_ = false;
-    delayed_ = false;
-    refusalDue_ = false;
-    connectionFailures_ = 0;
-    held_.clear();
-    heldBytes_ = 0;
+    resetSession();
     sendText(kReplyReady);
 }
 
@@ -319,14 +309,18 @@ void RemoteServer::dropCurrent(bool closeIt) {
     state_.capture.stopFlag.store(1);
     if (closeIt) host_.closeConnection(*current_);
     current_.reset();
+    resetSession();
+    host_.debug("Connection closed");
+}
+
+void RemoteServer::resetSession() {
+    line_.reset();
     loggedIn_ = false;
     delayed_ = false;
     refusalDue_ = false;
     connectionFailures_ = 0;
     held_.clear();
     heldBytes_ = 0;
-    line_.reset();
-    host_.debug("Connection closed");
 }
 
 void RemoteServer::connectionClosed(ConnectionId connection) {
@@ -342,13 +336,9 @@ void RemoteServer::shutDown() {
         cs.chain.clear();
         uploading_ = false;
     }
-    held_.clear();
-    heldBytes_ = 0;
-    delayed_ = false;
-    refusalDue_ = false;
     if (current_) host_.closeConnection(*current_);
     current_.reset();
-    loggedIn_ = false;
+    resetSession();
     busy_ = false;
     cs.remoteCapture.store(0);
 }

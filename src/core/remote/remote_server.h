@@ -120,7 +120,9 @@ private:
         std::int64_t blockedUntil = 0;
     };
 
-    void accept(ConnectionId connection, const std::string& peer);
+    // Clears what belongs to the connection being served: its partial line, login state, held
+    // input and failure count.
+    void resetSession();
     void feed(std::span<const std::uint8_t> bytes);
     // Handles one line; false when the line was held back to be handled later.
     bool command(std::string_view text);
