@@ -6,6 +6,7 @@
 #include "rules/counter_table.h"
 #include "rules/rule_parser.h"
 #include "settings/settings_store.h"
+#include "util/byte_reader.h"
 
 namespace corvane {
 
@@ -20,16 +21,13 @@ AdapterSetting readAdapterSetting(const SettingsStore& store) {
 bool readFilterSwitch(const SettingsStore& store, int& filterEnabled) {
     const auto block = readBlock(store, kKeyEnableFilter);
     if (!block) return false;
-    const auto& b = *block;
-    filterEnabled = static_cast<int>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                                     static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+    filterEnabled = static_cast<int>(ByteReader(*block).le32(0));
     return true;
 }
 
 void writeFilterSwitch(SettingsStore& store, int filterEnabled) {
-    const auto v = static_cast<std::uint32_t>(filterEnabled);
-    const std::array<std::uint8_t, 4> b{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                                        static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    std::array<std::uint8_t, 4> b{};
+    putLe32(b.data(), static_cast<std::uint32_t>(filterEnabled));
     writeBlock(store, kKeyEnableFilter, b);
 }
 

@@ -89,9 +89,9 @@ const char* lookupPortLabel(const PortTable& table, std::uint16_t port, std::uin
     return findLabel(table, port, protocol);
 }
 
-bool copyPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol, char (&out)[kPortLabelMax + 1]) {
-    std::shared_lock guard(table.lock);
-    const char* label = findLabel(table, port, protocol);
+namespace {
+// The label found, or an empty text when there is none.
+bool copyFound(const char* label, char (&out)[kPortLabelMax + 1]) {
     if (!label) {
         out[0] = '\0';
         return false;
@@ -99,18 +99,18 @@ bool copyPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t prot
     std::memcpy(out, label, sizeof out);  // entry labels are NUL-padded to their full 20 bytes
     return true;
 }
+}  // namespace
+
+bool copyPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol, char (&out)[kPortLabelMax + 1]) {
+    std::shared_lock guard(table.lock);
+    return copyFound(findLabel(table, port, protocol), out);
+}
 
 bool copyPortLabelOfEither(const PortTable& table, std::uint16_t first, std::uint16_t second, std::uint8_t protocol,
                            char (&out)[kPortLabelMax + 1]) {
     std::shared_lock guard(table.lock);
     const char* label = findLabel(table, first, protocol);
-    if (!label) label = findLabel(table, second, protocol);
-    if (!label) {
-        out[0] = '\0';
-        return false;
-    }
-    std::memcpy(out, label, sizeof out);
-    return true;
+    return copyFound(label ? label : findLabel(table, second, protocol), out);
 }
 
 PortEditResult addPortEntry(PortTable& table, std::uint32_t port32, std::string_view label, std::uint8_t protocol) {
