@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "net/socket_close.h"
 #include "platform/available_memory.h"
 
 namespace corvane::net {
@@ -73,12 +74,6 @@ std::int64_t QtClientTransport::memoryAvailable() {
     return availableMemoryBytes().value_or(std::numeric_limits<std::int64_t>::max());
 }
 
-void QtClientTransport::release(QTcpSocket* socket) {
-    QObject::disconnect(socket, nullptr, &context_, nullptr);
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
-    socket->disconnectFromHost();
-    if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
-}
+void QtClientTransport::release(QTcpSocket* socket) { closeGracefully(socket, context_, kCloseGraceMs); }
 
 }  // namespace corvane::net

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "net/socket_close.h"
 #include "platform/tcp_keepalive.h"
 
 namespace corvane::net {
@@ -132,11 +133,17 @@ void QtServerTransport::keepUploading(ConnectionId connection) {
     readFrom(connection);
 }
 
-void QtServerTransport::peerClosed(ConnectionId connection) {
+QTcpSocket* QtServerTransport::detach(ConnectionId connection) {
     const auto it = sockets_.find(connection);
-    if (it == sockets_.end()) return;
+    if (it == sockets_.end()) return nullptr;
     QTcpSocket* socket = it->second;
     sockets_.erase(it);
+    return socket;
+}
+
+void QtServerTransport::peerClosed(ConnectionId connection) {
+    QTcpSocket* socket = detach(connection);
+    if (!socket) return;
     QObject::disconnect(socket, nullptr, &context_, nullptr);
     socket->abort();
     socket->deleteLater();
@@ -150,16 +157,8 @@ void QtServerTransport::send(ConnectionId connection, std::span<const std::uint8
 }
 
 void QtServerTransport::closeConnection(ConnectionId connection) {
-    const auto it = sockets_.find(connection);
-    if (it == sockets_.end()) return;
-    QTcpSocket* socket = it->second;
-    sockets_.erase(it);
-    QObject::disconnect(socket, nullptr, &context_, nullptr);
     // What was written (a refusal) still goes out before the close.
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
-    socket->disconnectFromHost();
-    if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
+    if (QTcpSocket* socket = detach(connection)) closeGracefully(socket, context_, kCloseGraceMs);
 }
 
 bool QtServerTransport::startCapture() {

@@ -66,6 +66,8 @@ private:
     void acceptFailed(QAbstractSocket::SocketError error);
     // Hands what a connection's socket holds to the server, unless the server holds its input.
     void readFrom(ConnectionId connection);
+    // The connection's socket taken out of the table (null when it is not there).
+    QTcpSocket* detach(ConnectionId connection);
     void peerClosed(ConnectionId connection);
     void captureEnded();
     void keepUploading(ConnectionId connection);
