@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 
 #include "capture/packet_list.h"
 #include "decode/decoder_packet.h"
+#include "files_test_support.h"
 
 namespace corvane {
 namespace {
@@ -42,8 +42,8 @@ TEST(DecoderPacket, NextAndPreviousStopAtTheEnds) {
 }
 
 TEST(DecoderPacket, OpenReadsFirstThenWantsExactlyPkt) {
-    const auto dir = std::filesystem::temp_directory_path() / ("decoder-open-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
+    const testing_files::ScratchDir scratch;
+    const std::filesystem::path& dir = scratch.path;
     auto put = [&](const char* name, const std::string& content) {
         std::ofstream(dir / name, std::ios::binary) << content;
         return (dir / name).string();
@@ -69,7 +69,6 @@ TEST(DecoderPacket, OpenReadsFirstThenWantsExactlyPkt) {
             EXPECT_EQ(result.packet->time, PacketTime{});  // unknown
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

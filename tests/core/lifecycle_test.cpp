@@ -6,22 +6,13 @@
 #include "app/column_widths.h"
 #include "app/lifecycle.h"
 #include "app_state.h"
+#include "files_test_support.h"
 #include "rules/counter_table.h"
 #include "rules/rule_text_store.h"
 #include "settings/settings_store.h"
 
 namespace corvane {
 namespace {
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path = std::filesystem::temp_directory_path() / ("corvane-lifecycle-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
 
 TEST(ColumnWidths, StoredWidthsAreLimitedTo30Through300) {
     const struct {
@@ -47,7 +38,7 @@ TEST(ColumnWidths, StoredWidthsAreLimitedTo30Through300) {
 }
 
 TEST(Lifecycle, StartWithNothingStoredUsesEveryDefault) {
-    TempDir dir;
+    testing_files::ScratchDir dir;
     AppState state;
     state.capture.stopFlag = 0;
     state.capture.remoteCapture = 1;
@@ -69,7 +60,7 @@ TEST(Lifecycle, StartWithNothingStoredUsesEveryDefault) {
 }
 
 TEST(Lifecycle, ExitWritesSettingsAndFilesThatTheNextStartReads) {
-    TempDir dir;
+    testing_files::ScratchDir dir;
     const DataFilePaths paths = dataFilePaths(dir.path.string());
     SettingsStore store;
     {

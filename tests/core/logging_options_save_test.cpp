@@ -3,10 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "files/log_state.h"
 #include "files/logging_options_save.h"
+#include "files_test_support.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
 
@@ -25,8 +25,8 @@ TEST(LoggingOptionsSave, DialogValues) {
 }
 
 TEST(LoggingOptionsSave, StoredOnlyWithAnExistingDirectory) {
-    const auto dir = std::filesystem::temp_directory_path() / ("logopts_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
+    const testing_files::ScratchDir scratch;
+    const std::filesystem::path& dir = scratch.path;
     const auto file = dir / "a-file";
     std::ofstream(file) << "x";
     struct Case {
@@ -51,7 +51,6 @@ TEST(LoggingOptionsSave, StoredOnlyWithAnExistingDirectory) {
             EXPECT_EQ(readLoggingOptions(settings, "elsewhere"), wanted);
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
