@@ -9,13 +9,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <iterator>
-#include <random>
 
+#include "../core/files_test_support.h"
 #include "app_state.h"
 #include "capture/packet_time.h"
+#include "files/file_bytes.h"
 #include "files/session_export.h"
 #include "files/session_file.h"
 #include "platform/leased_file.h"
@@ -23,19 +22,7 @@
 namespace corvane {
 namespace {
 
-struct Scratch {
-    std::filesystem::path path;
-    Scratch() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("leased-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
+using namespace testing_files;
 
 struct QuietFrontEnd : FrontEnd {
     void status(int, std::string_view) override {}
@@ -58,8 +45,14 @@ std::string sessionFile(int n) {
     return out;
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+// Imports path with the leased-file mapper installed; the mapper is taken away again however the
+// import ends, so a failed check cannot leave it in place for later tests.
+bool importMapped(AppState& state, const std::string& path) {
+    struct MapperReset {
+        ~MapperReset() { setFileBytesMapper(nullptr); }
+    } reset;
+    setFileBytesMapper(mapLeasedFile);
+    return importSession(state, path);
 }
 
 std::string frameOf(const AppState& state, std::size_t i) {
@@ -74,7 +67,7 @@ TEST(LeasedFile, RowsKeepTheirBytesWhenTheFileChangesUnderThem) {
     sigemptyset(&lease);
     sigaddset(&lease, SIGIO);
     ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &lease, &old), 0);
-    Scratch dir;
+    ScratchDir dir;
     const std::string original = sessionFile(3000);
     struct Case {
         const char* name;
@@ -90,18 +83,16 @@ TEST(LeasedFile, RowsKeepTheirBytesWhenTheFileChangesUnderThem) {
              EXPECT_EQ(pwrite(fd, junk.data(), junk.size(), 20), static_cast<ssize_t>(junk.size()));
              close(fd);
          }},
-        {"replaced by a shorter file", [](const std::string& p) { writeFile(p, "short"); }},
+        {"replaced by a shorter file", [](const std::string& p) { writeAll(p, "short"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("in.crv");
-        writeFile(path, original);
+        writeAll(path, original);
         QuietFrontEnd fe;
         AppState state;
         state.frontEnd = &fe;
-        setFileBytesMapper(mapLeasedFile);
-        ASSERT_TRUE(importSession(state, path));
-        setFileBytesMapper(nullptr);
+        ASSERT_TRUE(importMapped(state, path));
         ASSERT_EQ(state.packets.size(), 3000u);
         const PacketRecord first = state.packets.record(0);
         const auto* fileStart = first.bytes - kSessionRecordHeader;
@@ -112,8 +103,7 @@ TEST(LeasedFile, RowsKeepTheirBytesWhenTheFileChangesUnderThem) {
         ASSERT_EQ(changed.wait_for(std::chrono::seconds(20)), std::future_status::ready);
         changed.get();
         EXPECT_EQ(leasedFilesCopied(), copiedBefore + 1);
-        std::ifstream now(path, std::ios::binary);
-        EXPECT_NE(std::string(std::istreambuf_iterator<char>(now), {}), original);
+        EXPECT_NE(readAll(path), original);
 
         // Every row still reads its own bytes, at the same address.
         EXPECT_EQ(state.packets.record(0).bytes, first.bytes);
@@ -126,27 +116,24 @@ TEST(LeasedFile, RowsKeepTheirBytesWhenTheFileChangesUnderThem) {
 }
 
 TEST(LeasedFile, ExportOverTheImportedFileWritesTheRowsItHolds) {
-    Scratch dir;
+    ScratchDir dir;
     const std::string path = dir.file("in.crv");
     const std::string original = sessionFile(500);
-    writeFile(path, original);
+    writeAll(path, original);
     QuietFrontEnd fe;
     AppState state;
     state.frontEnd = &fe;
-    setFileBytesMapper(mapLeasedFile);
-    ASSERT_TRUE(importSession(state, path));
-    setFileBytesMapper(nullptr);
+    ASSERT_TRUE(importMapped(state, path));
     // This thread opens the mapped file for writing: the watcher copies the rows' bytes out first.
     ASSERT_TRUE(exportSession(state, path));
-    std::ifstream back(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), original);
+    EXPECT_EQ(readAll(path), original);
     EXPECT_EQ(frameOf(state, 499).substr(20), std::string(80, static_cast<char>(499 % 256)));
 }
 
 TEST(LeasedFile, FilesThatCannotBeHeldUnchangedAreNotMapped) {
-    Scratch dir;
+    ScratchDir dir;
     const std::string path = dir.file("f.crv");
-    writeFile(path, sessionFile(10));
+    writeAll(path, sessionFile(10));
     ASSERT_NE(mapLeasedFile(path), nullptr);
 
     const int writer = open(path.c_str(), O_WRONLY);
@@ -154,7 +141,7 @@ TEST(LeasedFile, FilesThatCannotBeHeldUnchangedAreNotMapped) {
     EXPECT_EQ(mapLeasedFile(path), nullptr) << "open for writing elsewhere";
     close(writer);
 
-    writeFile(dir.file("empty.crv"), "");
+    writeAll(dir.file("empty.crv"), "");
     EXPECT_EQ(mapLeasedFile(dir.file("empty.crv")), nullptr);
     EXPECT_EQ(mapLeasedFile(dir.path.string()), nullptr) << "a directory";
     EXPECT_EQ(mapLeasedFile(dir.file("missing.crv")), nullptr);
