@@ -26,24 +26,12 @@ namespace {
 using namespace std::chrono_literals;
 
 using Cli = corvane::testing::CliChild;
+using corvane::testing::freeLoopbackPort;
 using corvane::testing::readFile;
 
 struct TempDir : corvane::testing::TempDir {
     TempDir() : corvane::testing::TempDir("cvremote-cli") {}
 };
-
-// A loopback port that was free a moment ago.
-std::string freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return std::to_string(ntohs(a.sin_port));
-}
 
 TEST(RemoteCli, UsageErrorsAndRefusals) {
     TempDir dir;
@@ -77,7 +65,7 @@ TEST(RemoteCli, UsageErrorsAndRefusals) {
     Cli invalid(dir, {"remote", "1.2.3"});
     EXPECT_EQ(invalid.exitCode(), 1);
     EXPECT_EQ(invalid.stderrText(), "Invalid IP\n");
-    Cli refused(dir, {"remote", "127.0.0.1", "--port", freePort()});
+    Cli refused(dir, {"remote", "127.0.0.1", "--port", freeLoopbackPort()});
     EXPECT_EQ(refused.exitCode(), 1);
     EXPECT_EQ(refused.stderrText(), "Connecting...\nConnection refused.\n");
 }
@@ -102,7 +90,7 @@ TEST(RemoteCli, ProtectedSettingsAndAnAdapterThatCannotOpen) {
         ::unsetenv("CORVANE_HOME");
     EXPECT_EQ(readFile(dir.file("Corvane.ini")).find("first secret"), std::string::npos);
 
-    const std::string port = freePort();
+    const std::string port = freeLoopbackPort();
     Cli serve(dir, {"serve", "-i", "cvremote-none0", "--port", port});
     ASSERT_TRUE(serve.waitForStdout("Server started.\n")) << serve.stderrText();
 
@@ -174,7 +162,7 @@ TEST(RemoteCli, LoopbackCaptureEndToEnd) {
     if (::geteuid() != 0) GTEST_SKIP() << "capturing on the loopback adapter needs root";
     TempDir dir;
     const std::string password = dir.write("pw", "loop back\n");
-    const std::string port = freePort();
+    const std::string port = freeLoopbackPort();
     Cli serve(dir, {"serve", "-i", "lo", "--password-file", password, "--port", port, "--timeout", "60"});
     ASSERT_TRUE(serve.waitForStdout("Server started.\n")) << serve.stderrText();
 
