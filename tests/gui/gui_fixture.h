@@ -25,6 +25,18 @@
 
 namespace corvane::gui::test {
 
+// Serves the GUI until the condition holds or the time is up; says whether it held.
+inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
 // Sets CORVANE_HOME for the test's lifetime.
 struct TestHome {
     QTemporaryDir dir;
@@ -61,16 +73,9 @@ protected:
         return *owned;
     }
 
-    // Serves the GUI until the condition holds or the time is up.
+    // test::waitFor, callable by name in the fixture's tests.
     static bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > milliseconds) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QTest::qWait(5);
-        }
-        return true;
+        return test::waitFor(condition, milliseconds);
     }
 
     static bool isRoot() { return ::geteuid() == 0; }

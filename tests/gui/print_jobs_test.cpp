@@ -15,6 +15,7 @@
 
 #include "gui/print_jobs.h"
 #include "gui/print_status_window.h"
+#include "gui_fixture.h"
 #include "print_test_support.h"
 
 namespace corvane::gui {
@@ -75,11 +76,11 @@ TEST_F(PrintJobs, TextPrintRunsOnItsThreadWithTheStatusWindow) {
     EXPECT_TRUE(job->statusWindow->cancelButton()->isEnabled());
     job->statusWindow->grab().save(QStringLiteral("/tmp/corvane-print-status.png"));
 
-    ASSERT_TRUE(waitUntil([&] { return job->finished.load(); }));
+    ASSERT_TRUE(test::waitFor([&] { return job->finished.load(); }, 20000));
     EXPECT_EQ(job->result.outcome, PrintOutcome::Done);
     EXPECT_EQ(job->result.pagesPrinted, 3);
     EXPECT_TRUE(owner.isEnabled());
-    EXPECT_TRUE(waitUntil([&] { return job->statusWindow.isNull(); }));
+    EXPECT_TRUE(test::waitFor([&] { return job->statusWindow.isNull(); }, 20000));
     EXPECT_FALSE(source.offGuiThread);
 
     EXPECT_EQ(pdfPages(pdf.toStdString()), 3);
@@ -109,15 +110,15 @@ TEST_F(PrintJobs, CancelEnablesTheOwnerAtOnceAndStopsAtAPageBoundary) {
         ASSERT_TRUE(job);
         // Cancel once a few pages are out; the status window shows the page being printed.
         const QRegularExpression pageText(QStringLiteral("^Printing page (\\d+) of 401 \\.\\.\\.$"));
-        ASSERT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(test::waitFor([&] {
             const auto match = pageText.match(job->statusWindow ? job->statusWindow->pageText() : QString());
             return match.hasMatch() && match.captured(1).toInt() >= 3;
-        }));
+        }, 20000));
         EXPECT_FALSE(owner.isEnabled());
         cancel(*job->statusWindow);
         EXPECT_TRUE(owner.isEnabled());
         EXPECT_TRUE(job->abortFlag->load());
-        ASSERT_TRUE(waitUntil([&] { return job->finished.load(); }));
+        ASSERT_TRUE(test::waitFor([&] { return job->finished.load(); }, 20000));
         EXPECT_TRUE(job->statusWindow.isNull() || !job->statusWindow->isVisible());
         EXPECT_EQ(job->result.outcome, PrintOutcome::Aborted);
         EXPECT_LT(job->result.pagesPrinted, 401);
@@ -140,7 +141,7 @@ TEST_F(PrintJobs, HtmlPrintOfAPageIntoItsRectangle) {
     ASSERT_TRUE(job);
     EXPECT_EQ(asked, std::vector<bool>{false});
     EXPECT_FALSE(owner.isEnabled());
-    ASSERT_TRUE(waitUntil([&] { return job->finished.load(); }));
+    ASSERT_TRUE(test::waitFor([&] { return job->finished.load(); }, 20000));
     EXPECT_EQ(job->result.outcome, PrintOutcome::Done);
     EXPECT_GT(job->result.pageCount, 1);
     EXPECT_TRUE(owner.isEnabled());

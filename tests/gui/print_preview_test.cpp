@@ -14,6 +14,7 @@
 #include "gui/print_preview_window.h"
 #include "print/preview_page.h"
 #include "modal_answers.h"
+#include "gui_fixture.h"
 #include "print_test_support.h"
 #include "settings/settings_store.h"
 #include "settings/window_rect.h"
@@ -57,7 +58,7 @@ TEST(PrintPreview, ShowsTheTableAndKeepsItsPosition) {
     preview->move(40, 50);
     QPointer<PrintPreviewWindow> watch(preview);
     QTest::mouseClick(preview->closeButton(), Qt::LeftButton);
-    EXPECT_TRUE(waitUntil([&] { return watch.isNull(); }));
+    EXPECT_TRUE(test::waitFor([&] { return watch.isNull(); }, 20000));
     const auto rect = readWindowRect(settings, "Print Preview");
     ASSERT_TRUE(rect);
     EXPECT_EQ(rect->left, 40);
@@ -84,7 +85,7 @@ TEST(PrintPreview, PrintGoesToTheDefaultPrinterAndExportWritesAPdf) {
     QTest::mouseClick(preview.printButton(), Qt::LeftButton);
     EXPECT_EQ(asked, std::vector<bool>{false});
     EXPECT_FALSE(preview.isEnabled());
-    ASSERT_TRUE(waitUntil([&] { return runningPrintJobs() == 0; }));
+    ASSERT_TRUE(test::waitFor([&] { return runningPrintJobs() == 0; }, 20000));
     EXPECT_TRUE(preview.isEnabled());
     setPrinterChooser({});
 
@@ -94,7 +95,7 @@ TEST(PrintPreview, PrintGoesToTheDefaultPrinterAndExportWritesAPdf) {
         test::ModalAnswers answers;
         answers.chooseFile(dir.filePath(QStringLiteral("exported")));
         QTest::mouseClick(preview.exportButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return runningPrintJobs() == 0 && QFile::exists(exported); }));
+        ASSERT_TRUE(test::waitFor([&] { return runningPrintJobs() == 0 && QFile::exists(exported); }, 20000));
     }
     for (const QString& pdf : {printed, exported}) {
         EXPECT_EQ(pdfPages(pdf.toStdString()), 1);
@@ -112,7 +113,7 @@ TEST(PrintPreview, PrintGoesToTheDefaultPrinterAndExportWritesAPdf) {
         modal->close();
     });
     preview.exportPdf(QStringLiteral("/nonexistent/dir/x.pdf"));
-    EXPECT_TRUE(waitUntil([&] { return !text.isEmpty(); }));
+    EXPECT_TRUE(test::waitFor([&] { return !text.isEmpty(); }, 20000));
     EXPECT_EQ(text, "Cannot write /nonexistent/dir/x.pdf");
 }
 

@@ -1,9 +1,8 @@
 #pragma once
-// Helpers of the print tests: PDF files read back with pdfinfo and pdftotext, waiting while the
-// GUI thread keeps serving events, and answering the modal boxes a command opens.
+// Helpers of the print tests: PDF files read back with pdfinfo and pdftotext, and answering the
+// modal boxes a command opens.
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -57,17 +56,6 @@ inline std::vector<std::vector<std::string>> pdfPageLines(const std::string& pdf
     }
     if (pages.back().empty()) pages.pop_back();
     return pages;
-}
-
-// Serves events until done() holds or the time runs out; says whether it held.
-inline bool waitUntil(const std::function<bool()>& done, int limitMs = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 // Arranges for the next modal dialog to be handed to answer (which must close it); the texts of

@@ -3,10 +3,6 @@
 // tray icon's hiding and showing of the windows.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include <QApplication>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -15,22 +11,13 @@
 #include "capture/arrival.h"
 #include "gui/remote_capture_window.h"
 #include "gui/server_window.h"
+#include "gui_fixture.h"
 #include "platform/secret_store.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
 
 namespace corvane::gui {
 namespace {
-
-bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // An Ethernet II frame with an IPv4 UDP header from 10.0.0.<n> to 10.0.0.1.
 std::vector<std::uint8_t> udpFrame(std::uint8_t n) {
@@ -104,16 +91,16 @@ TEST(RemoteWindows, AClientDownloadsTheServersCaptureIntoItsPacketList) {
     EXPECT_FALSE(client->captureButton()->isEnabled());
     EXPECT_EQ(client->passwordBox()->text(), "pw 1");
     client->connectButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return client->statusLine()->text() == "Corvane Server Ready"; }))
+    ASSERT_TRUE(test::waitFor([&] { return client->statusLine()->text() == "Corvane Server Ready"; }))
         << client->statusLine()->text().toStdString();
     EXPECT_FALSE(client->connectButton()->isEnabled());
     ASSERT_TRUE(client->captureButton()->isEnabled());
     client->captureButton()->click();
     EXPECT_EQ(client->captureButton()->text(), "Stop");
-    ASSERT_TRUE(waitUntil([&] { return client->statusLine()->text() == "Capture Activated"; }));
+    ASSERT_TRUE(test::waitFor([&] { return client->statusLine()->text() == "Capture Activated"; }));
     client->grab().save("/tmp/corvane-remote-capture-window.png");
     client->captureButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return client->statusLine()->text() == "Download complete."; }))
+    ASSERT_TRUE(test::waitFor([&] { return client->statusLine()->text() == "Download complete."; }))
         << client->statusLine()->text().toStdString();
 
     ASSERT_EQ(clientState.packets.size(), 3u);
@@ -163,7 +150,7 @@ TEST(RemoteWindows, ClientRefusesABadAddressAndReportsARefusedConnection) {
     EXPECT_TRUE(client->connectButton()->isEnabled());
     client->addressBox()->setText("127.0.0.1");
     client->connectButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return client->statusLine()->text() == "Connection refused."; }))
+    ASSERT_TRUE(test::waitFor([&] { return client->statusLine()->text() == "Connection refused."; }))
         << client->statusLine()->text().toStdString();
     EXPECT_TRUE(client->connectButton()->isEnabled());
     client->close();

@@ -27,6 +27,7 @@
 #include "gui/whois_window.h"
 #include "gui/widgets/history_combo_box.h"
 #include "gui/widgets/tool_result_list.h"
+#include "gui_fixture.h"
 #include "platform/name_service.h"
 #include "platform/tool_platform.h"
 #include "../platform/tool_namespaces.h"
@@ -38,16 +39,6 @@
 
 namespace corvane::gui {
 namespace {
-
-bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 // The texts of the list, row by row, cells joined by tabs.
 std::vector<std::string> rowsOf(const ToolResultList& list) {
@@ -135,7 +126,7 @@ TEST(PingWindow, PingsListsTriesAveragesAndCopiesTheList) {
     EXPECT_EQ(w->statusText(0), "Idle");
     w->countBox()->setText("3");
     w->startWith("far.test");
-    ASSERT_TRUE(waitUntil([&] { return w->statusText(0) == "Ping Complete."; })) << w->statusText(0).toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return w->statusText(0) == "Ping Complete."; })) << w->statusText(0).toStdString();
     EXPECT_EQ(w->pingButton()->text(), "Ping");
     EXPECT_EQ(rowsOf(*w->resultList()),
               (std::vector<std::string>{"1\t10.0.0.99\t10 ms\tHost is alive",
@@ -166,8 +157,8 @@ TEST(PingWindow, AHostThatDoesNotResolveShowsTheMessage) {
     w->show();
     MessageCatcher catcher;
     w->startWith("nowhere");
-    ASSERT_TRUE(waitUntil([&] { return w->statusText(0) == "Host lookup failed."; }));
-    EXPECT_TRUE(waitUntil([&] { return catcher.text == "Hostname not found"; }));
+    ASSERT_TRUE(test::waitFor([&] { return w->statusText(0) == "Host lookup failed."; }));
+    EXPECT_TRUE(test::waitFor([&] { return catcher.text == "Hostname not found"; }));
     EXPECT_EQ(w->resultList()->topLevelItemCount(), 0);
     EXPECT_EQ(w->pingButton()->text(), "Ping");
     w->close();
@@ -185,27 +176,27 @@ TEST(TracerouteWindow, TracesFillsHostNamesAndRefusesToCloseWhileTracing) {
     auto* w = new TracerouteWindow(settings, script.services());
     w->show();
     w->startWith("10.0.0.4");
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(test::waitFor([&] {
         std::lock_guard lock(script.mutex);
         return script.holding && w->traceButton()->text() == "Abort";
     }));
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
     script.release();
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == "Trace complete: Destination reached after 4 hops"; }))
+    ASSERT_TRUE(test::waitFor([&] { return w->statusText() == "Trace complete: Destination reached after 4 hops"; }))
         << w->statusText().toStdString();
     EXPECT_EQ(w->traceButton()->text(), "Trace Route to Host");
     // The host names arrive in any order, some after the trace is complete.
     const std::vector<std::string> expected{"1\t1 ms\t10.0.0.1\thop1.test", "2\t*\t* no response *\t - - - ",
                                             "3\t3 ms\t10.0.0.3\thop3.test", "4\t4 ms\t10.0.0.4\thop4.test"};
-    EXPECT_TRUE(waitUntil([&] { return rowsOf(*w->resultList()) == expected; }));
+    EXPECT_TRUE(test::waitFor([&] { return rowsOf(*w->resultList()) == expected; }));
     EXPECT_EQ(rowsOf(*w->resultList()), expected);
     w->copyButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text().count("\t\r\n"), 4);
     w->grab().save("/tmp/corvane-traceroute-window.png");
     QPointer<TracerouteWindow> gone(w);
     EXPECT_TRUE(w->close());
-    EXPECT_TRUE(waitUntil([&] { return gone.isNull(); }));
+    EXPECT_TRUE(test::waitFor([&] { return gone.isNull(); }));
     EXPECT_EQ(readText(settings, kSectionTraceRoute, "Item1", "", 255), "10.0.0.4");
 }
 
@@ -229,21 +220,21 @@ TEST(ToolWindowsLive, PingAndTracerouteThroughARouter) {
     trace->startWith("10.201.2.2");
     path.source.leave();  // the workers started inside and stay there
 
-    ASSERT_TRUE(waitUntil([&] { return ping->statusText(0) == "Ping Complete."; }, 15000));
+    ASSERT_TRUE(test::waitFor([&] { return ping->statusText(0) == "Ping Complete."; }, 15000));
     const auto pings = rowsOf(*ping->resultList());
     ASSERT_EQ(pings.size(), 2u);
     for (const std::string& row : pings) EXPECT_NE(row.find("\t10.201.2.2\t"), std::string::npos) << row;
     EXPECT_NE(pings[0].find("Host is alive"), std::string::npos);
     EXPECT_TRUE(ping->statusText(1).startsWith("Average Roundtrip Time = "));
 
-    ASSERT_TRUE(waitUntil([&] { return trace->statusText() == "Trace complete: Destination reached after 2 hops"; },
+    ASSERT_TRUE(test::waitFor([&] { return trace->statusText() == "Trace complete: Destination reached after 2 hops"; },
                           15000))
         << trace->statusText().toStdString();
     const auto hops = rowsOf(*trace->resultList());
     ASSERT_EQ(hops.size(), 2u);
     EXPECT_NE(hops[0].find("\t10.201.1.2\t"), std::string::npos) << hops[0];
     EXPECT_NE(hops[1].find("\t10.201.2.2\t"), std::string::npos) << hops[1];
-    EXPECT_TRUE(waitUntil([&] { return !trace->worker().running(); }));
+    EXPECT_TRUE(test::waitFor([&] { return !trace->worker().running(); }));
     ping->close();
     trace->close();
     QCoreApplication::processEvents();
@@ -316,7 +307,7 @@ TEST(WhoisWindow, AsksTheIpAddressServerFromThePopUpAndCopiesTheAnswer) {
     EXPECT_EQ(w->statusText(), "Idle");
     w->startWith("10.1.2.3");
     EXPECT_EQ(w->serverBox()->currentIndex(), kWhoisIpAddressServer);
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == "Connection closed."; })) << w->statusText().toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return w->statusText() == "Connection closed."; })) << w->statusText().toStdString();
     EXPECT_EQ(server.query(), "10.1.2.3\r\n");
     EXPECT_EQ(w->answerText(), "NetRange: 10.0.0.0 - 10.255.255.255\r\nOrgName: Test Org\r\n");
     EXPECT_EQ(w->resultBox()->toPlainText(), "NetRange: 10.0.0.0 - 10.255.255.255\nOrgName: Test Org\n");
@@ -337,7 +328,7 @@ TEST(WhoisWindow, ASilentServerCanBeCancelledAndARefusalAllowsANewLookup) {
     w->show();
     w->queryBox()->setEditText("example.com");
     w->lookupButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == "Connected. Waiting for reply..."; }));
+    ASSERT_TRUE(test::waitFor([&] { return w->statusText() == "Connected. Waiting for reply..."; }));
     EXPECT_EQ(w->lookupButton()->text(), "Cancel");
     w->lookupButton()->click();
     EXPECT_EQ(w->statusText(), "Lookup cancelled.");
@@ -349,10 +340,10 @@ TEST(WhoisWindow, ASilentServerCanBeCancelledAndARefusalAllowsANewLookup) {
         LoopbackWhois gone({"x\n"});
         writeText(settings, kKeyWhoisServers[0], "127.0.0.1:" + std::to_string(gone.port));
         w->lookupButton()->click();
-        ASSERT_TRUE(waitUntil([&] { return w->statusText() == "Connection closed."; }));
+        ASSERT_TRUE(test::waitFor([&] { return w->statusText() == "Connection closed."; }));
     }
     w->lookupButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return w->statusText() == "Connection refused."; })) << w->statusText().toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return w->statusText() == "Connection refused."; })) << w->statusText().toStdString();
     EXPECT_EQ(w->lookupButton()->text(), "Lookup");
     w->close();
 }
@@ -362,12 +353,12 @@ TEST(HostLookupWindow, ResolvesByNameAndByAddress) {
     auto* w = new HostLookupWindow(settings, lookupHost);
     w->show();
     w->startWith("localhost");
-    ASSERT_TRUE(waitUntil([&] { return !w->lookingUp(); }));
+    ASSERT_TRUE(test::waitFor([&] { return !w->lookingUp(); }));
     EXPECT_EQ(w->officialNameBox()->text(), "localhost");
     EXPECT_TRUE(w->addressesBox()->toPlainText().split('\n').contains("127.0.0.1"));
     w->hostBox()->setEditText("127.0.0.1");
     w->resolveButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return !w->lookingUp(); }));
+    ASSERT_TRUE(test::waitFor([&] { return !w->lookingUp(); }));
     EXPECT_FALSE(w->officialNameBox()->text().isEmpty());
     EXPECT_EQ(w->hostBox()->itemText(0), "127.0.0.1");
     EXPECT_EQ(w->hostBox()->itemText(1), "localhost");
@@ -394,7 +385,7 @@ TEST(HostLookupWindow, ErrorsShowTheSocketTextAndACancelledAnswerIsDropped) {
     {
         MessageCatcher catcher;
         w->startWith("nowhere.test");
-        ASSERT_TRUE(waitUntil([&] { return catcher.text == "Host not found."; }));
+        ASSERT_TRUE(test::waitFor([&] { return catcher.text == "Host not found."; }));
     }
     EXPECT_TRUE(w->officialNameBox()->text().isEmpty());
     EXPECT_EQ(w->resolveButton()->text(), "Resolve");
