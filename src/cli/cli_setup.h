@@ -1,5 +1,6 @@
 #pragma once
 // Shared set-up steps of the corvane-cli commands.
+#include <optional>
 #include <string>
 
 #include "cli/args.h"
@@ -18,6 +19,16 @@ bool setupRules(AppState& state, const Args& args, std::string& error);
 
 // --log-dir, --log-format, --log-max-mb: the logging options for log rules.
 bool setupLog(AppState& state, const Args& args, std::string& error);
+
+// What an import or capture matches against: the rules (setupRules) when the filter is on or the
+// counters table is shown (they are parsed with the filter off too, as the desktop program parses
+// them at start-up, so the table shows the counter rules' labels either way), and the logging
+// options (setupLog) when the filter is on.
+bool setupMatching(AppState& state, const Args& args, bool filter, bool countersTable, std::string& error);
+
+// --table alerts|counters|arp, alerts when not given; nothing for any other value (kBadTableText).
+std::optional<std::string> tableOption(const Args& args);
+inline constexpr const char* kBadTableText = "--table must be alerts, counters or arp";
 
 // Imports a capture file into the packet list with the filter off, or with it on when filter is
 // set (as live frames are matched). Session files, and pcap/pcapng files by extension; only

@@ -212,9 +212,9 @@ int cmdCapture(int argc, char** argv) {
     const std::string dumpFile = args->value("--dump").value_or("");
     if (args->has("--dump") && !buffer) return usageError("--dump needs --buffer", kUsage);
     if (args->has("--dump") && dumpFile.empty()) return usageError("--dump needs a file name", kUsage);
-    const std::string table = args->value("--table").value_or("alerts");
-    if (table != "alerts" && table != "counters" && table != "arp")
-        return usageError("--table must be alerts, counters or arp", kUsage);
+    const auto tableGiven = tableOption(*args);
+    if (!tableGiven) return usageError(kBadTableText, kUsage);
+    const std::string& table = *tableGiven;
     const bool liveRows = table == "alerts";
 
     AppState state;
@@ -223,11 +223,7 @@ int cmdCapture(int argc, char** argv) {
     frontEnd.verbose = args->has("--verbose");
     initState(state, frontEnd);
     const bool filter = args->has("--filter");
-    // As list does: the counters table shows the counter rules' labels with the filter off too.
-    if (filter || table == "counters") {
-        if (!setupRules(state, *args, error)) return failure(error);
-    }
-    if (filter && !setupLog(state, *args, error)) return failure(error);
+    if (!setupMatching(state, *args, filter, table == "counters", error)) return failure(error);
     std::string adapter = args->value("-i").value_or("");
     if (adapter.empty()) adapter = defaultAdapter(error);
     if (adapter.empty()) return failure(error);

@@ -36,21 +36,16 @@ int cmdList(int argc, char** argv) {
                           error);
     if (!args) return usageError(error, kUsage);
     if (args->positional.size() != 1) return usageError("list needs exactly one FILE", kUsage);
-    const std::string table = args->value("--table").value_or("alerts");
-    if (table != "alerts" && table != "counters" && table != "arp")
-        return usageError("--table must be alerts, counters or arp", kUsage);
+    const auto tableGiven = tableOption(*args);
+    if (!tableGiven) return usageError(kBadTableText, kUsage);
+    const std::string& table = *tableGiven;
 
     AppState state;
     CliFrontEnd frontEnd;
     frontEnd.verbose = args->has("--verbose");
     initState(state, frontEnd);
     const bool filter = args->has("--filter");
-    // The rules are parsed with the filter off too, as the desktop program parses them at start-up,
-    // so the counters table shows the counter rules' labels either way.
-    if (filter || table == "counters") {
-        if (!setupRules(state, *args, error)) return failure(error);
-    }
-    if (filter && !setupLog(state, *args, error)) return failure(error);
+    if (!setupMatching(state, *args, filter, table == "counters", error)) return failure(error);
     bool stoppedEarly = false;
     const bool imported = importCaptureFile(state, args->positional[0], filter, error, &stoppedEarly);
     // The log's error was shown once when its write failed; the import stopped there.

@@ -27,11 +27,11 @@ int cmdPrint(int argc, char** argv) {
     if (args->positional.size() != 1) return usageError("print needs exactly one FILE", kUsage);
     const auto pdf = args->value("--pdf");
     if (!pdf || pdf->empty()) return usageError("print needs --pdf OUT.pdf", kUsage);
-    const std::string table = args->value("--table").value_or("alerts");
-    PreviewTab tab = PreviewTab::Alerts;
-    if (table == "counters") tab = PreviewTab::Counters;
-    else if (table == "arp") tab = PreviewTab::Arp;
-    else if (table != "alerts") return usageError("--table must be alerts, counters or arp", kUsage);
+    const auto table = tableOption(*args);
+    if (!table) return usageError(kBadTableText, kUsage);
+    const PreviewTab tab = *table == "counters" ? PreviewTab::Counters
+                           : *table == "arp"    ? PreviewTab::Arp
+                                                : PreviewTab::Alerts;
     const bool preview = args->has("--preview");
     if (!preview && tab != PreviewTab::Alerts)
         return usageError("the text print is of the packet list; --table counters|arp needs --preview", kUsage);
@@ -41,10 +41,7 @@ int cmdPrint(int argc, char** argv) {
     frontEnd.verbose = args->has("--verbose");
     initState(state, frontEnd);
     const bool filter = args->has("--filter");
-    if (filter) {
-        if (!setupRules(state, *args, error)) return failure(error);
-        if (!setupLog(state, *args, error)) return failure(error);
-    }
+    if (!setupMatching(state, *args, filter, false, error)) return failure(error);
     bool stoppedEarly = false;
     const bool imported = importCaptureFile(state, args->positional[0], filter, error, &stoppedEarly);
     // The log's error was shown once when its write failed; the import stopped there.

@@ -91,6 +91,11 @@ bool setupRules(AppState& state, const Args& args, std::string& error) {
     return true;
 }
 
+bool setupMatching(AppState& state, const Args& args, bool filter, bool countersTable, std::string& error) {
+    if ((filter || countersTable) && !setupRules(state, args, error)) return false;
+    return !filter || setupLog(state, args, error);
+}
+
 void appendCountersTable(const AppState& state, std::string& out) {
     for (int slot = 0; slot < kCounterSlots; ++slot) {
         for (int c = 0; c < kCounterColumns; ++c) {

@@ -4,6 +4,12 @@
 
 namespace corvane::cli {
 
+std::optional<std::string> tableOption(const Args& args) {
+    std::string table = args.value("--table").value_or("alerts");
+    if (table != "alerts" && table != "counters" && table != "arp") return std::nullopt;
+    return table;
+}
+
 void appendAlertRow(const AppState& state, std::size_t row, std::string& out) {
     if (const std::string_view line = state.packets.line(row); !line.empty()) {
         out += line;
