@@ -17,7 +17,7 @@ struct DeviceHooks {
     std::function<void()> abort;  // before the painter ends; may do nothing
 };
 
-// The document and page calls on the device, shared by both targets.
+// The document and page calls on the device.
 class PainterDocument {
 public:
     PainterDocument(QPagedPaintDevice& device, DeviceHooks hooks) : device_(device), hooks_(std::move(hooks)) {}
@@ -37,9 +37,11 @@ private:
     bool firstPage_ = true;
 };
 
-class PainterTextTarget final : public TextPrintTarget {
+// The document and page calls of either print target, on the device.
+template <class Target>
+class PainterTarget : public Target {
 public:
-    PainterTextTarget(QPagedPaintDevice& device, DeviceHooks hooks = {}) : doc_(device, std::move(hooks)) {}
+    PainterTarget(QPagedPaintDevice& device, DeviceHooks hooks) : doc_(device, std::move(hooks)) {}
     int width() const override { return doc_.width(); }
     int height() const override { return doc_.height(); }
     bool startDocument(std::string_view name) override { return doc_.startDocument(name); }
@@ -47,31 +49,30 @@ public:
     bool endPage() override { return true; }
     void endDocument() override { doc_.endDocument(); }
     void abortDocument() override { doc_.abortDocument(); }
+
+protected:
+    PainterDocument doc_;
+};
+
+class PainterTextTarget final : public PainterTarget<TextPrintTarget> {
+public:
+    PainterTextTarget(QPagedPaintDevice& device, DeviceHooks hooks = {}) : PainterTarget(device, std::move(hooks)) {}
     void setFont(const PrintFont& font) override;
     void drawLine(int x0, int y0, int x1, int y1) override;
     void drawText(int x, int top, std::string_view text, int right) override;
 
 private:
-    PainterDocument doc_;
     int ascent_ = 0;
 };
 
-class DocumentHtmlTarget final : public HtmlPrintTarget {
+class DocumentHtmlTarget final : public PainterTarget<HtmlPrintTarget> {
 public:
-    DocumentHtmlTarget(QPagedPaintDevice& device, DeviceHooks hooks = {}) : doc_(device, std::move(hooks)) {}
-    int width() const override { return doc_.width(); }
-    int height() const override { return doc_.height(); }
-    bool startDocument(std::string_view name) override { return doc_.startDocument(name); }
-    bool startPage() override { return doc_.startPage(); }
-    bool endPage() override { return true; }
-    void endDocument() override { doc_.endDocument(); }
-    void abortDocument() override { doc_.abortDocument(); }
+    DocumentHtmlTarget(QPagedPaintDevice& device, DeviceHooks hooks = {}) : PainterTarget(device, std::move(hooks)) {}
     bool setHtml(std::string_view html) override;
     int layOut(const PrintPageRect& rect) override;
     bool printPage(int index, const PrintPageRect& rect) override;
 
 private:
-    PainterDocument doc_;
     QTextDocument text_;
 };
 
