@@ -32,24 +32,8 @@ std::chrono::microseconds cpuTime() {
     return us(use.ru_utime) + us(use.ru_stime);
 }
 
-struct HostileClients : ::testing::Test {
-    HostileClients() {
-        application();
-        state.clock = fixedTime;
-        transport.server().settings = {"username", "pw 1", "60"};
-        EXPECT_TRUE(transport.listen(0));
-    }
-    ~HostileClients() override {
-        transport.shutDown();
-        pump(20ms);
-    }
-    std::unique_ptr<Peer> activated() {
-        auto peer = std::make_unique<Peer>(transport.port(), &source);
-        EXPECT_EQ(peer->read(kReplyReady.size()), kReplyReady);
-        peer->send("BEGN username pw 1\n");
-        EXPECT_EQ(peer->read(kReplyActivated.size()), kReplyActivated);
-        return peer;
-    }
+struct HostileClients : ServerFixture {
+    HostileClients() { EXPECT_TRUE(listening); }
     // A logged-in client whose capture of `frames` full-size frames has ended and whose upload
     // has begun and stalled, since the client reads nothing.
     std::unique_ptr<Peer> stalledUpload(int frames) {
@@ -66,10 +50,6 @@ struct HostileClients : ::testing::Test {
         return std::any_of(transport.lines.begin(), transport.lines.end(),
                            [&](const std::string& l) { return l.starts_with(text); });
     }
-
-    AppState state;
-    FedSource source{state};
-    RecordingTransport transport{state, source};
 };
 
 TEST_F(HostileClients, StalledUploadStopsReadingFromItsClient) {

@@ -183,5 +183,32 @@ inline std::vector<std::uint8_t> frame(std::size_t n, std::uint8_t mark) {
     return f;
 }
 
+// A server transport listening on a free loopback port with the login "username" / "pw 1", fed
+// by a FedSource; shut down and given a moment to close its connections at the end of the test.
+struct ServerFixture : ::testing::Test {
+    ServerFixture() {
+        application();
+        state.clock = fixedTime;
+        transport.server().settings = {"username", "pw 1", "60"};
+        listening = transport.listen(0);
+    }
+    ~ServerFixture() override {
+        transport.shutDown();
+        pump(20ms);
+    }
+    // A connection that has logged in and activated a capture.
+    std::unique_ptr<Peer> activated() {
+        auto peer = std::make_unique<Peer>(transport.port(), &source);
+        EXPECT_EQ(peer->read(kReplyReady.size()), kReplyReady);
+        peer->send("BEGN username pw 1\n");
+        EXPECT_EQ(peer->read(kReplyActivated.size()), kReplyActivated);
+        return peer;
+    }
+
+    AppState state;
+    FedSource source{state};
+    RecordingTransport transport{state, source};
+    bool listening = false;
+};
 
 }  // namespace corvane::cli::wire

@@ -8,31 +8,7 @@ namespace {
 using namespace wire;
 using namespace std::chrono_literals;
 
-struct RemoteWire : ::testing::Test {
-    RemoteWire() {
-        application();
-        state.clock = fixedTime;
-        transport.server().settings = {"username", "pw 1", "60"};
-        listening = transport.listen(0);
-    }
-    ~RemoteWire() override {
-        transport.shutDown();
-        pump(20ms);
-    }
-    // A connection that has logged in and activated a capture.
-    std::unique_ptr<Peer> activated() {
-        auto peer = std::make_unique<Peer>(transport.port(), &source);
-        EXPECT_EQ(peer->read(kReplyReady.size()), kReplyReady);
-        peer->send("BEGN username pw 1\n");
-        EXPECT_EQ(peer->read(kReplyActivated.size()), kReplyActivated);
-        return peer;
-    }
-
-    AppState state;
-    FedSource source{state};
-    RecordingTransport transport{state, source};
-    bool listening = false;
-};
+struct RemoteWire : ServerFixture {};
 
 TEST_F(RemoteWire, GreetingLoginAndSplitCommand) {
     ASSERT_TRUE(listening);
