@@ -2,18 +2,20 @@
 // the decoded page as PDF files, read back with pdfinfo and pdftotext.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../pdf_text_support.h"
 #include "cli_child.h"
 
 namespace {
 
+using corvane::testing::havePoppler;
+using corvane::testing::pdfPageLines;
+using corvane::testing::pdfPages;
 using corvane::testing::readFile;
+using corvane::testing::shellStatus;
 using corvane::testing::TempDir;
 
 struct CliResult {
@@ -21,46 +23,13 @@ struct CliResult {
     std::string out, err;
 };
 
-int shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Runs corvane-cli with no display at all and a platform that would need one: PDF output must
 // not depend on either.
 CliResult cli(const TempDir& dir, const std::string& args) {
     const std::string out = dir.file("stdout"), err = dir.file("stderr");
-    const int rc = shell("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb CORVANE_HOME='" + dir.path + "' '" +
-                         CORVANE_CLI_PATH + "' " + args + " >'" + out + "' 2>'" + err + "'");
+    const int rc = shellStatus("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb CORVANE_HOME='" + dir.path +
+                               "' '" + CORVANE_CLI_PATH + "' " + args + " >'" + out + "' 2>'" + err + "'");
     return {rc, readFile(out), readFile(err)};
-}
-
-bool havePoppler() { return shell("pdfinfo -v >/dev/null 2>&1 && pdftotext -v >/dev/null 2>&1") == 0; }
-
-int pdfPages(const TempDir& dir, const std::string& pdf) {
-    if (shell("pdfinfo '" + pdf + "' >'" + dir.file("info") + "' 2>&1") != 0) return -1;
-    std::istringstream info(readFile(dir.file("info")));
-    for (std::string line; std::getline(info, line);)
-        if (line.rfind("Pages:", 0) == 0) return std::stoi(line.substr(6));
-    return -1;
-}
-
-// The text of every page, in layout order, one entry per page with its lines.
-std::vector<std::vector<std::string>> pdfPageLines(const TempDir& dir, const std::string& pdf) {
-    shell("pdftotext -layout '" + pdf + "' '" + dir.file("text") + "'");
-    std::vector<std::vector<std::string>> pages(1);
-    std::istringstream text(readFile(dir.file("text")));
-    for (std::string line; std::getline(text, line);) {
-        std::size_t feed;
-        while ((feed = line.find('\f')) != std::string::npos) {
-            if (feed) pages.back().push_back(line.substr(0, feed));
-            pages.emplace_back();
-            line.erase(0, feed + 1);
-        }
-        if (line.find_first_not_of(' ') != std::string::npos) pages.back().push_back(line);
-    }
-    if (pages.back().empty()) pages.pop_back();
-    return pages;
 }
 
 std::vector<std::string> cellsOf(const std::string& line) {
@@ -91,8 +60,8 @@ TEST_F(PrintCli, TextPrintHas42RowsAPageUnderTheTitle) {
         const CliResult printed = cli(dir, "print '" + crv + "' --pdf '" + pdf + "'");
         ASSERT_EQ(printed.rc, 0) << printed.err;
         EXPECT_EQ(printed.out, "");
-        EXPECT_EQ(pdfPages(dir, pdf), c.pages) << c.frames;
-        const auto pages = pdfPageLines(dir, pdf);
+        EXPECT_EQ(pdfPages(pdf), c.pages) << c.frames;
+        const auto pages = pdfPageLines(pdf);
         ASSERT_EQ(pages.size(), static_cast<std::size_t>(c.pages)) << c.frames;
         for (std::size_t p = 0; p < pages.size(); ++p) {
             ASSERT_FALSE(pages[p].empty());
@@ -118,8 +87,8 @@ TEST_F(PrintCli, TextPrintShowsSixColumnsOfEveryRowInOrder) {
     for (std::string line; std::getline(listed, line);) rows.push_back(cellsOf(line));
     ASSERT_GT(rows.size(), 42u);
     const std::size_t pageCount = rows.size() / 42 + 1;
-    EXPECT_EQ(pdfPages(dir, pdf), static_cast<int>(pageCount));
-    const auto pages = pdfPageLines(dir, pdf);
+    EXPECT_EQ(pdfPages(pdf), static_cast<int>(pageCount));
+    const auto pages = pdfPageLines(pdf);
     ASSERT_EQ(pages.size(), pageCount);
     std::size_t row = 0;
     for (const auto& page : pages) {
@@ -155,7 +124,7 @@ TEST_F(PrintCli, PreviewTablesOfEachTab) {
         const CliResult r =
             cli(dir, "print '" + kSample + "' --filter --table " + c.table + " --preview --pdf '" + pdf + "'");
         ASSERT_EQ(r.rc, 0) << r.err;
-        shell("pdftotext -layout '" + pdf + "' '" + dir.file("t") + "'");
+        shellStatus("pdftotext -layout '" + pdf + "' '" + dir.file("t") + "'");
         const std::string text = readFile(dir.file("t"));
         std::size_t at = 0;
         for (const std::string& line : c.lines) {
@@ -171,7 +140,7 @@ TEST_F(PrintCli, ALongPreviewEndsWithTheLineThatSaysItWasCut) {
     const std::string crv = dir.file("long.crv"), pdf = dir.file("long.pdf");
     ASSERT_EQ(cli(dir, "generate '" + crv + "' -n 2000").rc, 0);
     ASSERT_EQ(cli(dir, "print '" + crv + "' --preview --pdf '" + pdf + "'").rc, 0);
-    const auto pages = pdfPageLines(dir, pdf);
+    const auto pages = pdfPageLines(pdf);
     ASSERT_FALSE(pages.empty());
     const std::string last = pages.back().back();
     EXPECT_NE(last.find("The table was cut after "), std::string::npos) << last;
@@ -183,8 +152,8 @@ TEST_F(PrintCli, DecodedPageAsPdf) {
     const CliResult r = cli(dir, "decode '" + kSample + "' --index 0 --pdf '" + pdf + "'");
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(pdfPages(dir, pdf), 1);
-    shell("pdftotext -layout '" + pdf + "' '" + dir.file("t") + "'");
+    EXPECT_EQ(pdfPages(pdf), 1);
+    shellStatus("pdftotext -layout '" + pdf + "' '" + dir.file("t") + "'");
     const std::string text = readFile(dir.file("t"));
     const std::string parts[] = {"Packet Timestamp: 9:00:00:002", "Ethernet_II Frame Header", "IP Header",
                                  "TCP Header"};
