@@ -22,18 +22,7 @@ namespace {
 using namespace corvane::gui::testing;
 
 struct PrintCommands : GuiTest {
-    void SetUp() override {
-        pdf = out.filePath(QStringLiteral("list.pdf"));
-        setPrinterChooser([this](QWidget* owner, bool ask) {
-            asked.push_back(ask);
-            owners.push_back(owner);
-            return pdfPrinter(pdf);
-        });
-    }
-    void TearDown() override {
-        waitForPrintJobs(true);
-        setPrinterChooser({});
-    }
+    void TearDown() override { waitForPrintJobs(true); }
     // Rows "r<i>" in every column but the size.
     void addRows(MainWindow& w, std::size_t n) {
         const std::uint8_t frame[60] = {};
@@ -46,9 +35,15 @@ struct PrintCommands : GuiTest {
     QList<PrintPreviewWindow*> previews(MainWindow& w) { return w.findChildren<PrintPreviewWindow*>(); }
 
     QTemporaryDir out;
-    QString pdf;
+    QString pdf = out.filePath(QStringLiteral("list.pdf"));
     std::vector<bool> asked;
     std::vector<QWidget*> owners;
+    // Last, so that the chooser is gone before what it uses.
+    ScopedPrinterChooser chooser{[this](QWidget* owner, bool ask) {
+        asked.push_back(ask);
+        owners.push_back(owner);
+        return pdfPrinter(pdf);
+    }};
 };
 
 TEST_F(PrintCommands, BothPrintCommandsPrintThePacketListAsShown) {
@@ -95,7 +90,7 @@ TEST_F(PrintCommands, BothPrintCommandsPrintThePacketListAsShown) {
 
 TEST_F(PrintCommands, ToolbarPrintWithoutADefaultPrinterSaysSo) {
     if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a default printer";
-    setPrinterChooser({});
+    chooser.reset();
     MainWindow& w = window();
     QString text;
     answerNextModal([&](QWidget* modal) {

@@ -44,22 +44,19 @@ struct RowSource {
 struct PrintJobs : ::testing::Test {
     void SetUp() override {
         if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are needed";
-        pdf = dir.filePath(QStringLiteral("out.pdf"));
-        setPrinterChooser([this](QWidget*, bool ask) {
-            asked.push_back(ask);
-            return pdfPrinter(pdf);
-        });
         owner.resize(300, 200);
         owner.show();
     }
-    void TearDown() override {
-        waitForPrintJobs(true);
-        setPrinterChooser({});
-    }
+    void TearDown() override { waitForPrintJobs(true); }
     QTemporaryDir dir;
-    QString pdf;
+    QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     std::vector<bool> asked;
     QWidget owner;
+    // Last, so that the chooser is gone before what it uses.
+    ScopedPrinterChooser chooser{[this](QWidget*, bool ask) {
+        asked.push_back(ask);
+        return pdfPrinter(pdf);
+    }};
 };
 
 TEST_F(PrintJobs, TextPrintRunsOnItsThreadWithTheStatusWindow) {

@@ -74,7 +74,7 @@ TEST(PrintPreview, PrintGoesToTheDefaultPrinterAndExportWritesAPdf) {
     QTemporaryDir dir;
     const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
     std::vector<bool> asked;
-    setPrinterChooser([&](QWidget*, bool ask) {
+    ScopedPrinterChooser chooser([&](QWidget*, bool ask) {
         asked.push_back(ask);
         return pdfPrinter(printed);
     });
@@ -87,7 +87,7 @@ TEST(PrintPreview, PrintGoesToTheDefaultPrinterAndExportWritesAPdf) {
     EXPECT_FALSE(preview.isEnabled());
     ASSERT_TRUE(test::waitFor([&] { return runningPrintJobs() == 0; }, 20000));
     EXPECT_TRUE(preview.isEnabled());
-    setPrinterChooser({});
+    chooser.reset();
 
     // Export as PDF... asks for a name and gives it the .pdf ending.
     const QString exported = dir.filePath(QStringLiteral("exported.pdf"));

@@ -1,13 +1,15 @@
 #pragma once
-// Helpers of the print tests: PDF files read back with pdfinfo and pdftotext, and answering the
-// modal boxes a command opens.
+// Helpers of the print tests: PDF files read back with pdfinfo and pdftotext, the test's own
+// printer chooser, and answering the modal boxes a command opens.
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 #include "../pdf_text_support.h"
+#include "gui/print_jobs.h"
 
 namespace corvane::gui::testing {
 
@@ -16,8 +18,19 @@ using corvane::testing::pdfPageLines;
 using corvane::testing::pdfPages;
 using corvane::testing::shellStatus;
 
-// Arranges for the next modal dialog to be handed to answer (which must close it); the texts of
-// the dialog's labels are collected into seen.
+// Installs a printer chooser for as long as it lives and removes it again at its end, also when
+// an ASSERT leaves the test early, so that no later test calls a chooser whose captures are gone.
+class ScopedPrinterChooser {
+public:
+    explicit ScopedPrinterChooser(PrinterChooser chooser) { setPrinterChooser(std::move(chooser)); }
+    ~ScopedPrinterChooser() { reset(); }
+    ScopedPrinterChooser(const ScopedPrinterChooser&) = delete;
+    ScopedPrinterChooser& operator=(const ScopedPrinterChooser&) = delete;
+    // Removes the chooser before the guard's end.
+    void reset() { setPrinterChooser({}); }
+};
+
+// Arranges for the next modal dialog to be handed to answer, which must close it.
 inline void answerNextModal(std::function<void(QWidget*)> answer) {
     auto* timer = new QTimer;
     timer->setInterval(10);
