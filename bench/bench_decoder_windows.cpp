@@ -24,6 +24,8 @@
 #include "settings/settings_store.h"
 #include "traffic/mixed_traffic.h"
 
+#include "gui_bench_main.h"
+
 namespace {
 
 using namespace corvane;
@@ -124,11 +126,4 @@ BENCHMARK(BM_DecoderNextPrevious)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return corvane::bench::runBenchmarksWithApplication(argc, argv); }

@@ -26,12 +26,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "udp_flood.h"
 
 extern char** environ;
 
@@ -92,29 +93,10 @@ unsigned long long numberBefore(const std::string& text, const char* marker) {
 
 // Sends payload-sized datagrams to port as fast as it can for the given time; returns the count.
 unsigned long long flood(std::size_t payload, int port, std::chrono::seconds duration) {
-    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<std::uint16_t>(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    std::vector<char> data(payload, 'x');
-    constexpr int kBatch = 64;
-    iovec iov[kBatch];
-    mmsghdr msgs[kBatch];
-    std::memset(msgs, 0, sizeof msgs);
-    for (int i = 0; i < kBatch; ++i) {
-        iov[i] = {data.data(), data.size()};
-        msgs[i].msg_hdr.msg_iov = &iov[i];
-        msgs[i].msg_hdr.msg_iovlen = 1;
-    }
+    corvane::bench::LoopbackFlood out(static_cast<std::uint16_t>(port), payload);
     unsigned long long sent = 0;
     const auto end = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < end) {
-        const int n = ::sendmmsg(s, msgs, kBatch, 0);
-        if (n > 0) sent += static_cast<unsigned long long>(n);
-    }
-    ::close(s);
+    while (std::chrono::steady_clock::now() < end) sent += out.sendBatch();
     return sent;
 }
 
@@ -142,9 +124,7 @@ int main(int argc, char** argv) {
     // A receiver that never reads: datagrams are dropped at its full buffer, and no ICMP
     // unreachable replies add traffic of their own.
     const int sink = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in at = corvane::bench::loopbackAddress(0);
     ::bind(sink, reinterpret_cast<sockaddr*>(&at), sizeof at);
     socklen_t len = sizeof at;
     ::getsockname(sink, reinterpret_cast<sockaddr*>(&at), &len);

@@ -46,6 +46,8 @@
 #include "settings/settings_store.h"
 #include "traffic/mixed_traffic.h"
 
+#include "gui_bench_main.h"
+
 namespace {
 
 using namespace corvane;
@@ -312,11 +314,4 @@ BENCHMARK(BM_Rows5000PerSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return corvane::bench::runBenchmarksWithApplication(argc, argv); }

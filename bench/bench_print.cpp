@@ -15,6 +15,8 @@
 #include "gui/print_jobs.h"
 #include "traffic/mixed_traffic.h"
 
+#include "gui_bench_main.h"
+
 namespace {
 
 using namespace corvane;
@@ -85,10 +87,6 @@ BENCHMARK(BM_TextPrintToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    qputenv("QT_QPA_PLATFORM", "offscreen");  // offscreen even when the environment names a platform
+    return corvane::bench::runBenchmarksWithApplication(argc, argv);
 }

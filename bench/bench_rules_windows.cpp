@@ -27,7 +27,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -47,6 +46,9 @@
 #include "settings/settings_store.h"
 #include "traffic/mixed_traffic.h"
 
+#include "gui_bench_main.h"
+#include "udp_flood.h"
+
 namespace {
 
 using namespace corvane;
@@ -58,34 +60,18 @@ int g_senders = 2;
 
 // Sends 64-byte datagrams to the port as fast as it can until stop is set; returns the count.
 unsigned long long floodOnce(const std::atomic<bool>& stop) {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(kFloodPort);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const sockaddr_in to = bench::loopbackAddress(kFloodPort);
     // A bound socket that is never read: the datagrams are taken (and dropped once its buffer is
     // full), so the sends are not refused by port-unreachable answers.
     const int sink = ::socket(AF_INET, SOCK_DGRAM, 0);
     const int yes = 1;
     ::setsockopt(sink, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
-    ::bind(sink, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ::connect(s, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    std::vector<char> data(64, 'x');
-    constexpr int kBatch = 64;
-    iovec iov[kBatch];
-    mmsghdr msgs[kBatch];
-    std::memset(msgs, 0, sizeof msgs);
-    for (int i = 0; i < kBatch; ++i) {
-        iov[i] = {data.data(), data.size()};
-        msgs[i].msg_hdr.msg_iov = &iov[i];
-        msgs[i].msg_hdr.msg_iovlen = 1;
-    }
+    ::bind(sink, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     unsigned long long sent = 0;
-    while (!stop.load()) {
-        const int n = ::sendmmsg(s, msgs, kBatch, 0);
-        if (n > 0) sent += static_cast<unsigned long long>(n);
+    {
+        bench::LoopbackFlood out(kFloodPort, 64);
+        while (!stop.load()) sent += out.sendBatch();
     }
-    ::close(s);
     ::close(sink);
     return sent;
 }
@@ -287,7 +273,7 @@ void benchDebugWindow(int seconds) {
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     if (argc > 2) g_senders = std::max(1, std::atoi(argv[2]));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
     benchRulesSave(seconds);
     benchDebugWindow(seconds);
