@@ -41,7 +41,7 @@ int cmdPrint(int argc, char** argv) {
     frontEnd.verbose = args->has("--verbose");
     initState(state, frontEnd);
     const bool filter = args->has("--filter");
-    if (!setupMatching(state, *args, filter, false, error)) return failure(error);
+    if (!setupMatching(state, *args, filter, tab == PreviewTab::Counters, error)) return failure(error);
     bool stoppedEarly = false;
     const bool imported = importCaptureFile(state, args->positional[0], filter, error, &stoppedEarly);
     // The log's error was shown once when its write failed; the import stopped there.

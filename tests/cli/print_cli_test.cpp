@@ -147,6 +147,16 @@ TEST_F(PrintCli, ALongPreviewEndsWithTheLineThatSaysItWasCut) {
     EXPECT_NE(last.find(" of 2000 rows: a preview page holds at most 64000 bytes."), std::string::npos) << last;
 }
 
+TEST_F(PrintCli, CountersPreviewShowsTheCounterRulesWithTheFilterOff) {
+    // As in the Counters tab at start-up: the rules are parsed, so the labels show though nothing
+    // was counted.
+    const std::string pdf = dir.file("counters.pdf");
+    const CliResult r = cli(dir, "print '" + kSample + "' --table counters --preview --pdf '" + pdf + "'");
+    ASSERT_EQ(r.rc, 0) << r.err;
+    shellStatus("pdftotext -layout '" + pdf + "' '" + dir.file("t") + "'");
+    EXPECT_NE(readFile(dir.file("t")).find("arp traffic"), std::string::npos);
+}
+
 TEST_F(PrintCli, DecodedPageAsPdf) {
     const std::string pdf = dir.file("frame.pdf");
     const CliResult r = cli(dir, "decode '" + kSample + "' --index 0 --pdf '" + pdf + "'");
