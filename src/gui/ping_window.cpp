@@ -1,17 +1,15 @@
 #include "gui/ping_window.h"
 
-#include <QApplication>
-#include <QClipboard>
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMessageBox>
 
-#include "gui/message_box.h"
 #include "gui/widgets/history_combo_box.h"
-#include "gui/widgets/tool_icons.h"
 #include "gui/widgets/tool_result_list.h"
 #include "gui/widgets/tool_status_bar.h"
 #include "gui/widgets/tool_view_bridge.h"
+#include "gui/widgets/tool_window_parts.h"
 #include "gui/window_geometry.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
@@ -21,7 +19,6 @@ namespace corvane::gui {
 
 namespace {
 constexpr const char* kCaption = "Ping";
-constexpr int kStatusHeight = 19;
 }  // namespace
 
 PingWindow::PingWindow(SettingsStore& settings, ToolServices services, QWidget* parent)
@@ -29,12 +26,7 @@ PingWindow::PingWindow(SettingsStore& settings, ToolServices services, QWidget* 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr(kCaption));
 
-    auto* hostLabel = new QLabel(tr("IP Address to send ping to:"), this);
-    hostLabel->setGeometry(10, 8, 220, 18);
-    host_ = new HistoryComboBox(this);
-    host_->setGeometry(10, 28, 220, 24);
-    host_->setAccessibleName(tr("IP Address to send ping to:"));
-    hostLabel->setBuddy(host_);
+    host_ = makeHostBox(this, tr("IP Address to send ping to:"), 220);
 
     auto* countLabel = new QLabel(tr("Number of times:"), this);
     countLabel->setGeometry(245, 8, 110, 18);
@@ -56,11 +48,7 @@ PingWindow::PingWindow(SettingsStore& settings, ToolServices services, QWidget* 
     ping_->setDefault(true);
     ping_->setAccessibleName(tr("Ping"));
 
-    copy_ = new QToolButton(this);
-    copy_->setIcon(copyListIcon());
-    copy_->setIconSize(QSize(32, 32));
-    copy_->setToolTip(tr("Copy the list to the clipboard"));
-    copy_->setAccessibleName(tr("Copy list"));
+    copy_ = makeCopyButton(this, tr("Copy the list to the clipboard"), tr("Copy list"));
 
     list_ = new ToolResultList({tr("Try"), tr("Responding Host"), tr("Roundtrip Time"), tr("Comment")}, this);
     list_->setAccessibleName(tr("Ping results"));
@@ -74,16 +62,10 @@ PingWindow::PingWindow(SettingsStore& settings, ToolServices services, QWidget* 
     bridge_ = new ToolViewBridge(this);
     worker_ = std::make_unique<PingWorker>(*bridge_, std::move(services));
     bridge_->setList(&worker_->results());
-    connect(bridge_, &ToolViewBridge::captionChanged, ping_, &QPushButton::setText);
-    connect(bridge_, &ToolViewBridge::statusChanged, status_, &ToolStatusBar::setPart);
-    connect(bridge_, &ToolViewBridge::messageRequested, this, [this](const QString& caption, const QString& text, int icon) {
-        showMessage(this, caption, text, static_cast<MessageIcon>(icon));
-    });
-    connect(bridge_, &ToolViewBridge::cleared, list_, &QTreeWidget::clear);
-    connect(bridge_, &ToolViewBridge::rowAppended, list_, &ToolResultList::addRow);
+    connectToolBridge(this, bridge_, ping_, status_, list_);
 
     connect(ping_, &QPushButton::clicked, this, &PingWindow::pressPing);
-    connect(copy_, &QToolButton::clicked, this, &PingWindow::copyList);
+    connect(copy_, &QToolButton::clicked, this, [this] { copyResultList(worker_->results()); });
     connect(up_, &QToolButton::clicked, this, [this] { step(1); });
     connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
 
@@ -116,16 +98,9 @@ void PingWindow::step(int delta) {
     count_->setText(QString::number(value));
 }
 
-void PingWindow::copyList() {
-    QApplication::clipboard()->setText(QString::fromStdString(copyListText(worker_->results().rows())));
-}
-
 void PingWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int w = width(), h = height();
-    copy_->setGeometry(w - 50, 50, 40, 40);
-    list_->setGeometry(0, 100, w, std::max(0, h - 100 - kStatusHeight - 4));
-    status_->setGeometry(0, h - kStatusHeight - 4, w, kStatusHeight + 4);
+    layOutToolWindow(this, copy_, list_, status_, 100);
 }
 
 void PingWindow::closeEvent(QCloseEvent* event) {

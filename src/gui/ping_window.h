@@ -45,7 +45,6 @@ protected:
 private:
     void pressPing();
     void step(int delta);
-    void copyList();
 
     SettingsStore& settings_;
     HistoryComboBox* host_;

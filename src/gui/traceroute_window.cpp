@@ -1,16 +1,12 @@
 #include "gui/traceroute_window.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QLabel>
 
-#include "gui/message_box.h"
 #include "gui/widgets/history_combo_box.h"
-#include "gui/widgets/tool_icons.h"
 #include "gui/widgets/tool_result_list.h"
 #include "gui/widgets/tool_status_bar.h"
 #include "gui/widgets/tool_view_bridge.h"
+#include "gui/widgets/tool_window_parts.h"
 #include "gui/window_geometry.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
@@ -19,7 +15,6 @@ namespace corvane::gui {
 
 namespace {
 constexpr const char* kCaption = "Trace Route";
-constexpr int kStatusHeight = 19;
 }  // namespace
 
 TracerouteWindow::TracerouteWindow(SettingsStore& settings, ToolServices services, QWidget* parent,
@@ -28,23 +23,14 @@ TracerouteWindow::TracerouteWindow(SettingsStore& settings, ToolServices service
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr(kCaption));
 
-    auto* hostLabel = new QLabel(tr("Host Address:"), this);
-    hostLabel->setGeometry(10, 8, 260, 18);
-    host_ = new HistoryComboBox(this);
-    host_->setGeometry(10, 28, 260, 24);
-    host_->setAccessibleName(tr("Host Address:"));
-    hostLabel->setBuddy(host_);
+    host_ = makeHostBox(this, tr("Host Address:"), 260);
 
     trace_ = new QPushButton(tr("Trace Route to Host"), this);
     trace_->setGeometry(10, 62, 150, 26);
     trace_->setDefault(true);
     trace_->setAccessibleName(tr("Trace Route to Host"));
 
-    copy_ = new QToolButton(this);
-    copy_->setIcon(copyListIcon());
-    copy_->setIconSize(QSize(32, 32));
-    copy_->setToolTip(tr("Copy the list to the clipboard"));
-    copy_->setAccessibleName(tr("Copy list"));
+    copy_ = makeCopyButton(this, tr("Copy the list to the clipboard"), tr("Copy list"));
 
     list_ = new ToolResultList({tr("TTL"), tr("RTT"), tr("IP Address"), tr("Hostname")}, this);
     list_->setAccessibleName(tr("Trace results"));
@@ -57,17 +43,12 @@ TracerouteWindow::TracerouteWindow(SettingsStore& settings, ToolServices service
     bridge_ = new ToolViewBridge(this);
     worker_ = std::make_unique<TraceWorker>(*bridge_, std::move(services), options);
     bridge_->setList(&worker_->results());
-    connect(bridge_, &ToolViewBridge::captionChanged, trace_, &QPushButton::setText);
-    connect(bridge_, &ToolViewBridge::statusChanged, status_, &ToolStatusBar::setPart);
-    connect(bridge_, &ToolViewBridge::messageRequested, this, [this](const QString& caption, const QString& text, int icon) {
-        showMessage(this, caption, text, static_cast<MessageIcon>(icon));
-    });
-    connect(bridge_, &ToolViewBridge::cleared, list_, &QTreeWidget::clear);
-    connect(bridge_, &ToolViewBridge::rowAppended, list_, &ToolResultList::addRow);
+    connectToolBridge(this, bridge_, trace_, status_, list_);
+    // A hop's host name arrives after its row, from a lookup of its own.
     connect(bridge_, &ToolViewBridge::rowTextChanged, list_, &ToolResultList::setRowText);
 
     connect(trace_, &QPushButton::clicked, this, &TracerouteWindow::pressTrace);
-    connect(copy_, &QToolButton::clicked, this, &TracerouteWindow::copyList);
+    connect(copy_, &QToolButton::clicked, this, [this] { copyResultList(worker_->results()); });
 
     resize(560, 420);
     restoreWindowRect(*this, settings_, kCaption);
@@ -96,16 +77,9 @@ void TracerouteWindow::pressTrace() {
     worker_->start(host.toStdString());
 }
 
-void TracerouteWindow::copyList() {
-    QApplication::clipboard()->setText(QString::fromStdString(copyListText(worker_->results().rows())));
-}
-
 void TracerouteWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int w = width(), h = height();
-    copy_->setGeometry(w - 50, 50, 40, 40);
-    list_->setGeometry(0, 100, w, std::max(0, h - 100 - kStatusHeight - 4));
-    status_->setGeometry(0, h - kStatusHeight - 4, w, kStatusHeight + 4);
+    layOutToolWindow(this, copy_, list_, status_, 100);
 }
 
 void TracerouteWindow::closeEvent(QCloseEvent* event) {

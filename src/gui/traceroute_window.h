@@ -44,7 +44,6 @@ protected:
 
 private:
     void pressTrace();
-    void copyList();
 
     SettingsStore& settings_;
     HistoryComboBox* host_;

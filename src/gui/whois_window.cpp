@@ -11,8 +11,8 @@
 
 #include "gui/gui_relay.h"
 #include "gui/widgets/history_combo_box.h"
-#include "gui/widgets/tool_icons.h"
 #include "gui/widgets/tool_status_bar.h"
+#include "gui/widgets/tool_window_parts.h"
 #include "gui/window_geometry.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
@@ -22,7 +22,6 @@ namespace corvane::gui {
 
 namespace {
 constexpr const char* kCaption = "Whois";
-constexpr int kStatusHeight = 19;
 
 // The result box shows one line per line; the answer keeps its "\r\n" for the clipboard.
 QString shownText(const std::string& piece) {
@@ -44,12 +43,7 @@ WhoisWindow::WhoisWindow(SettingsStore& settings, QWidget* parent, WhoisOptions 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr(kCaption));
 
-    auto* queryLabel = new QLabel(tr("Domain Name / IP Address:"), this);
-    queryLabel->setGeometry(10, 8, 280, 18);
-    query_ = new HistoryComboBox(this);
-    query_->setGeometry(10, 28, 280, 24);
-    query_->setAccessibleName(tr("Domain Name / IP Address:"));
-    queryLabel->setBuddy(query_);
+    query_ = makeHostBox(this, tr("Domain Name / IP Address:"), 280);
 
     auto* serverLabel = new QLabel(tr("Whois Server:"), this);
     serverLabel->setGeometry(10, 60, 280, 18);
@@ -68,11 +62,7 @@ WhoisWindow::WhoisWindow(SettingsStore& settings, QWidget* parent, WhoisOptions 
     lookup_->setDefault(true);
     lookup_->setAccessibleName(tr("Lookup"));
 
-    copy_ = new QToolButton(this);
-    copy_->setIcon(copyListIcon());
-    copy_->setIconSize(QSize(32, 32));
-    copy_->setToolTip(tr("Copy the answer to the clipboard"));
-    copy_->setAccessibleName(tr("Copy text"));
+    copy_ = makeCopyButton(this, tr("Copy the answer to the clipboard"), tr("Copy text"));
 
     result_ = new QPlainTextEdit(this);
     result_->setReadOnly(true);
@@ -167,10 +157,8 @@ void WhoisWindow::cancelLookup() {
 
 void WhoisWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int w = width(), h = height();
-    copy_->setGeometry(w - 50, 75, 40, 40);
-    result_->setGeometry(0, 125, w, std::max(0, h - 125 - kStatusHeight - 4));
-    status_->setGeometry(0, h - kStatusHeight - 4, w, kStatusHeight + 4);
+    // The server box takes the room above the answer.
+    layOutToolWindow(this, copy_, result_, status_, 125);
 }
 
 void WhoisWindow::closeEvent(QCloseEvent* event) {
