@@ -15,12 +15,11 @@
 #include "gui/message_box.h"
 #include "gui/packet_generator_window.h"
 #include "gui/ports_dialog.h"
+#include "gui/qt_text.h"
 
 namespace corvane::gui {
 
 namespace {
-
-QString qText(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The name last chosen for "Save this packet...", offered again.
 QString& lastSaveName() {
@@ -41,10 +40,10 @@ bool saveSelectedPacket(GuiContext& context, const QString& path) {
             saved = savePacket(path.toStdString(), context.state.packets.record(*row), context.state.ports);
     }
     if (!saved) {
-        showMessage(main, kMainCaption, qText(kNothingToSaveText), MessageIcon::Warning);
+        showMessage(main, kMainCaption, latin1(kNothingToSaveText), MessageIcon::Warning);
         return false;
     }
-    main->setStatusText(1, qText(*saved ? kPacketSavedText : kErrorSavingPacketText));
+    main->setStatusText(1, latin1(*saved ? kPacketSavedText : kErrorSavingPacketText));
     return *saved;
 }
 

@@ -16,6 +16,7 @@
 #include "gui/message_box.h"
 #include "gui/print_commands.h"
 #include "gui/models/packet_list_model.h"
+#include "gui/qt_text.h"
 #include "gui/widgets/page_browser.h"
 #include "gui/widgets/split_pane.h"
 #include "gui/window_geometry.h"
@@ -27,8 +28,6 @@ namespace corvane::gui {
 namespace {
 
 const QString kCaption = QStringLiteral("Decoder");
-
-QString qText(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The names last chosen in any decoder window, offered again.
 QString& lastOpenName() {
@@ -58,7 +57,7 @@ DecoderWindow* DecoderWindow::openOnSelection(GuiContext& context) {
     const auto row = main ? main->selectedPacketRow() : std::nullopt;
     auto packet = row ? copyRow(context, *row) : std::nullopt;
     if (!packet) {
-        showMessage(main, kMainCaption, qText(kNothingToDecodeText), MessageIcon::Warning);
+        showMessage(main, kMainCaption, latin1(kNothingToDecodeText), MessageIcon::Warning);
         return nullptr;
     }
     auto* window = new DecoderWindow(context, std::move(*packet), main);
@@ -195,7 +194,7 @@ void DecoderWindow::previous() { step(false); }
 bool DecoderWindow::openPacketFile(const QString& path) {
     DecoderOpenResult opened = openDecoderPacket(path.toStdString());
     if (!opened.packet) {
-        showMessage(this, kMainCaption, qText(opened.error),
+        showMessage(this, kMainCaption, latin1(opened.error),
                     MessageIcon::Warning);
         return false;
     }

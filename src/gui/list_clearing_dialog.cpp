@@ -13,13 +13,12 @@
 #include "gui/gui_frontend.h"
 #include "gui/main_window.h"
 #include "gui/models/packet_list_model.h"
+#include "gui/qt_text.h"
 #include "gui/window_geometry.h"
 
 namespace corvane::gui {
 
 namespace {
-
-QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The clearing thread's side. Texts are posted; detaching and attaching the rows wait for the GUI
 // thread, so no row is released while the list can still read it.
@@ -28,12 +27,12 @@ public:
     DialogLink(MainWindow& window, ListClearingDialog* dialog) : window_(&window), dialog_(dialog) {}
 
     void setHeading(std::string_view text) override {
-        post([d = dialog_, t = qtext(text)] {
+        post([d = dialog_, t = utf8(text)] {
             if (d) d->setHeading(t);
         });
     }
     void setProgress(int percent, std::string_view text) override {
-        post([d = dialog_, percent, t = qtext(text)] {
+        post([d = dialog_, percent, t = utf8(text)] {
             if (d) d->setProgress(percent, t);
         });
     }
@@ -71,13 +70,13 @@ ListClearingDialog::ListClearingDialog(MainWindow& window) : QDialog(&window), w
     busy_->setTextVisible(false);
     busy_->setMaximumHeight(8);
     busy_->setAccessibleName(QStringLiteral("Working"));
-    heading_ = new QLabel(qtext(kClearingHeading), this);
+    heading_ = new QLabel(utf8(kClearingHeading), this);
     heading_->setAccessibleName(QStringLiteral("Task"));
     bar_ = new QProgressBar(this);
     bar_->setRange(0, 100);
     bar_->setValue(0);
     bar_->setAccessibleName(QStringLiteral("Progress"));
-    figure_ = new QLabel(qtext(kClearingFirstFigure), this);
+    figure_ = new QLabel(utf8(kClearingFirstFigure), this);
     figure_->setAccessibleName(QStringLiteral("Status"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(busy_);

@@ -12,14 +12,11 @@
 #include "files/logging_options_save.h"
 #include "gui/gui_context.h"
 #include "gui/message_box.h"
+#include "gui/qt_text.h"
 #include "gui/window_geometry.h"
 #include "settings/settings_store.h"
 
 namespace corvane::gui {
-
-namespace {
-QString textOf(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-}  // namespace
 
 LoggingOptionsDialog::LoggingOptionsDialog(QWidget* owner, GuiContext& context) : QDialog(owner), ctx_(context) {
     setWindowTitle(kCaption);
@@ -37,7 +34,7 @@ LoggingOptionsDialog::LoggingOptionsDialog(QWidget* owner, GuiContext& context) 
     auto* mb = new QLabel(QStringLiteral("MB"), this);
     format_ = new QComboBox(this);
     format_->setAccessibleName(QStringLiteral("File Format"));
-    for (LogFormat f : {LogFormat::Binary, LogFormat::HexDump, LogFormat::Xml}) format_->addItem(textOf(logFormatName(f)));
+    for (LogFormat f : {LogFormat::Binary, LogFormat::HexDump, LogFormat::Xml}) format_->addItem(latin1(logFormatName(f)));
     format_->setCurrentIndex(static_cast<int>(current.format));
 
     auto* sizeRow = new QHBoxLayout;
@@ -71,7 +68,7 @@ void LoggingOptionsDialog::save() {
     const LoggingOptions options = loggingOptionsFromDialog(directory_->text().toStdString(),
                                                             static_cast<std::uint32_t>(size_->value()), format_->currentIndex());
     if (saveLoggingOptions(ctx_.state.log, ctx_.settings, options) == LoggingSaveResult::InvalidDirectory) {
-        showMessage(this, textOf(kLoggingOptionsCaption), textOf(kLogDirectoryInvalidMessage), MessageIcon::Warning);
+        showMessage(this, latin1(kLoggingOptionsCaption), latin1(kLogDirectoryInvalidMessage), MessageIcon::Warning);
         return;
     }
     // Stored at once, as a crash before exit must not lose it.

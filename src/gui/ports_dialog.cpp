@@ -14,22 +14,21 @@
 #include "decode/port_dialog.h"
 #include "gui/gui_context.h"
 #include "gui/message_box.h"
+#include "gui/qt_text.h"
 #include "gui/window_geometry.h"
 
 namespace corvane::gui {
 
 namespace {
 
-QString qText(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-
 QTreeWidgetItem* itemOf(const PortDialogRow& row) {
-    return new QTreeWidgetItem(QStringList{qText(row.label), qText(row.port), qText(row.protocol)});
+    return new QTreeWidgetItem(QStringList{latin1(row.label), latin1(row.port), latin1(row.protocol)});
 }
 
 }  // namespace
 
 PortsDialog::PortsDialog(GuiContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
-    setWindowTitle(qText(kPortDialogCaption));
+    setWindowTitle(latin1(kPortDialogCaption));
     setAccessibleName(windowTitle());
 
     list_ = new QTreeWidget;
@@ -53,8 +52,8 @@ PortsDialog::PortsDialog(GuiContext& context, QWidget* parent) : QDialog(parent)
     label_->setMaxLength(static_cast<int>(kPortDialogLabelMax));
     protocol_ = new QComboBox;
     protocol_->setAccessibleName(QStringLiteral("Protocol"));
-    protocol_->addItem(qText(kPortProtocolNames[0]));
-    protocol_->addItem(qText(kPortProtocolNames[1]));
+    protocol_->addItem(latin1(kPortProtocolNames[0]));
+    protocol_->addItem(latin1(kPortProtocolNames[1]));
     protocol_->setCurrentIndex(0);
     add_ = new QPushButton(QStringLiteral("Add"));
     add_->setAccessibleName(QStringLiteral("Add"));
@@ -102,7 +101,7 @@ void PortsDialog::addEntry() {
     const PortAddOutcome outcome = addPortFromDialog(ctx_.state.ports, port_->text().toLatin1().toStdString(),
                                                      label_->text().toLatin1().toStdString(), protocol_->currentIndex());
     if (!outcome.added) {
-        showMessage(this, kMainCaption, qText(outcome.message.text), outcome.message.icon);
+        showMessage(this, kMainCaption, latin1(outcome.message.text), outcome.message.icon);
         return;
     }
     QTreeWidgetItem* item = itemOf(outcome.row);
@@ -117,7 +116,7 @@ void PortsDialog::deleteSelected() {
     const PortDialogMessage message =
         removePortFromDialog(ctx_.state.ports, item->text(1).toLatin1().toStdString(), item->text(2).toLatin1().toStdString());
     if (!message.text.empty()) {
-        showMessage(this, kMainCaption, qText(message.text), message.icon);
+        showMessage(this, kMainCaption, latin1(message.text), message.icon);
         return;
     }
     delete item;

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app_state.h"
+#include "gui/qt_text.h"
 #include "gui/window_geometry.h"
 #include "net/remote_transport.h"
 #include "platform/secret_store.h"
@@ -15,8 +16,6 @@ namespace corvane::gui {
 
 namespace {
 constexpr const char* kCaption = "Remote Capture";
-
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 }  // namespace
 
 // The client on QtNetwork, showing its state in the dialog's controls. Totals above what a
@@ -25,7 +24,7 @@ class RemoteCaptureWindow::Transport : public net::QtClientTransport {
 public:
     Transport(AppState& state, RemoteCaptureWindow& window) : QtClientTransport(state), w_(window) {}
 
-    void status(std::string_view text) override { w_.status_->setText(qs(text)); }
+    void status(std::string_view text) override { w_.status_->setText(utf8(text)); }
     void progressRange(std::int64_t maximum) override {
         scale_ = maximum > std::numeric_limits<int>::max() ? 1024 : 1;
         w_.progress_->setRange(0, static_cast<int>(maximum / scale_));
@@ -34,8 +33,8 @@ public:
     void controls(const ClientControls& c) override {
         w_.connect_->setEnabled(c.connectEnabled);
         w_.capture_->setEnabled(c.captureEnabled);
-        w_.capture_->setText(qs(c.captureCaption));
-        w_.capture_->setAccessibleName(qs(c.captureCaption));
+        w_.capture_->setText(utf8(c.captureCaption));
+        w_.capture_->setAccessibleName(utf8(c.captureCaption));
     }
 
 private:

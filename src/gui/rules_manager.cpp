@@ -16,6 +16,7 @@
 #include "gui/gui_context.h"
 #include "gui/message_box.h"
 #include "gui/models/rule_rows_model.h"
+#include "gui/qt_text.h"
 #include "gui/window_geometry.h"
 #include "rules/rules_manager_save.h"
 
@@ -53,8 +54,6 @@ private:
     RuleRowsModel* model_;
     mutable int editing_ = -1;
 };
-
-QString textOf(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 QPushButton* button(QWidget* owner, const char* text) {
     auto* b = new QPushButton(QString::fromLatin1(text), owner);
@@ -211,12 +210,12 @@ void RulesManagerDialog::showNewRuleVerdict() {
     }
     const std::string rule = RuleRowsModel::toRuleText(text);
     if (!hasRuleFieldCount(rule)) {
-        verdict_->setText(textOf(kRuleFieldCountMessage));
+        verdict_->setText(latin1(kRuleFieldCountMessage));
         verdict_->setToolTip({});
         return;
     }
     const RuleVerdict v = model_->verdictOfNew(text);
-    verdict_->setText(textOf(ruleVerdictSummary(v.kind)));
+    verdict_->setText(latin1(ruleVerdictSummary(v.kind)));
     verdict_->setToolTip(QString::fromStdString(v.trace).remove(QLatin1Char('\r')));
 }
 
@@ -224,7 +223,7 @@ void RulesManagerDialog::addRule() {
     takeSelection();
     switch (addRuleRow(model_->editRows(), RuleRowsModel::toRuleText(edit_->text()))) {
         case AddRuleResult::WrongFieldCount:
-            showMessage(this, kMainCaption, textOf(kRuleFieldCountMessage), MessageIcon::Warning);
+            showMessage(this, kMainCaption, latin1(kRuleFieldCountMessage), MessageIcon::Warning);
             return;
         case AddRuleResult::Full:
             showMessage(this, kMainCaption, QStringLiteral("The list holds 256 rules, as many as can be kept."),

@@ -1,15 +1,13 @@
 #include "gui/widgets/tool_view_bridge.h"
 
+#include "gui/qt_text.h"
+
 namespace corvane::gui {
 
-namespace {
-QString qs(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
-}  // namespace
-
-void ToolViewBridge::caption(std::string_view text) { Q_EMIT captionChanged(qs(text)); }
-void ToolViewBridge::status(int part, std::string_view text) { Q_EMIT statusChanged(part, qs(text)); }
+void ToolViewBridge::caption(std::string_view text) { Q_EMIT captionChanged(utf8(text)); }
+void ToolViewBridge::status(int part, std::string_view text) { Q_EMIT statusChanged(part, utf8(text)); }
 void ToolViewBridge::message(std::string_view caption, std::string_view text, MessageIcon icon) {
-    Q_EMIT messageRequested(qs(caption), qs(text), static_cast<int>(icon));
+    Q_EMIT messageRequested(utf8(caption), utf8(text), static_cast<int>(icon));
 }
 void ToolViewBridge::listCleared() { Q_EMIT cleared(); }
 
