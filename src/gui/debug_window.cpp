@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/qt_text.h"
 #include "rules/trace.h"
 #include "rules/trace_queue.h"
 
@@ -90,7 +91,7 @@ void DebugWindow::drainNow() {
     const bool atEnd = bar->value() == bar->maximum();
     QTextCursor cursor(view_->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QString::fromUtf8(shown_.data(), static_cast<qsizetype>(shown_.size())));
+    cursor.insertText(utf8(shown_));
     // The oldest lines go in one cut once the text is a quarter over its bound: one large removal
     // costs far less than removing a line for every line added.
     QTextDocument* doc = view_->document();

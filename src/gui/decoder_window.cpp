@@ -163,11 +163,11 @@ void DecoderWindow::buildControls() {
 void DecoderWindow::showPacket(bool keepScroll) {
     text_.clear();
     appendPacketPage(text_, packet_.time, packet_.bytes, ctx_.state.ports);
-    pageHtml_ = QString::fromLatin1(text_.data(), static_cast<qsizetype>(text_.size()));
+    pageHtml_ = latin1(text_);
     page_->showPage(pageHtml_, keepScroll);
     text_.clear();
     appendHexDump(text_, packet_.bytes);
-    QString dump = QString::fromLatin1(text_.data(), static_cast<qsizetype>(text_.size()));
+    QString dump = latin1(text_);
     dump.remove(QLatin1Char('\r'));  // the view breaks lines at "\n"
     hex_->setPlainText(dump);
 }

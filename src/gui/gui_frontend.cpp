@@ -9,6 +9,7 @@
 #include "gui/models/packet_list_model.h"
 #include "gui/message_box.h"
 #include "gui/progress_window.h"
+#include "gui/qt_text.h"
 #include "rules/arp_table.h"
 
 namespace corvane::gui {
@@ -42,7 +43,7 @@ void GuiFrontEnd::status(int part, std::string_view text) {
     statusText_[part].assign(text);
     if (onGuiThread() && window_) {
         statusPending_[part] = false;
-        window_->setStatusText(part, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        window_->setStatusText(part, utf8(text));
         return;
     }
     statusPending_[part] = true;
@@ -55,8 +56,8 @@ QString GuiFrontEnd::latestStatus(int part) const {
 }
 
 void GuiFrontEnd::message(std::string_view caption, std::string_view text, MessageIcon icon) {
-    const QString c = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
-    const QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString c = utf8(caption);
+    const QString t = utf8(text);
     runOnGuiThreadAndWait([this, c, t, icon] { showMessage(window_, c, t, icon); });
 }
 
@@ -85,7 +86,7 @@ EndOfCaptureDecision GuiFrontEnd::endOfCapture() {
 
 std::shared_ptr<ProgressSink> GuiFrontEnd::openProgress(std::string_view text) {
     std::shared_ptr<ProgressSink> sink;
-    const QString heading = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString heading = utf8(text);
     runOnGuiThreadAndWait([this, &sink, heading] { sink = ProgressWindow::open(window_, nullptr, heading); });
     return sink;
 }

@@ -10,6 +10,7 @@
 
 #include "gui/gui_relay.h"
 #include "gui/message_box.h"
+#include "gui/qt_text.h"
 #include "gui/widgets/history_combo_box.h"
 #include "gui/window_geometry.h"
 #include "settings/settings_keys.h"
@@ -128,7 +129,7 @@ void HostLookupWindow::cancelLookup() {
 void HostLookupWindow::answered(const HostLookupResult& result) {
     cancelLookup();
     if (result.error) {
-        showMessage(this, QString::fromLatin1(kToolCaption.data(), static_cast<qsizetype>(kToolCaption.size())),
+        showMessage(this, latin1(kToolCaption),
                     QString::fromStdString(socketErrorText(result.error)), MessageIcon::Error);
         return;
     }

@@ -19,6 +19,7 @@
 #include "gui/file_choosers.h"
 #include "gui/gui_context.h"
 #include "gui/message_box.h"
+#include "gui/qt_text.h"
 #include "gui/widgets/hex_editor_widget.h"
 #include "gui/widgets/page_browser.h"
 #include "gui/widgets/split_pane.h"
@@ -48,8 +49,7 @@ class SendMessages final : public FrontEnd {
 public:
     void status(int, std::string_view) override {}
     void message(std::string_view caption, std::string_view text, MessageIcon icon) override {
-        showMessage(nullptr, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), icon);
+        showMessage(nullptr, utf8(caption), utf8(text), icon);
     }
 };
 
@@ -158,7 +158,7 @@ void PacketGeneratorWindow::redecode() {
     editor_->frameBytes(bytes_);
     pageText_.clear();
     appendPacketPage(pageText_, AppState::utcClock(), bytes_, ctx_.state.ports);
-    pageHtml_ = QString::fromLatin1(pageText_.data(), static_cast<qsizetype>(pageText_.size()));
+    pageHtml_ = latin1(pageText_);
     page_->showPage(pageHtml_);
 }
 

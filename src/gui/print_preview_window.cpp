@@ -10,6 +10,7 @@
 
 #include "gui/message_box.h"
 #include "gui/print_jobs.h"
+#include "gui/qt_text.h"
 #include "gui/window_geometry.h"
 #include "qtprint/painter_targets.h"
 
@@ -32,7 +33,7 @@ PrintPreviewWindow::PrintPreviewWindow(QWidget* owner, SettingsStore& settings, 
     view_->setOpenLinks(false);
     // The table is as wide as the page; a horizontal bar would only scroll its margin.
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    qtprint::preparePageDocument(*view_->document(), QString::fromLatin1(html_.data(), static_cast<qsizetype>(html_.size())));
+    qtprint::preparePageDocument(*view_->document(), latin1(html_));
 
     // The buttons take the top 34 pixels; the page fills the rest of the window.
     auto* buttons = new QHBoxLayout;

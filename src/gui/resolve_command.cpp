@@ -12,6 +12,7 @@
 #include "gui/gui_relay.h"
 #include "gui/main_window.h"
 #include "gui/progress_window.h"
+#include "gui/qt_text.h"
 #include "platform/name_service.h"
 
 namespace corvane::gui {
@@ -26,7 +27,7 @@ void installResolveCommands(GuiContext& ctx) {
 
         auto job = std::make_shared<ProgressJob>();
         ProgressTexts texts;
-        texts.heading = QString::fromLatin1(kResolveWaitText.data(), static_cast<qsizetype>(kResolveWaitText.size()));
+        texts.heading = latin1(kResolveWaitText);
         texts.figure = [](qint64 done, qint64 total) { return QString::fromStdString(resolveProgressText(done, total)); };
         auto window = ProgressWindow::open(main, job, std::move(texts));
         job->sink = window.get();

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 
 #include "gui/gui_relay.h"
+#include "gui/qt_text.h"
 #include "gui/widgets/history_combo_box.h"
 #include "gui/widgets/tool_status_bar.h"
 #include "gui/widgets/tool_window_parts.h"
@@ -25,7 +26,7 @@ constexpr const char* kCaption = "Whois";
 
 // The result box shows one line per line; the answer keeps its "\r\n" for the clipboard.
 QString shownText(const std::string& piece) {
-    QString text = QString::fromLatin1(piece.data(), static_cast<qsizetype>(piece.size()));
+    QString text = latin1(piece);
     text.remove(QLatin1Char('\r'));
     return text;
 }
@@ -76,7 +77,7 @@ WhoisWindow::WhoisWindow(SettingsStore& settings, QWidget* parent, WhoisOptions 
 
     connect(lookup_, &QPushButton::clicked, this, &WhoisWindow::pressLookup);
     connect(copy_, &QToolButton::clicked, this,
-            [this] { QApplication::clipboard()->setText(QString::fromLatin1(answer_.data(), static_cast<qsizetype>(answer_.size()))); });
+            [this] { QApplication::clipboard()->setText(latin1(answer_)); });
 
     resize(600, 460);
     restoreWindowRect(*this, settings_, kCaption);
@@ -96,7 +97,7 @@ void WhoisWindow::startWith(const QString& query) {
 void WhoisWindow::pressLookup() {
     if (running_) {
         cancelLookup();
-        status_->setPart(0, QString::fromLatin1(kWhoisCancelledText.data(), static_cast<qsizetype>(kWhoisCancelledText.size())));
+        status_->setPart(0, latin1(kWhoisCancelledText));
         return;
     }
     startLookup();

@@ -1,5 +1,6 @@
 #include "gui/models/rule_rows_model.h"
 
+#include "gui/qt_text.h"
 #include "rules/trace_queue.h"
 #include "settings/settings_store.h"
 
@@ -38,10 +39,7 @@ QVariant RuleRowsModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole: {
-            const std::string_view summary = ruleVerdictSummary(v.kind);
-            return QString::fromLatin1(summary.data(), static_cast<qsizetype>(summary.size()));
-        }
+        case Qt::AccessibleTextRole: return latin1(ruleVerdictSummary(v.kind));
         case Qt::ToolTipRole: return v.trace.empty() ? QVariant() : QVariant(displayTrace(v.trace));
         default: return {};
     }
