@@ -469,11 +469,9 @@ void MainWindow::showPublishedRows() {
     QScrollBar* bar = packetView_->verticalScrollBar();
     // The list follows the newest row while the user is at its end (or has not scrolled at all).
     const bool atEnd = bar->value() >= bar->maximum();
-    const std::size_t first = packetModel_->shownRows();
     const std::size_t added = packetModel_->showPublished();
     if (!added) return;
     if (atEnd) packetView_->scrollToBottom();
-    Q_EMIT rowsAppended(first, added);
 }
 
 void MainWindow::refreshCounters() { counterModel_->refresh(); }
@@ -517,7 +515,6 @@ void MainWindow::onCaptureEnded() {
     if (ctx_.engine.running() && ctx_.state.capture.runningFlag.load()) return;
     statisticsTimer_->stop();
     counterRateTimer_->stop();
-    Q_EMIT captureEnded();
 }
 
 bool MainWindow::statisticsTimerActive() const { return statisticsTimer_->isActive(); }
@@ -542,7 +539,6 @@ void MainWindow::clearPacketList() {
     if (ctx_.state.packets.size() == 0) return;
     ListClearingDialog dialog(*this);
     dialog.exec();
-    Q_EMIT packetListCleared();
 }
 
 // --- own commands ------------------------------------------------------------------------------

@@ -105,9 +105,6 @@ public:
 
 Q_SIGNALS:
     void captureStarted();
-    void captureEnded();
-    void packetListCleared();
-    void rowsAppended(std::size_t first, std::size_t count);
     // The exit sequence has run; the program may end.
     void programExited();
 
