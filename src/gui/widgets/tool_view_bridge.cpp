@@ -26,6 +26,4 @@ void ToolViewBridge::textChanged(std::size_t index, int textColumn) {
                           QString::fromStdString(row.texts[static_cast<std::size_t>(textColumn - 1)]));
 }
 
-void ToolViewBridge::finished() { Q_EMIT workerFinished(); }
-
 }  // namespace corvane::gui

@@ -25,7 +25,6 @@ public:
     void listCleared() override;
     void rowAdded(std::size_t index) override;
     void textChanged(std::size_t index, int textColumn) override;
-    void finished() override;
 
 Q_SIGNALS:
     void captionChanged(const QString& text);
@@ -34,7 +33,6 @@ Q_SIGNALS:
     void cleared();
     void rowAppended(int image, int number, const QStringList& texts);
     void rowTextChanged(int row, int textColumn, const QString& text);
-    void workerFinished();
 
 private:
     const ResultList* list_ = nullptr;
