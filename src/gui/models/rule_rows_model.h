@@ -33,7 +33,6 @@ public:
     void rowsChanged(std::size_t first, std::size_t last);
     void setRows(RuleRows rows);
 
-    const RuleVerdict& verdict(std::size_t row) const { return verdicts_[row]; }
     // The verdicts as they would be with the row's text replaced (an edit under way); nothing
     // returns them to the rows' own.
     void previewText(std::size_t row, std::optional<QString> text);
