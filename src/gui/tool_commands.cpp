@@ -17,36 +17,29 @@ namespace corvane::gui {
 
 namespace {
 
-QWidget* openTool(GuiContext& ctx, ToolKind tool, const QString& handedOver = {}) {
+// Shows a new tool window; a handed-over text (not null) goes into its host box and starts it.
+template <typename Window>
+void showTool(Window* window, const QString& handedOver) {
+    window->show();
+    if (!handedOver.isNull()) window->startWith(handedOver);
+}
+
+void openTool(GuiContext& ctx, ToolKind tool, const QString& handedOver = {}) {
     QWidget* owner = ctx.mainWindow;
-    const bool start = !handedOver.isNull();
     switch (tool) {
-        case ToolKind::Ping: {
-            auto* w = new PingWindow(ctx.settings, platformToolServices(), owner);
-            w->show();
-            if (start) w->startWith(handedOver);
-            return w;
-        }
-        case ToolKind::TraceRoute: {
-            auto* w = new TracerouteWindow(ctx.settings, platformToolServices(), owner);
-            w->show();
-            if (start) w->startWith(handedOver);
-            return w;
-        }
-        case ToolKind::Whois: {
-            auto* w = new WhoisWindow(ctx.settings, owner);
-            w->show();
-            if (start) w->startWith(handedOver);
-            return w;
-        }
-        case ToolKind::HostLookup: {
-            auto* w = new HostLookupWindow(ctx.settings, lookupHost, owner);
-            w->show();
-            if (start) w->startWith(handedOver);
-            return w;
-        }
+        case ToolKind::Ping:
+            showTool(new PingWindow(ctx.settings, platformToolServices(), owner), handedOver);
+            break;
+        case ToolKind::TraceRoute:
+            showTool(new TracerouteWindow(ctx.settings, platformToolServices(), owner), handedOver);
+            break;
+        case ToolKind::Whois:
+            showTool(new WhoisWindow(ctx.settings, owner), handedOver);
+            break;
+        case ToolKind::HostLookup:
+            showTool(new HostLookupWindow(ctx.settings, lookupHost, owner), handedOver);
+            break;
     }
-    return nullptr;
 }
 
 }  // namespace
