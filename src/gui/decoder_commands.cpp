@@ -51,10 +51,8 @@ void installDecoderCommands(GuiContext& context) {
     MainWindow* main = context.mainWindow;
     main->installCommand(cmd::Decode, [&context] { DecoderWindow::openOnSelection(context); });
     main->installCommand(cmd::SavePacket, [&context] {
-        QString name = lastSaveName();
-        if (!choosePacketSaveFile(context.mainWindow, name, kPacketSaveRawFilter)) return;
-        lastSaveName() = name;
-        saveSelectedPacket(context, name);
+        if (!choosePacketSaveFile(context.mainWindow, lastSaveName(), kPacketSaveRawFilter)) return;
+        saveSelectedPacket(context, lastSaveName());
     });
     main->installCommand(cmd::PacketGenerator, [&context] {
         auto* window = new PacketGeneratorWindow(context, context.mainWindow);

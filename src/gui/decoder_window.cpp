@@ -111,16 +111,12 @@ void DecoderWindow::buildActions() {
     packetMenu->addAction(previousAction_);
 
     connect(openAction_, &QAction::triggered, this, [this] {
-        QString name = lastOpenName();
-        if (!choosePacketOpenFile(this, name)) return;
-        lastOpenName() = name;
-        openPacketFile(name);
+        if (!choosePacketOpenFile(this, lastOpenName())) return;
+        openPacketFile(lastOpenName());
     });
     connect(saveAction_, &QAction::triggered, this, [this] {
-        QString name = lastSaveName();
-        if (!choosePacketSaveFile(this, name, kPacketSaveHtmlFilter)) return;
-        lastSaveName() = name;
-        saveAs(name);
+        if (!choosePacketSaveFile(this, lastSaveName(), kPacketSaveHtmlFilter)) return;
+        saveAs(lastSaveName());
     });
     connect(nextAction_, &QAction::triggered, this, &DecoderWindow::next);
     connect(previousAction_, &QAction::triggered, this, &DecoderWindow::previous);

@@ -116,16 +116,12 @@ void PacketGeneratorWindow::buildMenus() {
     sendAction_ = menuBar()->addAction(QStringLiteral("&Send"));
 
     connect(openAction_, &QAction::triggered, this, [this] {
-        QString name = lastOpenName();
-        if (!choosePacketOpenFile(this, name)) return;
-        lastOpenName() = name;
-        openPacketFile(name);
+        if (!choosePacketOpenFile(this, lastOpenName())) return;
+        openPacketFile(lastOpenName());
     });
     connect(saveAction_, &QAction::triggered, this, [this] {
-        QString name = lastSaveName();
-        if (!choosePacketSaveFile(this, name, kPacketSaveRawFilter)) return;
-        lastSaveName() = name;
-        savePacketFile(name);
+        if (!choosePacketSaveFile(this, lastSaveName(), kPacketSaveRawFilter)) return;
+        savePacketFile(lastSaveName());
     });
     connect(closeAction_, &QAction::triggered, this, &QWidget::close);
     connect(sendAction_, &QAction::triggered, this, [this] { sendPacket(); });
