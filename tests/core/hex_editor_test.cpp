@@ -110,6 +110,30 @@ HexEditor editorOf(HexLines lines, std::size_t fit = 10) {
     return editor;
 }
 
+TEST(HexCaretByte, TheByteUnderEitherDigitAndNoneOffTheFrame) {
+    HexEditor editor = editorOf(blankHexLines(20));
+    for (int column : {6, 7}) {
+        editor.caret = {0, column};
+        const auto byte = hexCaretByte(editor);
+        ASSERT_TRUE(byte) << column;
+        EXPECT_EQ(byte->line, 0u);
+        EXPECT_EQ(byte->indexInLine, 0u);
+        EXPECT_EQ(byte->firstDigitColumn, 6);
+        EXPECT_EQ(byte->index(), 0u);
+    }
+    editor.caret = {1, 16};
+    const auto last = hexCaretByte(editor);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->line, 1u);
+    EXPECT_EQ(last->indexInLine, 3u);
+    EXPECT_EQ(last->firstDigitColumn, 15);
+    EXPECT_EQ(last->index(), 19u);
+    editor.caret = {0, 8};  // the blank after the first byte
+    EXPECT_FALSE(hexCaretByte(editor));
+    editor.caret = {1, 18};  // past the last byte of the frame
+    EXPECT_FALSE(hexCaretByte(editor));
+}
+
 TEST(HexTyping, DigitsOverwriteAndTheCharacterFollows) {
     HexEditor editor = editorOf(blankHexLines(64));
     const auto first = typeHexChar(editor, '4');

@@ -31,6 +31,18 @@ bool hexCaretOnByte(HexCaret caret, std::size_t frameSize, std::size_t firstLine
     return caret.column <= lastDigitColumn(line, frameSize);
 }
 
+std::optional<HexCaretByte> hexCaretByte(const HexEditor& editor) {
+    const HexCaret caret = editor.caret;
+    if (!hexCaretOnByte(caret, editor.lines.frameSize, editor.firstLine)) return std::nullopt;
+    HexCaretByte byte;
+    byte.line = editor.firstLine + caret.line;
+    byte.indexInLine = static_cast<std::size_t>(caret.column / 3 - 2);
+    // The byte's first digit follows a blank; otherwise the caret is on its second digit.
+    const HexLine& line = editor.lines.lines[byte.line];
+    byte.firstDigitColumn = line[static_cast<std::size_t>(caret.column - 1)] == ' ' ? caret.column : caret.column - 1;
+    return byte;
+}
+
 HexCaret moveHexCaret(HexCaret caret, HexKey key, std::size_t frameSize, std::size_t firstLine) {
     const std::size_t lines = lineCountOf(frameSize);
     const std::size_t line = firstLine + caret.line;
@@ -92,19 +104,18 @@ bool pressHexKey(HexEditor& editor, HexKey key) {
 
 std::optional<HexEdit> typeHexChar(HexEditor& editor, char c) {
     if (!isHexDigit(c)) return std::nullopt;
-    if (!hexCaretOnByte(editor.caret, editor.lines.frameSize, editor.firstLine)) return std::nullopt;
+    const std::optional<HexCaretByte> on = hexCaretByte(editor);
+    if (!on) return std::nullopt;
     HexEdit edit;
-    edit.line = editor.firstLine + editor.caret.line;
+    edit.line = on->line;
     HexLine& line = editor.lines.lines[edit.line];
     const int column = editor.caret.column;
     line[column] = c;
-    // The byte's first digit follows a blank; otherwise the caret is on its second digit.
-    const int first = line[column - 1] == ' ' ? column : column - 1;
-    const int k = column / 3 - 2;
+    const int first = on->firstDigitColumn;
     const auto byte = static_cast<std::uint8_t>(digitValue(line[first]) << 4 | digitValue(line[first + 1]));
     edit.digitColumn = column;
     edit.digit = c;
-    edit.charColumn = kHexCharColumn + k;
+    edit.charColumn = kHexCharColumn + static_cast<int>(on->indexInLine);
     edit.shown = hexDisplayChar(byte);
     line[edit.charColumn] = edit.shown;
     editor.caret = moveHexCaret(editor.caret, HexKey::Right, editor.lines.frameSize, editor.firstLine);

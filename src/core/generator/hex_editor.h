@@ -46,6 +46,17 @@ HexCaret moveHexCaret(HexCaret caret, HexKey key, std::size_t frameSize, std::si
 // when the view is scrolled past the last line).
 bool hexCaretOnByte(HexCaret caret, std::size_t frameSize, std::size_t firstLine);
 
+// The byte the caret is on: its absolute line, its place k (0 to 15) on the line, and the column
+// of its first digit (the caret is on that digit or on the one after it).
+struct HexCaretByte {
+    std::size_t line = 0;
+    std::size_t indexInLine = 0;
+    int firstDigitColumn = 0;
+    std::size_t index() const { return line * kHexBytesPerLine + indexInLine; }
+};
+// Nothing when the caret is not on a byte of the frame (as hexCaretOnByte).
+std::optional<HexCaretByte> hexCaretByte(const HexEditor& editor);
+
 // The line count plus 2 minus the lines that fit, or 0 when that is negative.
 std::size_t hexScrollMax(std::size_t lineCount, std::size_t linesThatFit);
 

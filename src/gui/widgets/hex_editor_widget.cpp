@@ -63,15 +63,12 @@ void HexEditorWidget::replaceLines(HexLines lines) {
 void HexEditorWidget::changed() {
     viewport()->update();
     // What a screen reader says about the caret: the byte it is on and its value.
-    const HexCaret caret = editor_.caret;
     QString where = QStringLiteral("No byte");
-    if (hexCaretOnByte(caret, editor_.lines.frameSize, editor_.firstLine)) {
-        const std::size_t line = editor_.firstLine + caret.line;
-        const std::size_t index = line * kHexBytesPerLine + static_cast<std::size_t>(caret.column / 3 - 2);
-        const HexLine& l = editor_.lines.lines[line];
-        const int first = l[static_cast<std::size_t>(caret.column - 1)] == ' ' ? caret.column : caret.column - 1;
+    if (const std::optional<HexCaretByte> byte = hexCaretByte(editor_)) {
+        const HexLine& l = editor_.lines.lines[byte->line];
+        const int first = byte->firstDigitColumn;
         where = QStringLiteral("Byte %1 of %2: %3%4")
-                    .arg(index + 1)
+                    .arg(byte->index() + 1)
                     .arg(editor_.lines.frameSize)
                     .arg(QLatin1Char(l[static_cast<std::size_t>(first)]))
                     .arg(QLatin1Char(l[static_cast<std::size_t>(first + 1)]));
