@@ -10,10 +10,6 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// Bytes from '"' (0x22) to '|' (0x7C) show as themselves; everything else, the space, '!', '}'
-// and '~' included, as '.'.
-constexpr char asciiOf(std::uint8_t b) { return (b >= 0x22 && b <= 0x7C) ? static_cast<char>(b) : '.'; }
-
 // "%02X " of every byte value, padded to four characters so a group is one 4-byte copy; the
 // fourth character is always overwritten by what follows (the next group or the padding).
 struct HexGroups {
@@ -82,7 +78,7 @@ void appendHexDump(std::string& out, std::span<const std::uint8_t> bytes) {
         for (std::size_t k = 8; k < 16; ++k) p = putGroup(p, line[k]);
         *p++ = ' ';
         *p++ = ' ';
-        for (std::size_t k = 0; k < 16; ++k) *p++ = asciiOf(line[k]);
+        for (std::size_t k = 0; k < 16; ++k) *p++ = hexDisplayChar(line[k]);
         *p++ = '\r';
         *p++ = '\n';
     }
@@ -100,7 +96,7 @@ void appendHexDump(std::string& out, std::span<const std::uint8_t> bytes) {
     const std::size_t padding = 3 * (16 - rest) + (rest < 8 ? 3 : 2);
     std::memset(p, ' ', padding);
     p += padding;
-    for (std::size_t k = 0; k < rest; ++k) *p++ = asciiOf(r.u8(i + k));
+    for (std::size_t k = 0; k < rest; ++k) *p++ = hexDisplayChar(r.u8(i + k));
     std::memcpy(p, "\r\n\r\n\r\n", 6);
     p += 6;
     // p - begin == size by construction; trim defensively should the two ever disagree.

@@ -9,6 +9,10 @@
 
 namespace corvane {
 
+// The character shown for a byte in the dump's ASCII column and the hex editor's character column:
+// itself from '"' (0x22) to '|' (0x7C); everything else, the space, '!', '}' and '~' included, as '.'.
+constexpr char hexDisplayChar(std::uint8_t byte) { return byte >= 0x22 && byte <= 0x7C ? static_cast<char>(byte) : '.'; }
+
 // Appends the hex dump of bytes to out (any count, 0 included).
 void appendHexDump(std::string& out, std::span<const std::uint8_t> bytes);
 

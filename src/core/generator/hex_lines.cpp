@@ -51,8 +51,6 @@ HexLines buildLines(std::size_t n, ByteAt byteAt) {
 
 }  // namespace
 
-char hexDisplayChar(std::uint8_t byte) { return byte >= 0x22 && byte <= 0x7C ? static_cast<char>(byte) : '.'; }
-
 HexLines blankHexLines(std::size_t n) {
     return buildLines(std::min(n, kHexEditorMaxFrame), [](std::size_t) { return std::uint8_t{0}; });
 }

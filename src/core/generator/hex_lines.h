@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+#include "decode/hex_dump.h"  // hexDisplayChar, the character column's character of a byte
+
 namespace corvane {
 
 inline constexpr std::size_t kHexLineLength = 72;
@@ -29,9 +31,6 @@ struct HexLines {
     std::size_t frameSize = 0;
     std::vector<HexLine> lines;  // frameSize / 16 rounded up
 };
-
-// The character shown for a byte: itself from 0x22 ('"') to 0x7C ('|'), "." for every other.
-char hexDisplayChar(std::uint8_t byte);
 
 // A blank frame of n bytes (every field "00", every character "."); n is cut to kHexEditorMaxFrame.
 HexLines blankHexLines(std::size_t n);
