@@ -20,8 +20,6 @@ bool isFieldBlank(int column) { return column >= kHexFirstDigitColumn && (column
 
 bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
-int digitValue(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
-
 }  // namespace
 
 bool hexCaretOnByte(HexCaret caret, std::size_t frameSize, std::size_t firstLine) {
@@ -112,7 +110,7 @@ std::optional<HexEdit> typeHexChar(HexEditor& editor, char c) {
     const int column = editor.caret.column;
     line[column] = c;
     const int first = on->firstDigitColumn;
-    const auto byte = static_cast<std::uint8_t>(digitValue(line[first]) << 4 | digitValue(line[first + 1]));
+    const auto byte = static_cast<std::uint8_t>(hexDigitValue(line[first]) << 4 | hexDigitValue(line[first + 1]));
     edit.digitColumn = column;
     edit.digit = c;
     edit.charColumn = kHexCharColumn + static_cast<int>(on->indexInLine);

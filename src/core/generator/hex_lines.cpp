@@ -9,13 +9,6 @@ namespace {
 constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr char kOffsetDigits[] = "0123456789ABCDEF";
 
-int digitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;
-}
-
 // A line with its offset and separator, fields and characters blank; byteCount fields follow.
 HexLine emptyLine(std::size_t offset) {
     HexLine line;
@@ -51,6 +44,13 @@ HexLines buildLines(std::size_t n, ByteAt byteAt) {
 
 }  // namespace
 
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+}
+
 HexLines blankHexLines(std::size_t n) {
     return buildLines(std::min(n, kHexEditorMaxFrame), [](std::size_t) { return std::uint8_t{0}; });
 }
@@ -65,7 +65,7 @@ void parseHexLines(const HexLines& lines, std::vector<std::uint8_t>& out) {
     for (std::size_t i = 0; i < n; ++i) {
         const HexLine& line = lines.lines[i / kHexBytesPerLine];
         const std::size_t column = kHexFirstDigitColumn + 3 * (i % kHexBytesPerLine);
-        out[i] = static_cast<std::uint8_t>(digitValue(line[column]) << 4 | digitValue(line[column + 1]));
+        out[i] = static_cast<std::uint8_t>(hexDigitValue(line[column]) << 4 | hexDigitValue(line[column + 1]));
     }
 }
 

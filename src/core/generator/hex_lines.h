@@ -32,6 +32,9 @@ struct HexLines {
     std::vector<HexLine> lines;  // frameSize / 16 rounded up
 };
 
+// The value of a hex digit of either case; 0 for any other character.
+int hexDigitValue(char c);
+
 // A blank frame of n bytes (every field "00", every character "."); n is cut to kHexEditorMaxFrame.
 HexLines blankHexLines(std::size_t n);
 // The lines of the given bytes (at most kHexEditorMaxFrame of them are taken).
