@@ -19,8 +19,12 @@ namespace corvane::gui {
 
 namespace {
 
-// The packet list as the window shows it, read on the GUI thread. Texts are single-byte
-// characters, so they go back to bytes as Latin-1.
+// A cell of the packet list as printed: the text the list shows, as the core holds it.
+std::string printedCell(const MainWindow& window, std::size_t row, int column) {
+    return std::string(window.packetModel()->cellView(row, column));
+}
+
+// The packet list as the window shows it, read on the GUI thread.
 GuiRowReader packetListReader(MainWindow* window) {
     QPointer<MainWindow> mw(window);
     return [mw](std::size_t first, std::size_t count, std::vector<PrintRow>& out) {
@@ -28,7 +32,7 @@ GuiRowReader packetListReader(MainWindow* window) {
         const std::size_t rows = mw->packetModel()->shownRows();
         for (std::size_t r = first; r < first + count && r < rows; ++r) {
             PrintRow& row = out.emplace_back();
-            for (int c = 0; c < kPrintedColumns; ++c) row[c] = mw->packetCellText(r, c).toLatin1().toStdString();
+            for (int c = 0; c < kPrintedColumns; ++c) row[c] = printedCell(*mw, r, c);
         }
     };
 }
@@ -45,7 +49,7 @@ void openPrintPreview(GuiContext& ctx) {
     PreviewPage page;
     if (tab == PreviewTab::Alerts) {
         page = buildPreviewPage(tab, mw->packetModel()->shownRows(), [mw](std::size_t row, int column) {
-            return mw->packetCellText(row, column).toLatin1().toStdString();
+            return printedCell(*mw, row, column);
         });
     } else {
         page = buildPreviewPage(tab, ctx.state);

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "capture/packet_list.h"
+#include "gui/qt_text.h"
 
 namespace corvane::gui {
 
@@ -26,11 +27,12 @@ void PacketListModel::namesChanged() {
     Q_EMIT dataChanged(index(0, ColSource), index(static_cast<int>(shown_) - 1, ColDestination), {Qt::DisplayRole});
 }
 
-QString PacketListModel::cellText(std::size_t row, int column) const {
+std::string_view PacketListModel::cellView(std::size_t row, int column) const {
     if (row >= shown_ || column < 0 || column >= kPacketColumns) return {};
-    const std::string_view text = packets_.text(row, column);
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return packets_.text(row, column);
 }
+
+QString PacketListModel::cellText(std::size_t row, int column) const { return latin1(cellView(row, column)); }
 
 QVariant PacketListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};

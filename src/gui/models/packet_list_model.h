@@ -2,6 +2,8 @@
 // The packet list as a table model: a view over the core's packet list that holds nothing per row,
 // only the number of rows it has announced. New rows are announced in one batch (showPublished),
 // never one by one.
+#include <string_view>
+
 #include <QAbstractTableModel>
 
 namespace corvane {
@@ -30,6 +32,9 @@ public:
     // The host names of resolved addresses changed: the Source and Destination cells of the shown
     // rows are read again.
     void namesChanged();
+    // A shown cell's text as the core's list holds it (single-byte characters), valid until the
+    // list is cleared; empty outside the shown rows and the columns.
+    std::string_view cellView(std::size_t row, int column) const;
     QString cellText(std::size_t row, int column) const;
 
 private:
