@@ -24,14 +24,6 @@ struct ChosenNames {
 
 std::string localPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
-// A job for the progress window: the window is made now, on the GUI thread; the worker reports to
-// the returned sink, which the caller keeps alive until the worker ends.
-std::shared_ptr<ProgressSink> openJob(MainWindow* w, const std::shared_ptr<ProgressJob>& job) {
-    std::shared_ptr<ProgressSink> sink = ProgressWindow::open(w, job);
-    job->sink = sink.get();
-    return sink;
-}
-
 }  // namespace
 
 void installFileCommands(GuiContext& ctx) {
@@ -55,7 +47,8 @@ void installFileCommands(GuiContext& ctx) {
         const std::string path = localPath(names->exported);
         auto job = std::make_shared<ProgressJob>();
         job->fileName = path;
-        auto sink = openJob(w, job);
+        // The window is made now, on the GUI thread; the worker keeps its sink alive until it ends.
+        auto sink = ProgressWindow::open(w, job);
         w->runJob([&state, job, sink] {
             std::string error;
             exportCaptureFile(state, job->fileName, job.get(), error);
@@ -66,7 +59,7 @@ void installFileCommands(GuiContext& ctx) {
         if (!chooseTextDumpFile(w, names->dump)) return;
         auto job = std::make_shared<ProgressJob>();
         job->fileName = localPath(names->dump);
-        auto sink = openJob(w, job);
+        auto sink = ProgressWindow::open(w, job);
         w->runJob([&state, job, sink] { dumpPacketList(state, *job); });
     });
 }

@@ -110,9 +110,11 @@ std::shared_ptr<ProgressSink> ProgressWindow::open(QWidget* owner, std::shared_p
 }
 
 std::shared_ptr<ProgressSink> ProgressWindow::open(QWidget* owner, std::shared_ptr<ProgressJob> job, ProgressTexts texts) {
+    ProgressJob* reported = job.get();
     auto* window = new ProgressWindow(owner, std::move(job), std::move(texts));
     auto link = std::make_shared<ProgressLink>(window);
     link->self_ = link;
+    if (reported) reported->sink = link.get();
     return link;
 }
 

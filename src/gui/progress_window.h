@@ -28,8 +28,9 @@ struct ProgressTexts {
 class ProgressWindow : public QDialog {
     Q_OBJECT
 public:
-    // Opens a window for the job (GUI thread only) and returns the sink the worker reports to; the
-    // sink stays valid after the window has gone. text, when given, replaces the heading.
+    // Opens a window for the job (GUI thread only) and returns the sink the worker reports to, which
+    // also becomes the job's sink when there is a job; the sink stays valid after the window has
+    // gone, as long as the caller keeps it. text, when given, replaces the heading.
     static std::shared_ptr<ProgressSink> open(QWidget* owner, std::shared_ptr<ProgressJob> job,
                                               const QString& text = {});
     static std::shared_ptr<ProgressSink> open(QWidget* owner, std::shared_ptr<ProgressJob> job,

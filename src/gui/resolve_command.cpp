@@ -30,7 +30,6 @@ void installResolveCommands(GuiContext& ctx) {
         texts.heading = latin1(kResolveWaitText);
         texts.figure = [](qint64 done, qint64 total) { return QString::fromStdString(resolveProgressText(done, total)); };
         auto window = ProgressWindow::open(main, job, std::move(texts));
-        job->sink = window.get();
 
         auto relay = std::make_shared<GuiRelay>(main);
         ResolveHooks hooks;
