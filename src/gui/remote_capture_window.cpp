@@ -6,9 +6,9 @@
 
 #include "app_state.h"
 #include "gui/qt_text.h"
+#include "gui/stored_password.h"
 #include "gui/window_geometry.h"
 #include "net/remote_transport.h"
-#include "platform/secret_store.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
 
@@ -95,12 +95,7 @@ RemoteCaptureWindow::RemoteCaptureWindow(AppState& state, SettingsStore& setting
 
     address_->setText(QString::fromStdString(readText(settings_, kKeyRemoteIp)));
     login_->setText(QString::fromStdString(readText(settings_, kKeyRemoteUser)));
-    std::string error;
-    if (const auto password = readSecretSetting(settings_, kKeyRemotePassword, error)) {
-        password_->setText(QString::fromStdString(*password));
-    } else {
-        passwordUnreadable_ = true;
-    }
+    passwordUnreadable_ = !loadStoredPassword(*password_, settings_, kKeyRemotePassword);
 
     transport_ = std::make_unique<Transport>(state, *this);
     connect(connect_, &QPushButton::clicked, this,
@@ -125,10 +120,7 @@ void RemoteCaptureWindow::saveSettings() {
     writeText(settings_, kKeyRemoteIp, address_->text().toStdString());
     writeText(settings_, kKeyRemoteUser, login_->text().toStdString());
     // A stored password that could not be opened stays unless the user typed a new one.
-    if (!(passwordUnreadable_ && password_->text().isEmpty())) {
-        std::string error;
-        writeSecretSetting(settings_, kKeyRemotePassword, password_->text().toStdString(), error);
-    }
+    saveStoredPassword(*password_, passwordUnreadable_, settings_, kKeyRemotePassword);
 }
 
 void RemoteCaptureWindow::done(int result) {

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "app_state.h"
+#include "gui/stored_password.h"
 #include "gui/window_geometry.h"
-#include "platform/secret_store.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
 
@@ -104,12 +104,7 @@ ServerWindow::ServerWindow(AppState& state, SettingsStore& settings, QWidget* ma
     // The boxes hold the settings; a protected password that cannot be opened leaves its box
     // empty and the stored value as it is.
     user_->setText(QString::fromStdString(readText(settings_, kKeyServerUser)));
-    std::string error;
-    if (const auto password = readSecretSetting(settings_, kKeyServerPassword, error)) {
-        password_->setText(QString::fromStdString(*password));
-    } else {
-        passwordUnreadable_ = true;
-    }
+    passwordUnreadable_ = !loadStoredPassword(*password_, settings_, kKeyServerPassword);
     timeout_->setText(QString::fromStdString(readText(settings_, kKeyServerTimeout)));
 
     tray_ = new QSystemTrayIcon(this);
@@ -174,10 +169,7 @@ void ServerWindow::closeEvent(QCloseEvent* event) {
     transport_->shutDown();
     tray_->hide();
     writeText(settings_, kKeyServerUser, user_->text().toStdString());
-    if (!(passwordUnreadable_ && password_->text().isEmpty())) {
-        std::string error;
-        writeSecretSetting(settings_, kKeyServerPassword, password_->text().toStdString(), error);
-    }
+    saveStoredPassword(*password_, passwordUnreadable_, settings_, kKeyServerPassword);
     writeText(settings_, kKeyServerTimeout, timeout_->text().toStdString());
     if (mainWindow_ && !mainWindow_->isVisible()) mainWindow_->show();
     event->accept();
