@@ -7,7 +7,8 @@
 
 namespace corvane::gui {
 
-ToolResultList::ToolResultList(const QStringList& titles, QWidget* parent) : QTreeWidget(parent) {
+ToolResultList::ToolResultList(const QStringList& titles, QWidget* parent)
+    : QTreeWidget(parent), goodIcon_(goodOutcomeIcon()), failedIcon_(failedOutcomeIcon()) {
     setColumnCount(4);
     setHeaderLabels(titles);
     setRootIsDecorated(false);
@@ -36,7 +37,7 @@ void ToolResultList::saveWidths(SettingsStore& store, const std::array<IntKey, 4
 
 void ToolResultList::addRow(int image, int number, const QStringList& texts) {
     auto* item = new QTreeWidgetItem(this);
-    item->setIcon(0, image == 0 ? goodOutcomeIcon() : failedOutcomeIcon());
+    item->setIcon(0, image == 0 ? goodIcon_ : failedIcon_);
     item->setText(0, QString::number(number));
     for (int c = 0; c < 3 && c < texts.size(); ++c) item->setText(c + 1, texts[c]);
     scrollToItem(item);

@@ -3,6 +3,7 @@
 // or a cross on each row, the widths kept in the tool's settings section as "Column1".."Column4".
 #include <array>
 
+#include <QIcon>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -26,6 +27,11 @@ public:
     void addRow(int image, int number, const QStringList& texts);
     // Sets text column 1..3 of a row.
     void setRowText(int row, int textColumn, const QString& text);
+
+private:
+    // Drawn once and shared by every row.
+    QIcon goodIcon_;
+    QIcon failedIcon_;
 };
 
 }  // namespace corvane::gui
