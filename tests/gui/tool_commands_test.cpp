@@ -178,6 +178,8 @@ TEST_F(ToolCommandsTest, ResolveIpsDuringALiveCapturePausesAndResumesIt) {
     main.commandAction(cmd::ResolveIps)->trigger();
     ASSERT_TRUE(waitFor([&] { return frontEnd.latestStatus(1) == "Operation complete!"; }, 15000));
     ASSERT_TRUE(waitFor([&] { return starts >= 1 && engine.running(); }, 10000));
+    // The row reaches the window on its next refresh tick, which may come after the job is done.
+    waitFor([&] { return main.packetCellText(0, ColSource) == "localhost"; });
     EXPECT_EQ(main.packetCellText(0, ColSource), "localhost");
     // The counters go on from their values.
     EXPECT_TRUE(waitFor([&] {
