@@ -1,6 +1,4 @@
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 #include "cli/cli_setup.h"
 #include "platform/config_dir.h"
@@ -8,77 +6,27 @@
 #include "rules/counter_table.h"
 #include "rules/rule_parser.h"
 #include "rules/rule_text_store.h"
+#include "rules/rules_file_reader.h"
 
 namespace corvane::cli {
 
 namespace {
 
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        error = "cannot open rules file " + path;
-        return false;
-    }
-    std::uint8_t buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        // Far more than 256 lines of 255 characters: not a rules file.
-        if (bytes.size() > 16 * kRulesFileSize) {
-            error = "rules file " + path + " is too large";
-            return false;
-        }
-    }
-    if (std::ferror(file.get())) {
-        error = "cannot read rules file " + path;
-        return false;
-    }
-    return true;
-}
-
-// The text form: one entry per line, all enabled; empty lines and lines beginning with "#" are
-// skipped. A line may end with "\r\n".
-bool readRuleLines(RuleTextStore& store, std::string_view text, const std::string& path, std::string& error) {
-    clearRuleTexts(store);
-    std::size_t entry = 0;
-    std::size_t lineNumber = 0;
-    while (!text.empty()) {
-        ++lineNumber;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line[0] == '#') continue;
-        const std::string where = path + " line " + std::to_string(lineNumber);
-        if (line.find('\0') != std::string_view::npos) {
-            error = where + ": a rule text cannot hold a zero byte";
-            return false;
-        }
-        if (line.size() > kRuleTextMax) {
-            error = where + ": a rule text holds at most 255 characters";
-            return false;
-        }
-        if (entry >= kRuleTextEntries) {
-            error = where + ": the store holds at most 256 rules";
-            return false;
-        }
-        setRuleText(store, entry++, line, true);
-    }
-    return true;
-}
-
 bool fillRuleTexts(AppState& state, const Args& args, std::string& error) {
     if (const auto path = args.value("--rules")) {
-        std::vector<std::uint8_t> bytes;
-        if (!readWholeFile(*path, bytes, error)) return false;
-        if (bytes.size() == kRulesFileSize) return decodeRulesImage(state.ruleTexts, bytes);
-        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        return readRuleLines(state.ruleTexts, text, *path, error);
+        const RulesFileRead read = readRulesFile(state.ruleTexts, *path);
+        if (read.status == RulesFileStatus::Loaded) return true;
+        error = read.error;
+        return false;
     }
-    // As the desktop program starts: its rules file, or the default rules when there is none
-    // that can be used.
-    clearRuleTexts(state.ruleTexts);
-    if (!loadRulesFile(state.ruleTexts, configPath("corvane.rules"))) installDefaultRules(state.ruleTexts);
+    // As the desktop program starts: its rules file in either form, or the default rules when
+    // there is none. A damaged one is named and left where it is (the desktop program sets it
+    // aside when it starts).
+    const RulesFileRead read = readRulesFile(state.ruleTexts, configPath("corvane.rules"));
+    if (read.status == RulesFileStatus::Loaded) return true;
+    if (read.status == RulesFileStatus::Damaged)
+        std::fprintf(stderr, "corvane-cli: warning: %s; the default rules are used\n", read.error.c_str());
+    installDefaultRules(state.ruleTexts);
     return true;
 }
 

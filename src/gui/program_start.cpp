@@ -2,11 +2,14 @@
 
 #include <filesystem>
 
+#include <QTimer>
+
 #include "app/lifecycle.h"
 #include "files/session_file.h"
 #include "gui/command_install.h"
 #include "gui/gui_context.h"
 #include "gui/main_window.h"
+#include "gui/message_box.h"
 
 namespace corvane::gui {
 
@@ -26,9 +29,21 @@ std::unique_ptr<MainWindow> startMainWindow(GuiContext& ctx, const std::string& 
     ctx.rulesPath = paths.rules;
     std::error_code error;
     const std::string current = std::filesystem::current_path(error).string();
-    prepareStateAtStart(ctx.state, ctx.settings, paths, current);
+    const StartOutcome start = prepareStateAtStart(ctx.state, ctx.settings, paths, current);
 
     auto window = std::make_unique<MainWindow>(ctx);
+    // A damaged rules file has been moved aside (so it is never written over); the user hears of it
+    // once, when the window is up. The next start finds no such file and says nothing.
+    if (!start.rulesError.empty()) {
+        const QString text = start.rulesSetAside.empty()
+                                 ? QStringLiteral("The rules file could not be read (%1). The default rules are used; "
+                                                  "the file is left as it is.")
+                                       .arg(QString::fromStdString(start.rulesError))
+                                 : QStringLiteral("The rules file could not be read (%1). It was moved to %2 and the "
+                                                  "default rules are used.")
+                                       .arg(QString::fromStdString(start.rulesError), QString::fromStdString(start.rulesSetAside));
+        QTimer::singleShot(0, window.get(), [w = window.get(), text] { showMessage(w, kMainCaption, text, MessageIcon::Warning); });
+    }
     // An adapter picked before the window existed names it, as a later pick does.
     if (picked) window->setCaption(QString::fromStdString(ctx.adapterDesc));
     wireCommands(ctx);

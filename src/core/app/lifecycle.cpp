@@ -5,6 +5,7 @@
 #include "app_state.h"
 #include "rules/counter_table.h"
 #include "rules/rule_parser.h"
+#include "rules/rules_file_reader.h"
 #include "settings/settings_store.h"
 #include "util/byte_reader.h"
 
@@ -31,8 +32,9 @@ void writeFilterSwitch(SettingsStore& store, int filterEnabled) {
     writeBlock(store, kKeyEnableFilter, b);
 }
 
-void prepareStateAtStart(AppState& state, const SettingsStore& store, const DataFilePaths& paths,
-                         const std::string& currentDirectory) {
+StartOutcome prepareStateAtStart(AppState& state, const SettingsStore& store, const DataFilePaths& paths,
+                                 const std::string& currentDirectory) {
+    StartOutcome outcome;
     CaptureState& cs = state.capture;
     cs.stopFlag = 1;
     cs.remoteCapture = 0;
@@ -44,9 +46,22 @@ void prepareStateAtStart(AppState& state, const SettingsStore& store, const Data
     int filter = 0;
     cs.filterEnabled = readFilterSwitch(store, filter) ? filter : 0;
     clearRuleTexts(state.ruleTexts);
-    if (!loadRulesFile(state.ruleTexts, paths.rules)) installDefaultRules(state.ruleTexts);
+    const RulesFileRead rules = readRulesFile(state.ruleTexts, paths.rules);
+    if (rules.status == RulesFileStatus::Damaged) {
+        outcome.rulesError = rules.error;
+        outcome.rulesSetAside = setRulesFileAside(paths.rules);
+    }
+    if (rules.status != RulesFileStatus::Loaded) installDefaultRules(state.ruleTexts);
     rebuildRules(state);
     refillCounterList(state);
+    return outcome;
+}
+
+bool rulesFileNeedsWriting(const RuleTextStore& rules, const std::string& path) {
+    RuleTextStore onDisk;
+    const RulesFileRead read = readRulesFile(onDisk, path);
+    if (read.status == RulesFileStatus::Missing) return true;
+    return read.status == RulesFileStatus::Loaded && !sameRuleTexts(onDisk, rules);
 }
 
 ExitOutcome saveStateAtExit(AppState& state, SettingsStore& store, const AdapterSetting& adapter,
@@ -56,7 +71,7 @@ ExitOutcome saveStateAtExit(AppState& state, SettingsStore& store, const Adapter
     writeFilterSwitch(store, state.capture.filterEnabled.load());
     ExitOutcome outcome;
     outcome.portsWritten = savePortTable(state.ports, paths.ports);
-    outcome.rulesWritten = saveRulesFile(state.ruleTexts, paths.rules);
+    if (rulesFileNeedsWriting(state.ruleTexts, paths.rules)) outcome.rulesWritten = saveRulesFile(state.ruleTexts, paths.rules);
     releaseRules(state);
     return outcome;
 }
