@@ -71,8 +71,9 @@ void LoggingOptionsDialog::save() {
         showMessage(this, latin1(kLoggingOptionsCaption), latin1(kLogDirectoryInvalidMessage), MessageIcon::Warning);
         return;
     }
-    // Stored at once, as a crash before exit must not lose it.
-    saveSettings(ctx_.settings, ctx_.settingsPath);
+    // Stored at once, as a crash before exit must not lose it; only what this program changed goes
+    // over the file, so keys another program wrote meanwhile stay.
+    if (!ctx_.settingsPath.empty()) saveChangedSettings(ctx_.settings, ctx_.settingsPath);
     accept();
 }
 

@@ -578,7 +578,7 @@ void MainWindow::saveAtExit() {
     saveWindowRect(*this, ctx_.settings, caption_);
     saveColumnWidths();
     saveStateAtExit(ctx_.state, ctx_.settings, {ctx_.adapter, ctx_.adapterDesc}, {ctx_.portsPath, ctx_.rulesPath});
-    if (!ctx_.settingsPath.empty()) saveSettings(ctx_.settings, ctx_.settingsPath);
+    if (!ctx_.settingsPath.empty()) saveChangedSettings(ctx_.settings, ctx_.settingsPath);
 }
 
 void MainWindow::runJob(std::function<void()> work) {

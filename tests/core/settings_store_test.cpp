@@ -95,6 +95,49 @@ TEST_F(SettingsFile, WhatIsNoRegularFileOrTooLargeKeepsTheDefaults) {
     EXPECT_EQ(readInt(loadSettings(path), kKeyArpColumns[0]), 61);
 }
 
+// The program's store is merged over the file as it stands: what another program wrote meanwhile
+// stays, what this program changed (written or removed) wins, and nothing else is touched.
+TEST_F(SettingsFile, ChangedKeysAreMergedOverTheFileAsItIsNow) {
+    writeFile("[Packet Capture]\r\nAdapter=eth0\r\nArpColumn0=61\r\nArpColumn1=62\r\n[Ping]\r\nItem1=a.example\r\n"
+              "[Whois]\r\nItem1=w.example\r\n");
+    SettingsStore store = loadSettings(path);
+    ASSERT_TRUE(writeText(store, kKeyAdapter, "eth1"));         // changed here
+    ASSERT_TRUE(writeInt(store, kKeyArpColumns[0], 61));        // its present value again: no change
+    ASSERT_TRUE(removeKey(store, "Packet Capture", "ArpColumn1"));
+    ASSERT_TRUE(removeSection(store, "Whois"));
+    ASSERT_TRUE(writeText(store, "Whois", "Item2", "again"));  // the section comes back with one key
+    ASSERT_TRUE(writeText(store, "New Section", "Key", "v"));
+
+    // Another program rewrites the file meanwhile: a key of its own, a changed one, and one this
+    // program changed too.
+    writeFile("[Packet Capture]\r\nAdapter=eth9\r\nArpColumn0=70\r\nArpColumn1=62\r\nServer Password=secret\r\n"
+              "[Ping]\r\nItem1=b.example\r\n[Whois]\r\nItem1=w.example\r\n");
+    ASSERT_TRUE(saveChangedSettings(store, path));
+    EXPECT_EQ(fileText(),
+              "[Packet Capture]\r\nAdapter=eth1\r\nArpColumn0=70\r\nServer Password=secret\r\n"
+              "[Ping]\r\nItem1=b.example\r\n[Whois]\r\nItem2=again\r\n[New Section]\r\nKey=v\r\n");
+    // The store now is the merged file, with nothing left to write.
+    EXPECT_EQ(readText(store, "Packet Capture", "Server Password", "", 255), "secret");
+    EXPECT_EQ(readInt(store, kKeyArpColumns[0]), 70);
+    EXPECT_TRUE(store.changes.empty());
+
+    // A later merge writes only what changed since: the other program's newer value stays.
+    writeFile("[Packet Capture]\r\nAdapter=eth1\r\nServer Password=newer\r\n");
+    ASSERT_TRUE(writeText(store, "Ping", "Item1", "c.example"));
+    ASSERT_TRUE(saveChangedSettings(store, path));
+    EXPECT_EQ(fileText(), "[Packet Capture]\r\nAdapter=eth1\r\nServer Password=newer\r\n[Ping]\r\nItem1=c.example\r\n");
+
+    // With no file yet the changes make it; a file that cannot be written keeps the changes.
+    fs::remove(path);
+    ASSERT_TRUE(writeText(store, kKeyAdapter, "eth2"));
+    ASSERT_TRUE(saveChangedSettings(store, path));
+    EXPECT_EQ(fileText(), "[Packet Capture]\r\nAdapter=eth2\r\n");
+    ASSERT_TRUE(writeText(store, kKeyAdapter, "eth3"));
+    EXPECT_FALSE(saveChangedSettings(store, (dir / "missing" / "Corvane.ini").string()));
+    EXPECT_EQ(store.changes.size(), 1u);
+    EXPECT_EQ(readText(store, kKeyAdapter), "eth3");
+}
+
 TEST_F(SettingsFile, UnknownSectionsKeysAndCommentsSurviveARoundTrip) {
     const std::string original =
         "; kept by hand\r\n"

@@ -76,6 +76,14 @@ const SettingsLine* findLine(const SettingsStore& store, std::string_view sectio
     return found;
 }
 
+// Notes a change of the key (an empty key: the whole section), keeping one entry per key.
+void noteChange(SettingsStore& store, std::string_view section, std::string_view key) {
+    std::erase_if(store.changes, [&](const SettingsChange& c) {
+        return sameName(c.section, section) && c.key.empty() == key.empty() && sameName(c.key, key);
+    });
+    store.changes.push_back({std::string(trim(section)), std::string(trim(key))});
+}
+
 bool writeValue(SettingsStore& store, std::string_view section, std::string_view key, std::string_view value) {
     if (!validSection(section) || !validKey(key)) return false;
     const std::size_t end = value.find_first_of(std::string_view("\r\n\0", 3));
@@ -90,11 +98,14 @@ bool writeValue(SettingsStore& store, std::string_view section, std::string_view
             if (!line && l.isKey && sameName(l.key, key)) line = &l;
     });
     if (line) {
+        if (line->value == value) return true;
+        noteChange(store, section, key);
         // Keep the key as the file spells it; only the value changes.
         line->value = std::string(value);
         line->text = line->key + "=" + encodeValue(value);
         return true;
     }
+    noteChange(store, section, key);
     if (!first) {
         SettingsSection sec;
         sec.name = std::string(trim(section));
@@ -123,12 +134,14 @@ int hexValue(char c) {
 SettingsStore::SettingsStore(const SettingsStore& other) {
     std::lock_guard lock(other.mutex);
     sections = other.sections;
+    changes = other.changes;
 }
 
 SettingsStore& SettingsStore::operator=(const SettingsStore& other) {
     if (this == &other) return *this;
     std::scoped_lock lock(mutex, other.mutex);
     sections = other.sections;
+    changes = other.changes;
     return *this;
 }
 
@@ -235,6 +248,24 @@ bool saveSettings(const SettingsStore& store, const std::string& path) {
     return true;
 }
 
+bool saveChangedSettings(SettingsStore& store, const std::string& path) {
+    std::lock_guard lock(store.mutex);
+    SettingsStore merged = loadSettings(path);
+    for (const SettingsChange& change : store.changes) {
+        if (change.key.empty()) {
+            removeSection(merged, change.section);
+        } else if (const SettingsLine* line = findLine(store, change.section, change.key)) {
+            writeValue(merged, change.section, change.key, line->value);
+        } else {
+            removeKey(merged, change.section, change.key);
+        }
+    }
+    if (!saveSettings(merged, path)) return false;
+    store.sections = std::move(merged.sections);
+    store.changes.clear();
+    return true;
+}
+
 std::string readText(const SettingsStore& store, std::string_view section, std::string_view key,
                      std::string_view defaultValue, std::size_t limit) {
     std::lock_guard lock(store.mutex);
@@ -321,14 +352,17 @@ bool removeKey(SettingsStore& store, std::string_view section, std::string_view 
     forEachSection(store, section, [&](SettingsSection& sec) {
         removed |= std::erase_if(sec.lines, [&](const SettingsLine& l) { return l.isKey && sameName(l.key, key); }) > 0;
     });
+    if (removed) noteChange(store, section, key);
     return removed;
 }
 
 bool removeSection(SettingsStore& store, std::string_view section) {
     std::lock_guard lock(store.mutex);
-    return std::erase_if(store.sections, [&](const SettingsSection& s) {
-               return s.hasHeader && sameName(s.name, section);
-           }) > 0;
+    const bool removed = std::erase_if(store.sections, [&](const SettingsSection& s) {
+                             return s.hasHeader && sameName(s.name, section);
+                         }) > 0;
+    if (removed) noteChange(store, section, {});
+    return removed;
 }
 
 bool hasKey(const SettingsStore& store, std::string_view section, std::string_view key) {

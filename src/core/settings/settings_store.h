@@ -19,7 +19,9 @@
 // written from several threads. Touch `sections` directly only while no other thread uses the
 // store (for example in tests or right after loading).
 //
-// The store lives in memory: writes reach the file only through saveSettings().
+// The store lives in memory: writes reach the file only through saveSettings(), which writes the
+// whole store, or saveChangedSettings(), which writes only what was changed in memory over the
+// file as it stands (another program may have written keys of its own meanwhile).
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -51,8 +53,18 @@ struct SettingsSection {
     std::vector<SettingsLine> lines;
 };
 
+// A key whose value was written or that was removed since the store was loaded or last merged
+// into its file; an empty key stands for a whole section that was removed.
+struct SettingsChange {
+    std::string section;
+    std::string key;
+};
+
 struct SettingsStore {
     std::vector<SettingsSection> sections;
+    // In the order made; a key appears once, at its latest change. Writing a key's present value
+    // again is no change.
+    std::vector<SettingsChange> changes;
     mutable std::mutex mutex;
 
     SettingsStore() = default;
@@ -77,6 +89,13 @@ SettingsStore loadSettings(const std::string& path);
 // directory must exist. False when the file could not be written (the old file is then intact)
 // or path leads to something other than a regular file.
 bool saveSettings(const SettingsStore& store, const std::string& path);
+
+// Reads the file at path as it is now, applies the store's changes to it (each changed key with
+// its value in the store, or removed), and writes the result the way saveSettings() does. On
+// success the store becomes that merged file with no changes left, so keys that another program
+// wrote meanwhile are kept in the file and are seen in memory. False when the file could not be
+// written; the store and its changes stay as they were.
+bool saveChangedSettings(SettingsStore& store, const std::string& path);
 
 // The value, cut to at most limit bytes (never inside a UTF-8 sequence); defaultValue, cut the
 // same way, when the key is missing. A present but empty value gives "".
