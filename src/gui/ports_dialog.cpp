@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "decode/port_dialog.h"
+#include "decode/port_table.h"
 #include "gui/gui_context.h"
 #include "gui/message_box.h"
 #include "gui/qt_text.h"
@@ -120,6 +121,15 @@ void PortsDialog::deleteSelected() {
         return;
     }
     delete item;
+}
+
+void PortsDialog::done(int result) {
+    // Written now, so a crash before exit keeps the edits (they are live in the table already).
+    if (!ctx_.portsPath.empty() && !savePortTable(ctx_.state.ports, ctx_.portsPath))
+        showMessage(this, kMainCaption,
+                    QStringLiteral("The ports could not be written to %1.").arg(QString::fromStdString(ctx_.portsPath)),
+                    MessageIcon::Warning);
+    QDialog::done(result);
 }
 
 }  // namespace corvane::gui

@@ -1,7 +1,7 @@
 #pragma once
 // The Ports dialog ("Protocols"): the service-port table listed in table order, with Add and
 // Delete Selected. Edits change the live table at once, also while a capture runs; the ports file
-// is written at exit.
+// is written when the dialog ends (and again at exit).
 #include <QDialog>
 
 class QComboBox;
@@ -28,6 +28,7 @@ public:
 
     void addEntry();
     void deleteSelected();
+    void done(int result) override;
 
 private:
     GuiContext& ctx_;

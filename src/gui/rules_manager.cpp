@@ -18,6 +18,7 @@
 #include "gui/models/rule_rows_model.h"
 #include "gui/qt_text.h"
 #include "gui/window_geometry.h"
+#include "rules/rule_text_store.h"
 #include "rules/rules_manager_save.h"
 
 namespace corvane::gui {
@@ -172,6 +173,11 @@ int RulesManagerDialog::run(QWidget* owner, GuiContext& context) {
     RulesManagerDialog dialog(owner, context);
     if (dialog.exec() != 1) return 0;
     saveRulesManager(context.state, dialog.rows(), dialog.applyFilter());
+    // The rules file is written now, so a crash or a power cut before exit keeps the saved rules.
+    if (!context.rulesPath.empty() && !saveRulesFile(context.state.ruleTexts, context.rulesPath))
+        showMessage(owner, kMainCaption,
+                    QStringLiteral("The rules could not be written to %1.").arg(QString::fromStdString(context.rulesPath)),
+                    MessageIcon::Warning);
     return 1;
 }
 
