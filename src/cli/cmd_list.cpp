@@ -3,6 +3,7 @@
 #include "cli/cli_setup.h"
 #include "cli/commands.h"
 #include "capture/address_resolution.h"
+#include "capture/display_filter.h"
 #include "files/log_file.h"
 #include "platform/name_service.h"
 
@@ -11,14 +12,16 @@ namespace corvane::cli {
 namespace {
 constexpr const char* kUsage =
     "list FILE [--filter] [--rules FILE] [--table alerts|counters|arp] [--log-dir DIR] "
-    "[--log-format binary|hex|xml] [--log-max-mb N] [--resolve]";
+    "[--log-format binary|hex|xml] [--log-max-mb N] [--resolve] [--show EXPR]";
 
-// Writes the alerts table in pieces, so a large list never needs one huge text.
-bool writeAlerts(const AppState& state) {
+// Writes the alerts table in pieces, so a large list never needs one huge text; with a display
+// filter, only the rows it shows.
+bool writeAlerts(const AppState& state, const DisplayFilter* show) {
     std::string out;
     out.reserve(1 << 20);
     const std::size_t rows = state.packets.size();
     for (std::size_t i = 0; i < rows; ++i) {
+        if (show && !displayFilterMatches(*show, state.packets, i)) continue;
         appendAlertRow(state, i, out);
         if (out.size() >= (1 << 20) - 4096) {
             if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;
@@ -32,7 +35,7 @@ bool writeAlerts(const AppState& state) {
 int cmdList(int argc, char** argv) {
     std::string error;
     auto args = parseArgs(argc, argv, 2,
-                          {{"--rules", "--table", "--log-dir", "--log-format", "--log-max-mb"}, {"--filter", "--verbose", "--resolve"}},
+                          {{"--rules", "--table", "--log-dir", "--log-format", "--log-max-mb", "--show"}, {"--filter", "--verbose", "--resolve"}},
                           error);
     if (!args) return usageError(error, kUsage);
     if (args->positional.size() != 1) return usageError("list needs exactly one FILE", kUsage);
@@ -46,6 +49,17 @@ int cmdList(int argc, char** argv) {
     initState(state, frontEnd);
     const bool filter = args->has("--filter");
     if (!setupMatching(state, *args, filter, table == "counters", error)) return failure(error);
+    // The display filter of the window's list: it shows rows of the alerts table and changes
+    // nothing else. Variables in it come from the rule texts, loaded here unless matching has.
+    std::optional<DisplayFilter> show;
+    if (const auto expression = args->value("--show")) {
+        if (table != "alerts") return usageError("--show applies to the alerts table", kUsage);
+        if (expression->find('$') != std::string::npos && !filter && !setupRules(state, *args, error))
+            return failure(error);
+        DisplayFilterParse parsed = parseDisplayFilter(*expression, &state.ruleTexts);
+        if (!parsed.filter) return usageError("--show: " + parsed.error, kUsage);
+        show = std::move(parsed.filter);
+    }
     bool stoppedEarly = false;
     const bool imported = importCaptureFile(state, args->positional[0], filter, error, &stoppedEarly);
     // The log's error was shown once when its write failed; the import stopped there.
@@ -63,7 +77,7 @@ int cmdList(int argc, char** argv) {
 
     bool written;
     if (table == "alerts") {
-        written = writeAlerts(state);
+        written = writeAlerts(state, show ? &*show : nullptr);
     } else {
         std::string out;
         if (table == "counters") appendCountersTable(state, out);
