@@ -37,7 +37,7 @@ public:
             if (ended) ended();
         };
     }
-    bool start() override { return engine_.start(adapter_); }
+    bool start() override { return engine_.startReading(adapter_); }
     bool running() const override { return engine_.running(); }
     void join() { engine_.join(); }
 

@@ -18,7 +18,7 @@ namespace {
 class EngineSource : public net::RemoteCaptureSource {
 public:
     explicit EngineSource(GuiContext& ctx) : ctx_(ctx) {}
-    bool start() override { return ctx_.engine.start(ctx_.adapter); }
+    bool start() override { return ctx_.engine.startReading(ctx_.adapter); }
     bool running() const override { return ctx_.engine.running(); }
 
 private:

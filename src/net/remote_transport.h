@@ -25,7 +25,8 @@ namespace corvane::net {
 class RemoteCaptureSource {
 public:
     virtual ~RemoteCaptureSource() = default;
-    // Starts a capture on a new thread (the stop flag has been cleared); false when none can start.
+    // Starts a capture on a new thread (the stop flag has been cleared); false when none can start,
+    // also when the adapter cannot be opened.
     virtual bool start() = 0;
     // False once the capture has ended, also when it ended without its end-of-capture notice (an
     // adapter that could not be opened).

@@ -66,6 +66,30 @@ bool CaptureEngine::start(const std::string& adapter) {
     return launchLocked(adapter, nullptr);
 }
 
+bool CaptureEngine::startReading(const std::string& adapter, std::chrono::milliseconds limit) {
+    {
+        // Opening is set under the start lock, so the end of an earlier thread cannot report on it.
+        std::lock_guard lock(startMutex_);
+        const bool started = launchLocked(adapter, [this] {
+            std::lock_guard launchLock(launchMutex_);
+            launch_ = Launch::Opening;
+        });
+        if (!started) return false;
+    }
+    std::unique_lock lock(launchMutex_);
+    launchChanged_.wait_for(lock, limit, [this] { return launch_ != Launch::Opening; });
+    return launch_ != Launch::Failed;
+}
+
+void CaptureEngine::launched(Launch how) {
+    {
+        std::lock_guard lock(launchMutex_);
+        if (launch_ != Launch::Opening) return;
+        launch_ = how;
+    }
+    launchChanged_.notify_all();
+}
+
 bool CaptureEngine::begin(const std::string& adapter, bool resetCounters) {
     std::lock_guard lock(startMutex_);
     return launchLocked(adapter, [this, resetCounters] {
@@ -130,6 +154,7 @@ void CaptureEngine::run(std::string adapter) {
     if (status < 0) {
         cs.stopFlag.store(1);
         failed_ = true;
+        launched(Launch::Failed);
         std::string text = handle ? openFailureText(status, handle) : openFailureText(status, nullptr) + errbuf;
         if (handle) pcap_close(handle);
         fe.message(kAppCaption, text, MessageIcon::Error);
@@ -143,6 +168,8 @@ void CaptureEngine::run(std::string adapter) {
                                 pcap_get_selectable_fd(handle) >= 0;
     fe.status(0, cs.bufferAndDump.load() ? "Listening (no display)..." : "Listening...");
     if (!receptionReady) {
+        failed_ = true;
+        launched(Launch::Failed);
         fe.message(kAppCaption, "Start Reception Failed!", MessageIcon::Error);
         cs.stopFlag.store(1);
         pcap_close(handle);
@@ -153,6 +180,7 @@ void CaptureEngine::run(std::string adapter) {
     }
 
     cs.runningFlag.store(1);
+    launched(Launch::Reading);
     if (onStarted) onStarted();
     std::thread reception(&CaptureEngine::receive, this, static_cast<void*>(handle), adapter,
                           if_nametoindex(adapter.c_str()));
@@ -178,6 +206,7 @@ void CaptureEngine::run(std::string adapter) {
 }
 
 void CaptureEngine::finish() {
+    launched(Launch::Failed);  // a thread that ends before it read anything has not started
     // Under the start lock, so a notice of this end always comes before the next start's.
     std::lock_guard lock(startMutex_);
     running_ = false;

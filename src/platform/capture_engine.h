@@ -3,6 +3,8 @@
 // thread, which reads frames on its own and hands each one to the arrival path until the stop flag
 // is set, the arrival path declines the next read, or the adapter fails.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -31,6 +33,10 @@ public:
     // (CaptureState::resetForStart). Returns false when a capture thread already runs; a failure to
     // open the adapter is reported through the front end from the capture thread.
     bool start(const std::string& adapter);
+    // start(), then waits (at most limit) until the capture reads frames or has failed to open the
+    // adapter or to start reception. False when it failed or no thread could be started; a capture
+    // that is still opening when the limit passes counts as started.
+    bool startReading(const std::string& adapter, std::chrono::milliseconds limit = std::chrono::seconds(5));
     // Start as one step, for a front end whose user may press Start at any moment: refused (false,
     // no flag or counter touched) while a capture thread still runs, also one that is stopping;
     // otherwise the run counters are reset (unless resuming after a pause) and the stop flag is
@@ -62,6 +68,10 @@ private:
     void run(std::string adapter);
     void receive(void* handle, std::string adapter, unsigned adapterIndex);
     void finish();
+    enum class Launch { Idle, Opening, Reading, Failed };
+    // Reports how the start went to startReading(); before any message box, which may wait for
+    // the thread that waits here.
+    void launched(Launch how);
 
     AppState& state_;
     std::thread thread_;
@@ -72,6 +82,9 @@ private:
     mutable std::mutex statsMutex_;
     CaptureStats stats_;
     std::string readError_;
+    std::mutex launchMutex_;
+    std::condition_variable launchChanged_;
+    Launch launch_ = Launch::Idle;
 };
 
 }  // namespace corvane

@@ -71,7 +71,7 @@ TEST(RemoteCli, UsageErrorsAndRefusals) {
 }
 
 // The passwords of Corvane.ini, kept protected, serve both ends; a capture that cannot open its
-// adapter ends with no packets instead of leaving the server busy.
+// adapter is refused with a '-' line instead of an activation, and the server goes on serving.
 TEST(RemoteCli, ProtectedSettingsAndAnAdapterThatCannotOpen) {
     TempDir dir;
     const char* old = std::getenv("CORVANE_HOME");
@@ -104,12 +104,15 @@ TEST(RemoteCli, ProtectedSettingsAndAnAdapterThatCannotOpen) {
     EXPECT_EQ(refused.exitCode(), 1);
     EXPECT_NE(refused.stderrText().find("Incorrect login\n"), std::string::npos) << refused.stderrText();
 
-    Cli client(dir, {"remote", "127.0.0.1", "--port", port});
-    EXPECT_EQ(client.exitCode(), 0) << client.stderrText();
-    EXPECT_EQ(client.stderrText(),
-              "Connecting...\nConnected.\nCorvane Server Ready\nCapture Activated\nDownloading 0 bytes...\n"
-              "No packets captured during session\n");
-    EXPECT_EQ(client.stdoutText(), "");
+    // The right login, but the adapter cannot be opened: the client is told, and the server goes
+    // on serving the next one.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Cli client(dir, {"remote", "127.0.0.1", "--port", port});
+        EXPECT_EQ(client.exitCode(), 1) << client.stderrText();
+        EXPECT_EQ(client.stderrText(), "Connecting...\nConnected.\nCorvane Server Ready\nCapture could not start\n")
+            << attempt;
+        EXPECT_EQ(client.stdoutText(), "");
+    }
 
     serve.signal(SIGTERM);
     EXPECT_EQ(serve.exitCode(), 0);
@@ -118,7 +121,8 @@ TEST(RemoteCli, ProtectedSettingsAndAnAdapterThatCannotOpen) {
     EXPECT_NE(debug.find("Incoming connection from 127.0.0.1\nBEGN op\nIncorrect login\nConnection closed\n"),
               std::string::npos)
         << debug;
-    EXPECT_NE(debug.find("BEGN op\nCapture activated from 127.0.0.1\n"), std::string::npos) << debug;
+    EXPECT_NE(debug.find("BEGN op\nThe capture could not be started\n"), std::string::npos) << debug;
+    EXPECT_EQ(debug.find("Capture activated"), std::string::npos) << debug;
     EXPECT_NE(serve.stderrText().find("Could Not Open Adapter"), std::string::npos) << serve.stderrText();
 }
 

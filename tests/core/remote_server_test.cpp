@@ -118,6 +118,10 @@ TEST_F(ServerFixture, DebugShowsNoMoreThanTheCommandWord) {
         {"STOP s3cret\n", "STOP"},
         {"ST\n", "ST"},
         {"BEGN alice s3cret pw\n", "BEGN alice"},
+        {"BEGN s3cret pw alice\n", "BEGN"},  // the password typed where the user name belongs
+        {"BEGN s3cret alice\n", "BEGN"},
+        {"BEGN alicesecret pw\n", "BEGN"},
+        {"BEGN alice\n", "BEGN"},
     };
     for (auto [line, shown] : cases) {
         AppState st;
@@ -282,13 +286,22 @@ TEST_F(ServerFixture, BusyServerRefusesConnectionsAndSecondActivations) {
     EXPECT_EQ(h.starts, 0);
 }
 
+// A right login whose capture cannot start (no such adapter) is answered with a refusal that
+// says so; the connection stays and a later login starts the capture.
 TEST_F(ServerFixture, CaptureThatCannotStartIsRefused) {
     host.canStart = false;
     server.accepted(1, "p");
     say(1, "BEGN alice s3cret pw\n");
-    EXPECT_EQ(host.sent[1], std::string(kReplyReady) + std::string(kReplyBusy));
+    EXPECT_EQ(host.sent[1], std::string(kReplyReady) + std::string(kReplyCaptureFailed));
     EXPECT_FALSE(server.busy());
     EXPECT_FALSE(server.loggedIn());
+    EXPECT_TRUE(host.timers.empty());
+    EXPECT_TRUE(debugHas("The capture could not be started"));
+    EXPECT_TRUE(host.closed.empty());
+    host.canStart = true;
+    say(1, "BEGN alice s3cret pw\n");
+    EXPECT_EQ(host.sent[1], std::string(kReplyReady) + std::string(kReplyCaptureFailed) + std::string(kReplyActivated));
+    EXPECT_TRUE(server.loggedIn());
 }
 
 TEST_F(ServerFixture, SizeLineAndUploadRecordsByteForByte) {

@@ -274,5 +274,39 @@ TEST(CaptureEngineOpen, AdapterWithoutEthernetFramingFailsToStartReception) {
     EXPECT_EQ(fe.statuses, (std::vector<std::string>{"Listening...", "Stopped"}));
 }
 
+// startReading() answers only once the capture reads frames or has failed: an adapter that does
+// not exist or cannot be read is refused, a working one is already reading when it returns.
+TEST(CaptureEngineOpen, StartReadingWaitsForTheOpenResult) {
+    struct Case {
+        const char* adapter;
+        bool needsRoot;
+    } cases[] = {{"cvcap-none0", false}, {"any", true}};
+    for (const Case& c : cases) {
+        if (c.needsRoot && !runningAsRoot()) continue;
+        RecordingFrontEnd fe;
+        AppState state;
+        state.frontEnd = &fe;
+        CaptureEngine engine(state);
+        state.capture.resetForStart();
+        EXPECT_FALSE(engine.startReading(c.adapter)) << c.adapter;
+        engine.join();
+        EXPECT_TRUE(engine.failed()) << c.adapter;
+        EXPECT_EQ(fe.messages.size(), 1u) << c.adapter;
+    }
+}
+
+TEST_F(LiveCapture, StartReadingReturnsWhileTheCaptureReads) {
+    CaptureEngine engine(state);
+    for (int run = 0; run < 2; ++run) {
+        state.capture.resetForStart();
+        ASSERT_TRUE(engine.startReading(net->captureEnd)) << run;
+        EXPECT_EQ(state.capture.runningFlag.load(), 1) << run;
+        EXPECT_FALSE(engine.startReading(net->captureEnd)) << "a second capture thread must not start";
+        state.capture.stopFlag = 1;
+        engine.join();
+    }
+    EXPECT_FALSE(engine.failed());
+}
+
 }  // namespace
 }  // namespace corvane

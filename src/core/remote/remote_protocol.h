@@ -26,6 +26,9 @@ inline constexpr std::string_view kReplyReady = "+ Corvane Server Ready\n";
 inline constexpr std::string_view kReplyBusy = "- Server is Busy\n";
 inline constexpr std::string_view kReplyIncorrectLogin = "- Incorrect login\n";
 inline constexpr std::string_view kReplyActivated = "+ Capture Activated\n";
+// A right login whose capture could not start (no such adapter, no descriptor left); the
+// connection stays open and may log in again.
+inline constexpr std::string_view kReplyCaptureFailed = "- Capture could not start\n";
 // Client lines (BEGN is formatted by loginLine()).
 inline constexpr std::string_view kCommandStop = "STOP\n";
 inline constexpr std::string_view kCommandRetr = "RETR\n";

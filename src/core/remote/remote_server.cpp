@@ -15,15 +15,15 @@ std::span<const std::uint8_t> asBytes(std::string_view text) {
 }
 
 // The Debug text of a received command: its command word only, so that nothing a peer sends
-// behind it (a password in a damaged login line) reaches the Debug list. A login line also shows
-// the user name that follows the blank; the password behind it is never shown.
-std::string commandDebugText(std::string_view text) {
+// behind it (a password typed where the user name belongs, a damaged login line) reaches the
+// Debug list. Only a login line whose user field is the server's user name shows that name; the
+// password behind it is never shown.
+std::string commandDebugText(std::string_view text, std::string_view user) {
     const std::string word = displayText(text.substr(0, std::min<std::size_t>(4, text.size())));
-    if (word != "BEGN" || text.size() < 5 || text[4] != ' ') return word;
+    if (word != "BEGN" || text.size() < 5 || text[4] != ' ' || user.empty()) return word;
     const std::string_view rest = text.substr(5);
-    const std::size_t blank = rest.find(' ');
-    if (blank == std::string_view::npos) return word;
-    return word + " " + displayText(rest.substr(0, blank));
+    if (rest.size() <= user.size() || !rest.starts_with(user) || rest[user.size()] != ' ') return word;
+    return word + " " + displayText(user);
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ bool RemoteServer::command(std::string_view text) {
             }
         }
     }
-    host_.debug(commandDebugText(text));
+    host_.debug(commandDebugText(text, settings.user));
     if (word == "BEGN") {
         begin(text);
     } else if (word == "STOP") {
@@ -238,7 +238,7 @@ void RemoteServer::activate() {
     if (!host_.startCapture()) {
         cs.stopFlag.store(1);
         host_.debug("The capture could not be started");
-        sendText(kReplyBusy);
+        sendText(kReplyCaptureFailed);
         return;
     }
     busy_ = true;
