@@ -1,12 +1,21 @@
 // Recompute checksums: what is filled in, and that receivers would accept the result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+
 #include <vector>
 
 #include "generator/frame_checksums.h"
 
 namespace corvane {
 namespace {
+
+// Appends byte by byte: GCC 12 at -O3 misreads vector::insert of a braced list as an overflow.
+void appendBytes(std::vector<std::uint8_t>& to, std::initializer_list<std::uint8_t> bytes) {
+    for (const std::uint8_t b : bytes) to.push_back(b);
+}
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -15,10 +24,10 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes ipFrame(std::uint8_t protocol, std::size_t segmentSize, bool snap = false, int totalLengthDelta = 0,
               std::uint16_t fragment = 0x4000) {
     Bytes f = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-    if (snap) f.insert(f.end(), {0x00, 0x40, 0xAA, 0xAA, 0x03, 0x00, 0x00, 0x00, 0x08, 0x00});
-    else f.insert(f.end(), {0x08, 0x00});
+    if (snap) appendBytes(f, {0x00, 0x40, 0xAA, 0xAA, 0x03, 0x00, 0x00, 0x00, 0x08, 0x00});
+    else appendBytes(f, {0x08, 0x00});
     const auto total = static_cast<std::uint16_t>(20 + segmentSize + totalLengthDelta);
-    f.insert(f.end(), {0x45, 0x00, static_cast<std::uint8_t>(total >> 8), static_cast<std::uint8_t>(total), 0x00,
+    appendBytes(f, {0x45, 0x00, static_cast<std::uint8_t>(total >> 8), static_cast<std::uint8_t>(total), 0x00,
                        0x00, static_cast<std::uint8_t>(fragment >> 8), static_cast<std::uint8_t>(fragment), 0x40,
                        protocol, 0xDE, 0xAD, 0xc0, 0xa8, 0x00, 0x01, 0xc0, 0xa8, 0x00, 0xc7});
     for (std::size_t i = 0; i < segmentSize; ++i) f.push_back(static_cast<std::uint8_t>(0x5A + i * 3));

@@ -2,6 +2,10 @@
 // end before the fields the classifier wants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -26,29 +30,31 @@ void appendBe16(Bytes& to, unsigned v) { append(to, {int(v >> 8), int(v & 0xFF)}
 
 Bytes ethernet(unsigned type, const Bytes& payload) {
     Bytes f = kDst;
-    f.insert(f.end(), kSrc.begin(), kSrc.end());
+    std::copy(kSrc.begin(), kSrc.end(), std::back_inserter(f));
     appendBe16(f, type);
-    f.insert(f.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), std::back_inserter(f));
     return f;
 }
 
 // 802.3 with an LLC header (DSAP, SSAP, control) and a SNAP header whose type is snapType.
 Bytes ieee8023(int dsap, int ssap, unsigned snapType, const Bytes& payload) {
     Bytes f = kDst;
-    f.insert(f.end(), kSrc.begin(), kSrc.end());
+    std::copy(kSrc.begin(), kSrc.end(), std::back_inserter(f));
     appendBe16(f, static_cast<unsigned>(8 + payload.size()));
     append(f, {dsap, ssap, 0x03, 0, 0, 0});
     appendBe16(f, snapType);
-    f.insert(f.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), std::back_inserter(f));
     return f;
 }
 
 // An IPv4 header from 10.0.0.1 to 192.168.1.20 with ihl words, followed by transport bytes.
 Bytes ipv4(int protocol, const Bytes& transport, int ihl = 5) {
-    Bytes ip = {static_cast<std::uint8_t>(0x40 | ihl), 0, 0, 0, 0, 0, 0, 0, 64, static_cast<std::uint8_t>(protocol),
-                0, 0, 10, 0, 0, 1, 192, 168, 1, 20};
-    ip.resize(4 * static_cast<std::size_t>(ihl), 0);
-    ip.insert(ip.end(), transport.begin(), transport.end());
+    const std::uint8_t head[20] = {static_cast<std::uint8_t>(0x40 | ihl), 0, 0, 0, 0, 0, 0, 0, 64,
+                                   static_cast<std::uint8_t>(protocol), 0, 0, 10, 0, 0, 1, 192, 168, 1, 20};
+    const std::size_t headerSize = 4 * static_cast<std::size_t>(ihl);
+    Bytes ip(head, head + std::min<std::size_t>(headerSize, sizeof head));
+    while (ip.size() < headerSize) ip.push_back(0);
+    std::copy(transport.begin(), transport.end(), std::back_inserter(ip));
     return ip;
 }
 

@@ -93,7 +93,7 @@ TextPrintJob textJob(TextRecorder& rec, std::atomic<int>& abortFlag, std::size_t
         }
         for (std::size_t r = first; r < first + count; ++r) {
             PrintRow row;
-            for (int c = 0; c < kPrintedColumns; ++c) row[c] = "r" + std::to_string(r) + "c" + std::to_string(c);
+            for (int c = 0; c < kPrintedColumns; ++c) row[c] = std::string("r").append(std::to_string(r)).append("c").append(std::to_string(c));
             out.push_back(row);
         }
     };

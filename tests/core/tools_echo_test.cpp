@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+
 #include <vector>
 
 #include "tools/echo_answer.h"
@@ -46,14 +50,14 @@ Bytes ipDatagram(std::uint32_t source, std::uint32_t destination, const Bytes& p
         d[12 + i] = static_cast<std::uint8_t>(source >> (24 - 8 * i));
         d[16 + i] = static_cast<std::uint8_t>(destination >> (24 - 8 * i));
     }
-    d.insert(d.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), std::back_inserter(d));
     return d;
 }
 
 Bytes icmp(std::uint8_t type, std::uint8_t b4, std::uint8_t b5, std::uint8_t b6, std::uint8_t b7,
            const Bytes& rest = {}) {
     Bytes m{type, 0, 0, 0, b4, b5, b6, b7};
-    m.insert(m.end(), rest.begin(), rest.end());
+    std::copy(rest.begin(), rest.end(), std::back_inserter(m));
     return m;
 }
 

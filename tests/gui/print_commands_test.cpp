@@ -27,7 +27,7 @@ struct PrintCommands : GuiTest {
     void addRows(MainWindow& w, std::size_t n) {
         const std::uint8_t frame[60] = {};
         for (std::size_t i = 0; i < n; ++i) {
-            const std::string t = "r" + std::to_string(i);
+            const std::string t = std::string("r").append(std::to_string(i));
             state.packets.append(PacketTime{}, frame, {t + "time", t + "src", t + "dst", "60", "tcp", t + "info", t + "msg"});
         }
         w.showPublishedRows();

@@ -34,7 +34,7 @@ struct RowSource {
             for (std::size_t r = first; r < first + count; ++r) {
                 PrintRow row;
                 for (int c = 0; c < kPrintedColumns; ++c)
-                    row[c] = "r" + std::to_string(r) + "c" + std::to_string(c);
+                    row[c] = std::string("r").append(std::to_string(r)).append("c").append(std::to_string(c));
                 out.push_back(row);
             }
         };
@@ -87,7 +87,7 @@ TEST_F(PrintJobs, TextPrintRunsOnItsThreadWithTheStatusWindow) {
     for (std::size_t p = 0; p < 3; ++p) {
         ASSERT_EQ(pages[p].size(), rowsOnPage[p] + 1) << p;
         EXPECT_EQ(pages[p][0], "Corvane Session");
-        const std::string first = "r" + std::to_string(42 * p);
+        const std::string first = std::string("r").append(std::to_string(42 * p));
         EXPECT_EQ(pages[p][1].rfind(first + "c0", 0), 0u) << pages[p][1];
         EXPECT_NE(pages[p][1].find(first + "c5"), std::string::npos) << pages[p][1];
     }

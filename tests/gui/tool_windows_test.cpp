@@ -45,7 +45,10 @@ std::vector<std::string> rowsOf(const ToolResultList& list) {
     std::vector<std::string> out;
     for (int r = 0; r < list.topLevelItemCount(); ++r) {
         std::string line;
-        for (int c = 0; c < 4; ++c) line += (c ? "\t" : "") + list.topLevelItem(r)->text(c).toStdString();
+        for (int c = 0; c < 4; ++c) {
+            if (c) line += '\t';
+            line += list.topLevelItem(r)->text(c).toStdString();
+        }
         out.push_back(line);
     }
     return out;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app_state.h"
+#include "rules/dotted_address.h"
 
 namespace corvane {
 
@@ -72,13 +73,8 @@ std::string arpHardwareText(const std::uint8_t* hardware) {
 }
 
 std::string arpAddressText(const std::uint8_t* address) {
-    char text[16];
-    char* p = text;
-    for (int i = 0; i < 4; ++i) {
-        p = std::to_chars(p, text + sizeof text, address[i]).ptr;
-        if (i < 3) *p++ = '.';
-    }
-    return std::string(text, p);
+    return dottedAddress(static_cast<std::uint32_t>(address[0]) << 24 | static_cast<std::uint32_t>(address[1]) << 16 |
+                         static_cast<std::uint32_t>(address[2]) << 8 | address[3]);
 }
 
 void recordArpSender(AppState& state, std::string_view address, std::string_view hardware) {

@@ -1,6 +1,5 @@
 #include "rules/dotted_address.h"
 
-#include <charconv>
 
 namespace corvane {
 
@@ -57,13 +56,16 @@ std::optional<std::uint32_t> parseDottedAddress(std::string_view text) {
 }
 
 std::string dottedAddress(std::uint32_t address) {
-    char text[16];
-    char* p = text;
+    // At most "255.255.255.255": fits the string's own buffer, so no allocation.
+    std::string text;
     for (int shift = 24; shift >= 0; shift -= 8) {
-        p = std::to_chars(p, text + sizeof text, (address >> shift) & 0xFF).ptr;
-        if (shift) *p++ = '.';
+        const unsigned octet = (address >> shift) & 0xFFu;
+        if (octet >= 100) text.push_back(static_cast<char>('0' + octet / 100));
+        if (octet >= 10) text.push_back(static_cast<char>('0' + octet / 10 % 10));
+        text.push_back(static_cast<char>('0' + octet % 10));
+        if (shift) text.push_back('.');
     }
-    return std::string(text, p);
+    return text;
 }
 
 }  // namespace corvane

@@ -57,7 +57,13 @@ std::string decodeValue(std::string_view raw) {
 std::string encodeValue(std::string_view v) {
     const bool quote = (!v.empty() && (isBlank(v.front()) || isBlank(v.back()))) ||
                        (v.size() >= 2 && v.front() == '"' && v.back() == '"');
-    return quote ? "\"" + std::string(v) + "\"" : std::string(v);
+    if (!quote) return std::string(v);
+    std::string text;
+    text.reserve(v.size() + 2);
+    text.push_back('"');
+    text.append(v);
+    text.push_back('"');
+    return text;
 }
 
 // The sections named name, in file order (a hand-edited file may repeat a section).
