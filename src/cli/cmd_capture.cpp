@@ -281,6 +281,8 @@ int cmdCapture(int argc, char** argv) {
     std::fprintf(stderr, "%u frames captured; kernel: %llu received, %llu dropped, %llu dropped by the interface\n",
                  cs.framesReceived.load(), static_cast<unsigned long long>(stats.received),
                  static_cast<unsigned long long>(stats.dropped), static_cast<unsigned long long>(stats.ifDropped));
+    if (isLoopbackAdapter(adapter) && stats.received > cs.framesReceived.load())
+        std::fputs("kernel: on a loopback adapter each frame is counted twice, as sent and as received\n", stderr);
     std::fputs(figures.text(cs).c_str(), stderr);
     frontEnd.flush();
     if (outputOk && !liveRows) {

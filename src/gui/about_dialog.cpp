@@ -16,7 +16,7 @@ const char* const kAboutPage =
     "<html><body bgcolor=\"#ffffff\">"
     "<img src=\":/logo.png\" align=\"right\">"
     "<font size=\"5\" color=\"#000099\"><b>Corvane</b></font><br>"
-    "Version 2.0<br>"
+    "Version " CORVANE_VERSION "<br>"
     "Released: Jan 07, 2003"
     "</body></html>";
 

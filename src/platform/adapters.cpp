@@ -48,6 +48,11 @@ bool ethernetFramed(std::string_view name) {
 
 }  // namespace
 
+bool isLoopbackAdapter(std::string_view name) {
+    auto type = readSysNumber(name, "type");
+    return type && *type == kArpLoopback;
+}
+
 bool isInterfaceName(std::string_view name) {
     if (name.empty() || name.size() > 15 || name == "." || name == "..") return false;
     for (char c : name)

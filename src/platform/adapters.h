@@ -34,6 +34,10 @@ std::string defaultAdapter(std::string& error);
 // plain interface name (empty, too long, containing "/", or "." / "..") gets all "Unknown".
 AdapterProperties adapterProperties(std::string_view name);
 
+// True when the named adapter is a loopback device, on which the kernel sees every frame twice
+// (once sent, once received) while a capture lists it once.
+bool isLoopbackAdapter(std::string_view name);
+
 // True for a plain interface name: 1 to 15 bytes, no "/", no whitespace, not "." or "..".
 bool isInterfaceName(std::string_view name);
 

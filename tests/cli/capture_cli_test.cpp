@@ -146,6 +146,8 @@ TEST_F(LiveCaptureCli, CountStopsAfterThatManyRowsPrintedWhole) {
     const std::string err = cli.stderrText();
     EXPECT_NE(err.find("Stopped\n"), std::string::npos) << err;
     EXPECT_NE(err.find("kernel: "), std::string::npos) << err;
+    // A veth end sees each frame once: the loopback adapter's note about double counting stays out.
+    EXPECT_EQ(err.find("counted twice"), std::string::npos) << err;
 }
 
 TEST_F(LiveCaptureCli, SignalStopsAndTheListIsExported) {

@@ -46,7 +46,17 @@ public:
     // prefix: e.g. "ip netns exec NAME"; args after the CLI path.
     std::string command(const std::string& prefix, const std::string& args) const {
         // An empty config directory: no stored settings change the defaults.
-        return "CORVANE_HOME=" + (dir_ / "home").string() + " " + prefix + " " + CORVANE_CLI_PATH + " " + args;
+        return "CORVANE_HOME=" + (dir_ / "home").string() + " " + prefix + " " + binary_ + " " + args;
+    }
+    // Runs a copy of the binary from now on: a copy leaves the file capabilities behind (they live in
+    // an extended attribute), so the run is unprivileged whatever was applied to the built binary.
+    bool withoutCapabilities() {
+        const auto copy = dir_ / "corvane-cli";
+        std::error_code ec;
+        std::filesystem::copy_file(CORVANE_CLI_PATH, copy, std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) return false;
+        binary_ = copy.string();
+        return true;
     }
     Result run(const std::string& prefix, const std::string& args, const std::string& name = "r") const {
         const auto out = dir_ / (name + ".out"), err = dir_ / (name + ".err");
@@ -62,6 +72,7 @@ public:
 private:
     static inline int counter_ = 0;
     std::filesystem::path dir_;
+    std::string binary_ = CORVANE_CLI_PATH;
 };
 
 std::vector<std::string> lines(const std::string& text) {
@@ -186,6 +197,7 @@ TEST(ToolsCli, UnprivilegedToolsUseDatagramSocketsOrSayWhy) {
     RoutedPath path("u");
     ASSERT_TRUE(path.ok()) << path.failedStep;
     CliRunner cli;
+    ASSERT_TRUE(cli.withoutCapabilities());
     const std::string asNobody =
         "ip netns exec " + path.source.name() + " setpriv --reuid=65534 --regid=65534 --clear-groups";
 
