@@ -1,7 +1,12 @@
 #pragma once
 // Shared pieces of the file tests: a scratch directory, a front end that records what it is told,
 // frame and file helpers.
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +14,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app_state.h"
@@ -107,5 +113,28 @@ public:
 private:
     ProgressJob& job_;
 };
+
+// Polls the condition until it holds or the time is up; says whether it held.
+inline bool waitUntil(const std::function<bool()>& condition,
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The calling thread's id as the kernel knows it.
+inline pid_t kernelThreadId() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
+
+// Whether a thread of this process is asleep in the kernel (state S), as one that waits for a
+// lock held elsewhere is.
+inline bool threadSleeps(pid_t tid) {
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/stat");
+    const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t name = stat.rfind(')');  // the state follows the name in parentheses
+    return name != std::string::npos && name + 2 < stat.size() && stat[name + 2] == 'S';
+}
 
 }  // namespace corvane::testing_files

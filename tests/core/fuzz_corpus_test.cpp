@@ -2,39 +2,40 @@
 // input that once found a fault stays a regression case.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <map>
+#include <string>
 
-#include "fuzz_targets.h"
+#include "../fuzz_corpus_replay.h"
 
 namespace {
 
-std::size_t replayCorpus(const corvane::fuzz::TargetEntry& target) {
-    const std::filesystem::path dir = std::filesystem::path(CORVANE_SOURCE_DIR) / "fuzz" / "corpus" / target.name;
-    std::size_t count = 0;
-    if (!std::filesystem::is_directory(dir)) return 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        SCOPED_TRACE(entry.path().string());
-        target.run(bytes);
-        ++count;
-    }
-    return count;
-}
+using corvane::fuzz::testing::replayCorpus;
+
+// The seeds each core target's corpus was started with. Findings that fuzz/run adds beside them
+// only raise the count.
+const std::map<std::string, std::size_t> kSeeds = {
+    {"classifier", 9},     {"packet_page", 9}, {"xml_record", 9},    {"hex_dump", 9},
+    {"rule_parser", 1},    {"rules_file", 1},  {"session_import", 2}, {"ports_file", 1},
+    {"settings", 2},       {"remote_server", 3}, {"remote_client", 4},
+};
 
 TEST(FuzzCorpus, CoreTargetsSurviveTheirKeptInputs) {
+    std::size_t targets = 0;
     for (const auto& target : corvane::fuzz::coreTargets()) {
-        SCOPED_TRACE(std::string(target.name));
-        replayCorpus(target);
+        const std::string name(target.name);
+        SCOPED_TRACE(name);
+        ++targets;
+        const auto seeds = kSeeds.find(name);
+        ASSERT_NE(seeds, kSeeds.end()) << "a core target without a kept corpus";
+        const auto replayed = replayCorpus(target);
+        ASSERT_TRUE(replayed.has_value()) << "no corpus folder for the target";
+        EXPECT_GE(*replayed, seeds->second);
         // Edge inputs every target must take: nothing, and one byte.
         target.run({});
         const std::uint8_t one[1] = {0xFF};
         target.run(std::span<const std::uint8_t>(one, 1));
     }
+    EXPECT_EQ(targets, kSeeds.size()) << "a kept corpus whose target is gone";
 }
 
 }  // namespace

@@ -110,23 +110,38 @@ TEST_F(LogTest, HexDumpNumbersFramesFromOneInEachFile) {
 }
 
 TEST_F(LogTest, RotatesAfterTheFrameThatPassesTheLimit) {
+    // A megabyte of log is 1,048,576 bytes. Records of 20 + 1514 bytes: 683 of them (1,047,722
+    // bytes) stay below it, the 684th takes the file to 1,049,256 bytes and stays in it.
     useOptions(LogFormat::Binary, 1);
     const auto frame = testFrame(1514);
-    const std::uint64_t record = 20 + 1514;
-    const std::uint64_t perFile = kLogMegabyte / record + 1;  // the frame that passes the limit stays
-    for (std::uint64_t i = 0; i < perFile + 5; ++i) log(frame);
+    for (int i = 0; i < 684 + 5; ++i) log(frame);
     closeLog(state);
-    EXPECT_EQ(std::filesystem::file_size(fileAt(7, ".crv")), perFile * record);
-    EXPECT_GT(perFile * record, kLogMegabyte);
-    EXPECT_EQ(std::filesystem::file_size(fileAt(8, ".crv")), 5 * record);
+    EXPECT_EQ(std::filesystem::file_size(fileAt(7, ".crv")), 1049256u);
+    EXPECT_EQ(std::filesystem::file_size(fileAt(8, ".crv")), 5u * 1534u);
     EXPECT_EQ(clockReads, 2);
 }
 
+TEST_F(LogTest, FileThatReachesTheLimitExactlyStaysOpen) {
+    // Only a size greater than the limit closes the file: records of 20 + 1004 bytes reach
+    // 1,048,576 bytes exactly with the 1024th, and the 1025th passes it.
+    useOptions(LogFormat::Binary, 1);
+    const auto frame = testFrame(1004);
+    for (int i = 0; i < 1024; ++i) log(frame);
+    EXPECT_NE(state.log.file, nullptr);
+    log(frame);
+    EXPECT_EQ(state.log.file, nullptr);
+    log(frame);
+    closeLog(state);
+    EXPECT_EQ(std::filesystem::file_size(fileAt(7, ".crv")), 1025u * 1024u);
+    EXPECT_EQ(std::filesystem::file_size(fileAt(8, ".crv")), 1024u);
+}
+
 TEST_F(LogTest, SizeLimitIsComputedWithoutWrapping) {
-    // mb, limit in force once a file is open
+    // mb, limit in force once a file is open (mb megabytes of 1,048,576 bytes; 0 is taken as 1)
     const std::pair<std::uint32_t, std::uint64_t> cases[] = {
-        {0, kLogMegabyte}, {1, kLogMegabyte}, {2048, 2048 * kLogMegabyte},
-        {4096, 4096 * kLogMegabyte}, {0xFFFFFFFFu, 0xFFFFFFFFull * kLogMegabyte}};
+        {0, 1048576ull},           {1, 1048576ull},
+        {2048, 2147483648ull},     {4096, 4294967296ull},
+        {0xFFFFFFFFu, 4503599626321920ull}};
     for (auto [mb, limit] : cases) {
         SCOPED_TRACE(mb);
         useOptions(LogFormat::Binary, mb);

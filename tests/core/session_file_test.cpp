@@ -178,15 +178,18 @@ TEST_F(SessionTest, ClearWaitsForARunningExport) {
     ScriptedSink sink(*job);
     job->sink = &sink;
     std::atomic<bool> cleared{false};
+    std::atomic<pid_t> clearerId{0};
     std::thread clearer;
     sink.onProgress = [&] {
         if (clearer.joinable()) return;
         clearer = std::thread([&] {
+            clearerId = kernelThreadId();
             state.packets.clear();
             cleared = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        EXPECT_FALSE(cleared);  // still held off by the export's lease
+        // Until the clearer is asleep inside clear(), or has got through it.
+        EXPECT_TRUE(waitUntil([&] { return cleared || (clearerId != 0 && threadSleeps(clearerId)); }));
+        EXPECT_FALSE(cleared);  // held off by the export's lease
     };
     const std::string path = dir.file("lease.crv");
     startExportSession(state, path, job).join();

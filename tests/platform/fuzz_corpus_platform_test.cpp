@@ -1,23 +1,34 @@
-// Replays the kept fuzz inputs of the platform targets (fuzz/corpus/<target>/*).
+// Replays the kept fuzz inputs of the platform targets (fuzz/corpus/<target>/*), and checks that
+// every corpus folder belongs to a target, so none is left unreplayed under an old name.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <string>
 #include <vector>
 
-#include "fuzz_targets.h"
+#include "../fuzz_corpus_replay.h"
+
+namespace {
+
+using corvane::fuzz::testing::corpusFolders;
+using corvane::fuzz::testing::replayCorpus;
 
 TEST(FuzzCorpus, PlatformTargetsSurviveTheirKeptInputs) {
-    for (const auto& target : corvane::fuzz::platformTargets()) {
-        const auto dir = std::filesystem::path(CORVANE_SOURCE_DIR) / "fuzz" / "corpus" / target.name;
-        target.run({});
-        if (!std::filesystem::is_directory(dir)) continue;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            SCOPED_TRACE(entry.path().string());
-            target.run(bytes);
-        }
-    }
+    const auto targets = corvane::fuzz::platformTargets();
+    ASSERT_EQ(targets.size(), 1u);
+    ASSERT_EQ(targets[0].name, "pcap_import");
+    targets[0].run({});
+    const auto replayed = replayCorpus(targets[0]);
+    ASSERT_TRUE(replayed.has_value()) << "no corpus folder for pcap_import";
+    EXPECT_GE(*replayed, 2u);  // its two seeds, and whatever fuzz/run has kept since
 }
+
+TEST(FuzzCorpus, EveryCorpusFolderBelongsToATarget) {
+    std::vector<std::string> names;
+    for (const auto& t : corvane::fuzz::coreTargets()) names.emplace_back(t.name);
+    for (const auto& t : corvane::fuzz::platformTargets()) names.emplace_back(t.name);
+    for (const std::string& folder : corpusFolders())
+        EXPECT_NE(std::find(names.begin(), names.end(), folder), names.end()) << "fuzz/corpus/" << folder;
+}
+
+}  // namespace
