@@ -195,8 +195,14 @@ TEST_F(LiveCaptureCli, SaveIsWrittenAsRowsAreListedAndNamedAtTheEnd) {
     Cli cli(dir, {"capture", "-i", net->captureEnd, "-w", out});
     ASSERT_TRUE(cli.waitForStderr("Listening...")) << cli.stderrText();
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(sender->send(testFrame(60 + static_cast<std::size_t>(i), 5)));
-    for (int i = 0; i < 500 && lines(cli.stdoutText()).size() < 20; ++i) std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(100ms);  // a round or more after the last row was listed
+    // Killed once the file holds the 20 records (20 bytes each before the frame of 60 to 79 bytes).
+    const auto partSize = [&] {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(part, ec);
+        return ec ? 0 : size;
+    };
+    for (int i = 0; i < 500 && partSize() < 1790u; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(partSize(), 1790u) << cli.stderrText();
     cli.signal(SIGKILL);
     EXPECT_TRUE(cli.exited(3s));
     EXPECT_FALSE(std::filesystem::exists(out)) << "never a file under the final name";
@@ -208,13 +214,15 @@ TEST_F(LiveCaptureCli, SaveIsWrittenAsRowsAreListedAndNamedAtTheEnd) {
 // --table counters|arp prints that table at the end instead of the rows; every capture ends with
 // the statistics the main window shows.
 TEST_F(LiveCaptureCli, TablesAndStatisticsAtTheEnd) {
-    const std::string rules = dir.write("c.rules", "counter udp any any -> any any (counter_id:3; msg:\"udp\";)\n");
-    Cli cli(dir, {"capture", "-i", net->captureEnd, "-c", "2", "--filter", "--rules", rules, "--table", "counters"});
+    // The counter rule lists no row, and the count is of rows: a third frame, which the alert rule
+    // lists, ends the capture, so the two frames before it have been counted by then.
+    const std::string rules = dir.write("c.rules",
+                                        "counter udp any any -> any 7000 (counter_id:3; msg:\"udp\";)\n"
+                                        "alert udp any any -> any 7001 (msg:\"last\";)\n");
+    Cli cli(dir, {"capture", "-i", net->captureEnd, "-c", "1", "--filter", "--rules", rules, "--table", "counters"});
     ASSERT_TRUE(cli.waitForStderr("Listening...")) << cli.stderrText();
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(sender->send(udpFrame(7000)));
-    // The counter rule lists no row; the count is of rows, so stop it by signal once both were counted.
-    for (int i = 0; i < 300; ++i) std::this_thread::sleep_for(10ms);
-    cli.signal(SIGINT);
+    ASSERT_TRUE(sender->send(udpFrame(7001)));
     ASSERT_EQ(cli.exitCode(), 0) << cli.stderrText();
     const auto table = lines(cli.stdoutText());
     ASSERT_EQ(table.size(), 256u) << cli.stdoutText();
@@ -223,7 +231,7 @@ TEST_F(LiveCaptureCli, TablesAndStatisticsAtTheEnd) {
     EXPECT_EQ(row[1], "udp");
     EXPECT_EQ(row[2], "2");
     const std::string err = cli.stderrText();
-    for (const char* figure : {"\nPacket Count: 2\n", "\nBytes: 120 B\n", "\nTime Elapsed: 00:00:0",
+    for (const char* figure : {"\nPacket Count: 3\n", "\nBytes: 180 B\n", "\nTime Elapsed: 00:00:0",
                                "\nAverage Throughput: ", "\nPeak Throughput: "})
         EXPECT_NE(err.find(figure), std::string::npos) << figure << "\n" << err;
 

@@ -58,8 +58,10 @@ public:
         binary_ = copy.string();
         return true;
     }
+    // Where run(…, name) catches stdout.
+    std::filesystem::path outputOf(const std::string& name) const { return dir_ / (name + ".out"); }
     Result run(const std::string& prefix, const std::string& args, const std::string& name = "r") const {
-        const auto out = dir_ / (name + ".out"), err = dir_ / (name + ".err");
+        const auto out = outputOf(name), err = dir_ / (name + ".err");
         const std::string line = command(prefix, args) + " >" + out.string() + " 2>" + err.string();
         Result r;
         const int rc = std::system(line.c_str());
@@ -143,7 +145,10 @@ TEST(ToolsCli, PingIgnoresAnotherPingRunningAtTheSameTime) {
     // while we ping an address that never answers.
     Result busy;
     std::thread other([&] { busy = cli.run("ip netns exec " + ns.name(), "ping 127.0.0.1 -n 12", "busy"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Under way once its first answer is listed.
+    for (int i = 0; i < 500 && readFile(cli.outputOf("busy")).find('\n') == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(readFile(cli.outputOf("busy")).find("Host is alive\n"), std::string::npos) << "the busy ping is under way";
     const Result quiet = cli.run("ip netns exec " + ns.name(), "ping 10.77.0.2 -n 2 --wait-ms 300", "quiet");
     other.join();
     const auto quietRows = lines(quiet.out);
