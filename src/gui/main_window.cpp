@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QEventLoop>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,6 +18,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
@@ -44,6 +47,8 @@
 #include "gui/window_geometry.h"
 #include "rules/counter_table.h"
 #include "settings/settings_keys.h"
+#include "settings/settings_store.h"
+#include "settings/window_placement.h"
 
 namespace corvane::gui {
 
@@ -147,9 +152,10 @@ MainWindow::MainWindow(GuiContext& context, QWidget* parent) : QMainWindow(paren
     buildToolBar();
     buildCentre();
     buildStatusBar();
-    applyColumnWidths();
-    resize(760, 480);
+    keepWindowsOnScreen();
+    resizeToDefault();
     restoreWindowRect(*this, ctx_.settings, caption_);
+    applyColumnWidths();
 
     statisticsTimer_ = new QTimer(this);
     statisticsTimer_->setInterval(1000);
@@ -417,6 +423,47 @@ QString MainWindow::statisticsText(StatisticsBox box) const { return boxes_[box]
 
 // --- lists -------------------------------------------------------------------------------------
 
+void MainWindow::resizeToDefault() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(760, 480);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const WindowSize size =
+        defaultMainWindowSize(WindowRect{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    resize(size.width, size.height);
+}
+
+int MainWindow::packetViewWidthEstimate() const {
+    // The window is not laid out yet: its width less the graph column, the view's frame and the
+    // room of a vertical scroll bar.
+    const int scrollBar = packetView_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, packetView_);
+    return width() - kTrafficGraphWidth - 2 * packetView_->frameWidth() - scrollBar;
+}
+
+std::vector<int> MainWindow::alertContentWidths() const {
+    // A cell's text is drawn inside the item's margins; the heading's inside the section's, with
+    // room for a sort arrow.
+    const QFontMetrics cells = packetView_->fontMetrics();
+    const QFontMetrics heading = packetView_->horizontalHeader()->fontMetrics();
+    const int cellPadding = 2 * (packetView_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, packetView_) + 1) + 6;
+    const int headingPadding = packetView_->style()->pixelMetric(QStyle::PM_HeaderMargin) * 2 +
+                               packetView_->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 6;
+    std::vector<int> widths;
+    for (int c = 0; c < static_cast<int>(kKeyAlertColumns.size()); ++c) {
+        const std::span<const char* const> samples = alertColumnSamples(c);
+        int widest = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const QString text = QString::fromLatin1(samples[i]);
+            widest = std::max(widest, i == 0 ? heading.horizontalAdvance(text) + headingPadding
+                                             : cells.horizontalAdvance(text) + cellPadding);
+        }
+        widths.push_back(widest);
+    }
+    return widths;
+}
+
 void MainWindow::applyColumnWidths() {
     // The default widths were made for a small dialog font, in which a timestamp fills the
     // 70-pixel Timestamp column; a wider font widens the defaults alike, so no row is cut.
@@ -425,7 +472,16 @@ void MainWindow::applyColumnWidths() {
         const std::vector<int> widths = readColumnWidths(ctx_.settings, keys, scale);
         for (std::size_t c = 0; c < widths.size(); ++c) view->setColumnWidth(static_cast<int>(c), widths[c]);
     };
-    apply(packetView_, kKeyAlertColumns);
+    // With no packet-list width stored (a first start) the columns take their content's width
+    // and the Info and rule-message columns share the rest of the view.
+    const bool anyStored = std::any_of(kKeyAlertColumns.begin(), kKeyAlertColumns.end(),
+                                       [this](const IntKey& k) { return hasKey(ctx_.settings, k.section, k.key); });
+    if (anyStored) {
+        apply(packetView_, kKeyAlertColumns);
+    } else {
+        const std::vector<int> widths = firstStartAlertWidths(alertContentWidths(), packetViewWidthEstimate());
+        for (std::size_t c = 0; c < widths.size(); ++c) packetView_->setColumnWidth(static_cast<int>(c), widths[c]);
+    }
     apply(counterView_, kKeyCounterColumns);
     apply(arpView_, kKeyArpColumns);
 }

@@ -119,7 +119,10 @@ private:
     void buildStatusBar();
     void installOwnCommands();
     QTableView* makeListView(const QString& name, bool grid);
+    void resizeToDefault();
     void applyColumnWidths();
+    int packetViewWidthEstimate() const;
+    std::vector<int> alertContentWidths() const;
     void saveColumnWidths();
     void onTabChanged(int tab);
     void onCaptureStarted();

@@ -16,6 +16,7 @@
 #include "generator/frame_checksums.h"
 #include "generator/generator_rect.h"
 #include "generator/hex_editor.h"
+#include "gui/window_geometry.h"
 #include "gui/file_choosers.h"
 #include "gui/gui_context.h"
 #include "gui/message_box.h"
@@ -136,6 +137,7 @@ void PacketGeneratorWindow::restoreGeometryFromSettings() {
     split_->setSplitterPosition(generatorSplitterFromSettings(readInt(ctx_.settings, kKeyGeneratorSplitterPos), r.height()));
     resize(r.width(), r.height());
     move(r.left, r.top);
+    keepInsideScreen(*this);
 }
 
 void PacketGeneratorWindow::closeEvent(QCloseEvent* event) {

@@ -37,6 +37,29 @@ TEST(ColumnWidths, StoredWidthsAreLimitedTo30Through300) {
     EXPECT_EQ(settingsText(out), "[Packet Capture]\r\nArpColumn0=61\r\nArpColumn1=162\r\nArpColumn2=163\r\n");
 }
 
+TEST(ColumnWidths, FirstStartSizesThePacketListToItsContent) {
+    // Measured widths of Timestamp, Source, Destination, Size, Type, Info, IDS Message.
+    const std::vector<int> content{86, 120, 120, 40, 70, 150, 160};
+    struct Case {
+        int viewWidth;
+        std::vector<int> widths;
+    } cases[] = {
+        // Info and the message share what is left over in proportion to their content.
+        {1472, {86, 120, 120, 40, 70, 300, 300}},
+        {900, {86, 120, 120, 40, 70, 224, 240}},
+        // Too narrow to share: each keeps its content's width.
+        {600, {86, 120, 120, 40, 70, 150, 160}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(firstStartAlertWidths(content, c.viewWidth), c.widths) << c.viewWidth;
+    // Widths outside 30..300 are limited as stored ones are.
+    EXPECT_EQ(firstStartAlertWidths(std::vector<int>{10, 500, 120, 40, 70, 150, 160}, 600),
+              (std::vector<int>{30, 300, 120, 40, 70, 150, 160}));
+    // Every column has its heading and at least one typical text to measure.
+    for (int c = 0; c < 7; ++c) EXPECT_GE(alertColumnSamples(c).size(), 2u) << c;
+    EXPECT_STREQ(alertColumnSamples(0)[0], "Timestamp");
+    EXPECT_STREQ(alertColumnSamples(6)[0], "IDS Message");
+}
+
 TEST(Lifecycle, StartWithNothingStoredUsesEveryDefault) {
     testing_files::ScratchDir dir;
     AppState state;

@@ -6,6 +6,7 @@
 
 #include "generator/generator_rect.h"
 #include "settings/splitter_layout.h"
+#include "settings/window_placement.h"
 
 namespace corvane {
 namespace {
@@ -69,6 +70,48 @@ TEST(GeneratorRect, HeldOnTheScreen) {
     };
     for (const Case& c : cases) EXPECT_EQ(holdGeneratorRect(c.stored, 1920, 1080), c.held);
     EXPECT_EQ(holdGeneratorRect({50, 50, 400, 500}, 100, 100), (WindowRect{0, 0, 400, 500}));
+}
+
+TEST(WindowPlacement, FrameKeptInsideTheAvailableArea) {
+    // A 1000-pixel-high screen whose top 40 pixels are a panel; a title bar of 30, borders of 4.
+    const WindowRect area{0, 40, 1600, 1000};
+    const FrameMargins frame{4, 30, 4, 4};
+    struct Case {
+        const char* what;
+        WindowRect client, placed;
+    } cases[] = {
+        {"fits: stays", {100, 200, 740, 760}, {100, 200, 740, 760}},
+        {"title bar above the area", {100, -20, 740, 540}, {100, 70, 740, 630}},
+        {"too tall (a 1280 x 1120 window at scale 2)", {160, -20, 1440, 1100}, {160, 70, 1440, 996}},
+        {"too wide and too tall", {-50, -50, 2000, 2000}, {4, 70, 1596, 996}},
+        {"past the right and bottom edges", {1500, 900, 1900, 1200}, {1196, 696, 1596, 996}},
+        {"left of the area", {-300, 300, 100, 500}, {4, 300, 404, 500}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fitWindowInside(c.client, area, frame), c.placed) << c.what;
+
+    // No frame known (offscreen): the client rectangle itself is kept inside.
+    EXPECT_EQ(fitWindowInside({0, -20, 1280, 1100}, {0, 0, 1000, 1000}), (WindowRect{0, 0, 1000, 1000}));
+    // An empty area (no screen) changes nothing.
+    EXPECT_EQ(fitWindowInside({5, 6, 7, 8}, {}), (WindowRect{5, 6, 7, 8}));
+}
+
+TEST(WindowPlacement, CentredWindowsAndTheMainWindowsFirstSize) {
+    // Centred, frame included; one larger than the area starts at its corner.
+    EXPECT_EQ(centreWindowIn(400, 300, {0, 0, 1000, 800}), (WindowRect{300, 250, 700, 550}));
+    EXPECT_EQ(centreWindowIn(400, 300, {0, 0, 1000, 800}, {0, 20, 0, 0}), (WindowRect{300, 260, 700, 560}));
+    EXPECT_EQ(centreWindowIn(1280, 1120, {0, 0, 800, 500}, {0, 20, 0, 0}), (WindowRect{0, 20, 800, 500}));
+
+    // About 70 % of the available area, never below 760 x 480 unless the area is smaller.
+    struct Case {
+        WindowRect area;
+        WindowSize size;
+    } cases[] = {
+        {{0, 0, 1920, 1040}, {1606, 870}},
+        {{0, 0, 1280, 760}, {1071, 636}},
+        {{0, 0, 800, 600}, {760, 502}},
+        {{0, 0, 640, 400}, {640, 400}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(defaultMainWindowSize(c.area), c.size) << c.area.width();
 }
 
 }  // namespace

@@ -172,14 +172,16 @@ TEST_F(GeneratorTest, RectangleAndSplitterKept) {
     writeWindowRect(settings, kKeyGeneratorWindowRect, WindowRect{50000, 40000, 50580, 40450});
     writeInt(settings, kKeyGeneratorSplitterPos, 20);
     PacketGeneratorWindow* g = open();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(g->pos(), QPoint(screen.width() - 150, screen.height() - 150));
-    EXPECT_EQ(g->size(), QSize(1000, 1000));  // the right and bottom edges follow, held to 1000 pixels
+    // A rectangle far off the screen (held to 1000 x 1000) ends inside the screen's available area.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(g->frameGeometry())) << g->frameGeometry().x() << "," << g->frameGeometry().y();
+    EXPECT_EQ(g->frameGeometry().size(), area.size());  // held to 1000 x 1000, then to the screen
     EXPECT_EQ(g->splitPane()->splitterPosition(), 60);
     g->splitPane()->setSplitterPosition(200);
+    g->resize(580, 450);
     g->move(120, 130);
     g->close();
-    EXPECT_EQ(readWindowRect(settings, kKeyGeneratorWindowRect), (WindowRect{120, 130, 1120, 1130}));
+    EXPECT_EQ(readWindowRect(settings, kKeyGeneratorWindowRect), (WindowRect{120, 130, 700, 580}));
     EXPECT_EQ(readInt(settings, kKeyGeneratorSplitterPos), 200);
 
     PacketGeneratorWindow* again = open();

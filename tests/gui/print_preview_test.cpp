@@ -55,6 +55,7 @@ TEST(PrintPreview, ShowsTheTableAndKeepsItsPosition) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
     preview->grab().save(QStringLiteral("/tmp/corvane-print-preview.png"));
 
+    preview->resize(600, 400);
     preview->move(40, 50);
     QPointer<PrintPreviewWindow> watch(preview);
     QTest::mouseClick(preview->closeButton(), Qt::LeftButton);
