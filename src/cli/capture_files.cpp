@@ -1,7 +1,9 @@
 #include "cli/capture_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "files/session_export.h"
 
@@ -16,14 +18,16 @@ void reportPcapWarnings(const PcapReadResult& result) {
     }
 }
 
-bool FrameFileOutput::open(const std::string& path, std::string& error) {
+bool FrameFileOutput::open(const std::string& path, std::string& error) { return open(OutputTarget{path, path}, error); }
+
+bool FrameFileOutput::open(const OutputTarget& target, std::string& error) {
     if (kind_ != CaptureFileKind::Session) {
-        if (pcap_.open(path, kind_ == CaptureFileKind::PcapNg ? PcapFormat::PcapNg : PcapFormat::Pcap)) return true;
+        if (pcap_.open(target, kind_ == CaptureFileKind::PcapNg ? PcapFormat::PcapNg : PcapFormat::Pcap)) return true;
         error = pcap_.error();
         return false;
     }
-    session_.reset(std::fopen(path.c_str(), "wb"));
-    if (!session_) error = "cannot create " + path;
+    session_.reset(openOutput(target));
+    if (!session_) error = "cannot create " + target.writeTo + ": " + std::strerror(errno);
     sessionFailed_ = false;
     return static_cast<bool>(session_);
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "files/output_file.h"
 #include "platform/capture_file_io.h"
 #include "platform/pcap_file.h"
 
@@ -21,6 +22,8 @@ public:
     explicit FrameFileOutput(CaptureFileKind kind) : kind_(kind) {}
     // Creates path (replacing it); false with error set when it cannot.
     bool open(const std::string& path, std::string& error);
+    // The same for where an output target's bytes go (openOutput: NAME.part made new).
+    bool open(const OutputTarget& target, std::string& error);
     void write(const PacketTime& time, std::span<const std::uint8_t> frame);
     // Pushes the frames written so far to the file; false when a write failed.
     bool flush();

@@ -118,7 +118,7 @@ bool printNewRows(const AppState& state, std::size_t& printed, std::size_t limit
 class CaptureSave {
 public:
     explicit CaptureSave(const std::string& path) : target_(outputTarget(path)), output_(captureFileKind(path)) {}
-    bool open(std::string& error) { return output_.open(target_.writeTo, error); }
+    bool open(std::string& error) { return output_.open(target_, error); }
     // Writes the rows listed since the last call (at most up to limit, 0 for no limit).
     void saveNewRows(const AppState& state, std::size_t limit) {
         std::size_t rows = state.packets.size();

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "cli/commands.h"
+#include "files/output_file.h"
+#include "platform/exclusive_file.h"
 
 namespace {
 
@@ -40,6 +42,8 @@ void printUsage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Temporary output files get the replaced file's permissions as they are created.
+    corvane::setNewFileCreator(corvane::createExclusiveFile);
     if (argc < 2) {
         printUsage(stderr);
         return 2;

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app_state.h"
+#include "files/output_file.h"
 #include "gui/gui_context.h"
 #include "gui/gui_frontend.h"
 #include "gui/main_window.h"
@@ -18,6 +19,7 @@
 #include "gui/single_instance.h"
 #include "platform/capture_engine.h"
 #include "platform/config_dir.h"
+#include "platform/exclusive_file.h"
 #include "platform/huge_page_blocks.h"
 #include "platform/leased_file.h"
 #include "platform/local_clock.h"
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
 
     PacketList::setBlockAllocator(hugePageBlockAllocator());
     setFileBytesMapper(mapLeasedFile);  // imported rows refer to the file's bytes
+    setNewFileCreator(createExclusiveFile);  // temporary output files keep the replaced file's permissions
     AppState state;
     state.clock = localPacketTime;
     const std::string settingsPath = configPath("Corvane.ini");

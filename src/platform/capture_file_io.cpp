@@ -71,7 +71,7 @@ bool exportPcapFile(AppState& state, const std::string& path, ProgressJob* job, 
     const OutputTarget target = outputTarget(path);
     PcapWriter writer;
     const PcapFormat format = captureFileKind(path) == CaptureFileKind::PcapNg ? PcapFormat::PcapNg : PcapFormat::Pcap;
-    if (!writer.open(target.writeTo, format)) {
+    if (!writer.open(target, format)) {
         error = writer.error();
         state.frontEnd->status(0, "File error!");
         state.frontEnd->beep();

@@ -158,30 +158,29 @@ std::string pcapngHead() {
 }
 }  // namespace
 
-bool PcapWriter::open(const std::string& path, PcapFormat format) {
+bool PcapWriter::open(const std::string& path, PcapFormat format) { return open(OutputTarget{path, path}, format); }
+
+bool PcapWriter::open(const OutputTarget& target, PcapFormat format) {
     close();
     error_.clear();
     cut_ = 0;
-    if (format == PcapFormat::PcapNg) {
-        file_ = std::fopen(path.c_str(), "wb");
-        if (!file_) {
-            error_ = "cannot create " + path + ": " + std::strerror(errno);
-            return false;
-        }
-        const std::string head = pcapngHead();
-        if (std::fwrite(head.data(), 1, head.size(), file_) != head.size()) failed_ = true;
-        return true;
-    }
-    pcap_t* p = pcap_open_dead(DLT_EN10MB, kSnapLength);
-    if (!p) {
+    const std::string& path = target.writeTo;
+    pcap_t* p = nullptr;
+    if (format == PcapFormat::Pcap && !(p = pcap_open_dead(DLT_EN10MB, kSnapLength))) {
         error_ = "cannot set up a pcap writer";
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = openOutput(target);
     if (!file) {
         error_ = "cannot create " + path + ": " + std::strerror(errno);
-        pcap_close(p);
+        if (p) pcap_close(p);
         return false;
+    }
+    if (format == PcapFormat::PcapNg) {
+        file_ = file;
+        const std::string head = pcapngHead();
+        if (std::fwrite(head.data(), 1, head.size(), file_) != head.size()) failed_ = true;
+        return true;
     }
     pcap_dumper_t* d = pcap_dump_fopen(p, file);
     if (!d) {

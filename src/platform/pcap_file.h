@@ -11,6 +11,7 @@
 #include <string>
 
 #include "capture/packet_time.h"
+#include "files/output_file.h"
 
 namespace corvane {
 
@@ -47,6 +48,8 @@ public:
 
     // Creates path (replacing it) with the file's header. False with error set on failure.
     bool open(const std::string& path, PcapFormat format = PcapFormat::Pcap);
+    // The same for where an output target's bytes go (openOutput: NAME.part made new).
+    bool open(const OutputTarget& target, PcapFormat format = PcapFormat::Pcap);
     // Frames longer than 1514 bytes are cut and counted in cut().
     void write(const PacketTime& time, std::span<const std::uint8_t> frame);
     // Pushes what was written to the file; false when a write failed.

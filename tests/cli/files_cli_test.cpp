@@ -1,6 +1,7 @@
 // corvane-cli dump, convert, pcap import through list, and the log options of list --filter.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,6 +245,30 @@ TEST(FilesCli, DumpToStdoutAndToAFileAgree) {
         const CliResult full = cli(dir, "dump '" + kSample + "' /dev/full");
         EXPECT_EQ(full.rc, 1);
         EXPECT_EQ(full.err.find("Dump complete!"), std::string::npos);
+    }
+}
+
+// A dump over a private file, with a pipe or a link left at OUT.part: no wait, nothing followed,
+// and the new file is as private as the one it replaced.
+TEST(FilesCli, DumpReplacesAPrivateFileWithoutFollowingTheTemporaryName) {
+    Scratch dir;
+    const std::string out = dir.file("private.txt"), part = out + ".part", victim = dir.file("victim");
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "link");
+        std::ofstream(victim) << "must stay";
+        std::ofstream(out) << "old";
+        fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write);
+        if (pipe) ASSERT_EQ(::mkfifo(part.c_str(), 0600), 0);
+        else fs::create_symlink(victim, part);
+        // timeout(1) ends a dump that would wait on the pipe forever.
+        const std::string cmd = "CORVANE_HOME='" + dir.file("home") + "' timeout 20 '" + CORVANE_CLI_PATH + "' dump '" +
+                                kSample + "' '" + out + "' 2>/dev/null";
+        const int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_TRUE(slurp(out).starts_with("- - - - "));
+        EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(part)));
+        EXPECT_EQ(slurp(victim), "must stay");
     }
 }
 

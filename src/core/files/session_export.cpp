@@ -48,7 +48,7 @@ bool fileError(AppState& state, ProgressJob* job) {
 
 bool exportSession(AppState& state, const std::string& path, ProgressJob* job) {
     const OutputTarget target = outputTarget(path);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(target.writeTo.c_str(), "wb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openOutput(target), &std::fclose);
     if (!file) return fileError(state, job);
     state.frontEnd->status(0, "Exporting data...");
     bool written = writePacketRows(state, job, [&file](const PacketRecord& record) {

@@ -12,7 +12,7 @@ namespace corvane {
 namespace {
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-FilePtr createFile(const std::string& name) { return {std::fopen(name.c_str(), "wb"), &std::fclose}; }
+FilePtr createFile(const OutputTarget& target) { return {openOutput(target), &std::fclose}; }
 
 // The dump header and hex dump of one frame; false when the stream did not take it.
 bool writeDump(std::FILE* out, std::string& text, std::uint32_t number, std::span<const std::uint8_t> frame) {
@@ -55,7 +55,7 @@ bool dumpPacketListTo(AppState& state, ProgressJob& job, std::FILE* out) {
 
 bool dumpPacketList(AppState& state, ProgressJob& job) {
     const OutputTarget target = outputTarget(job.fileName);
-    FilePtr file = createFile(target.writeTo);
+    FilePtr file = createFile(target);
     if (!file) {
         sendEnd(job);
         return false;
@@ -69,7 +69,7 @@ bool dumpPacketList(AppState& state, ProgressJob& job) {
 
 std::optional<TakenChain> takeBufferedChain(CaptureState& capture, const std::string& fileName) {
     const OutputTarget target = outputTarget(fileName);
-    FilePtr file = createFile(target.writeTo);
+    FilePtr file = createFile(target);
     if (!file) return std::nullopt;
     TakenChain taken;
     taken.file = std::move(file);
