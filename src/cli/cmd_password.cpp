@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "cli/args.h"
 #include "cli/commands.h"
+#include "platform/bounded_read.h"
 #include "platform/config_dir.h"
 #include "platform/secret_store.h"
 #include "settings/settings_keys.h"
@@ -32,9 +32,9 @@ extern "C" void restoreEchoAndDie(int sig) {
     ::raise(sig);
 }
 
-// One line of standard input without its line end; on a terminal with a prompt and without echo.
-// Nothing when the input ended before any text.
-std::optional<std::string> readPasswordLine() {
+// One line of standard input without its line end, read with a small bound (standard input may be
+// /dev/zero or an endless pipe); on a terminal with a prompt and without echo.
+LineRead readPasswordLine() {
     const bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &gSavedTerminal) == 0;
     struct sigaction action {}, oldInt{}, oldTerm{};
     if (terminal) {
@@ -49,17 +49,14 @@ std::optional<std::string> readPasswordLine() {
         std::fflush(stderr);
         gEchoOff = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
     }
-    std::string line;
-    const bool got = static_cast<bool>(std::getline(std::cin, line)) || !line.empty();
+    LineRead read = readFirstLine(STDIN_FILENO);
     if (terminal) {
         if (gEchoOff) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTerminal);
         gEchoOff = 0;
         sigaction(SIGINT, &oldInt, nullptr);
         sigaction(SIGTERM, &oldTerm, nullptr);
     }
-    if (!got) return std::nullopt;
-    if (line.ends_with('\r')) line.pop_back();
-    return line;
+    return read;
 }
 
 }  // namespace
@@ -72,15 +69,17 @@ int cmdPassword(int argc, char** argv) {
         return usageError("password needs server or remote", kUsage);
     const TextKey& key = args->positional[0] == "server" ? kKeyServerPassword : kKeyRemotePassword;
 
-    const auto password = readPasswordLine();
-    if (!password) return failure("no password on standard input");
-    if (password->size() > key.longest)
+    const LineRead read = readPasswordLine();
+    if (!read.ok) return failure("cannot read the password from standard input: " + read.error);
+    if (read.ended) return failure("no password on standard input");
+    const std::string& password = read.line;
+    if (password.size() > key.longest)
         return failure("the password is longer than " + std::to_string(key.longest) + " characters");
 
     if (!ensureConfigDirectory()) return failure("cannot create the config directory " + configDirectory());
     const std::string path = configPath("Corvane.ini");
     SettingsStore settings = loadSettings(path);
-    if (!writeSecretSetting(settings, key, *password, error)) return failure("cannot protect the password: " + error);
+    if (!writeSecretSetting(settings, key, password, error)) return failure("cannot protect the password: " + error);
     if (!saveSettings(settings, path)) return failure("cannot write " + path);
     return 0;
 }

@@ -1,7 +1,8 @@
 #include "cli/remote_options.h"
 
-#include <fstream>
+#include <unistd.h>
 
+#include "platform/bounded_read.h"
 #include "platform/config_dir.h"
 #include "platform/secret_store.h"
 #include "remote/remote_protocol.h"
@@ -12,15 +13,21 @@ std::optional<std::string> remotePassword(const Args& args, const SettingsStore&
                                           std::string& error) {
     std::optional<std::string> password;
     if (const auto file = args.value("--password-file")) {
-        std::ifstream in(*file, std::ios::binary);
-        if (!in) {
-            error = "cannot read the password file " + *file;
+        // A regular file, or a pipe as <(command) gives; read with a small bound, so a link to
+        // /dev/zero or an endless pipe is refused instead of read forever.
+        std::string why;
+        const int fd = openBoundedInput(*file, InputKinds::RegularFileOrPipe, why);
+        if (fd < 0) {
+            error = "cannot read the password file " + why;
             return std::nullopt;
         }
-        std::string line;
-        std::getline(in, line);
-        if (line.ends_with('\r')) line.pop_back();
-        password = std::move(line);
+        LineRead read = readFirstLine(fd);
+        ::close(fd);
+        if (!read.ok) {
+            error = "cannot read the password file " + *file + ": " + read.error;
+            return std::nullopt;
+        }
+        password = std::move(read.line);
     } else {
         password = readSecretSetting(settings, key, error);
         if (!password) {

@@ -11,7 +11,8 @@
 namespace corvane::cli {
 
 // The password: the first line of --password-file (its line end dropped), else the protected
-// setting. Passwords are never taken from the command line. Nothing, with error set, when the file
+// setting. Passwords are never taken from the command line. The file must be a regular file or a
+// pipe, and its first line end must come within 4096 bytes. Nothing, with error set, when the file
 // cannot be read, the password is longer than the 31 characters the windows hold, or the setting
 // cannot be opened.
 std::optional<std::string> remotePassword(const Args& args, const SettingsStore& settings, const TextKey& key,

@@ -49,7 +49,8 @@ bool readAll(int fd, unsigned char* out, std::size_t n) {
 // Reads the key file; it must be a regular file of this user's, readable by no one else.
 bool loadKey(Key& key, std::string& error) {
     const std::string path = keyPath();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // O_NONBLOCK: a named pipe put in its place must not hang the open; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
         return false;

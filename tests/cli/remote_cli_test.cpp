@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +63,34 @@ TEST(RemoteCli, UsageErrorsAndRefusals) {
         EXPECT_NE(cli.stderrText().find("password"), std::string::npos) << cli.stderrText();
         EXPECT_EQ(cli.stdoutText().find("Server started."), std::string::npos);
     }
+    // Password files that are no file, or never end: refused at once, never read for ever.
+    ::mkfifo(dir.file("fifo").c_str(), 0600);
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero-link"));
+    const struct {
+        std::string file, says;
+    } endless[] = {
+        {"/dev/zero", "/dev/zero: not a regular file or a pipe"},
+        {dir.file("zero-link"), "zero-link: not a regular file or a pipe"},
+        {dir.write("huge", std::string(1 << 20, 'p')), "no line end in the first 4096 bytes"},
+        {dir.file("fifo"), "password"},  // a pipe that no one writes: an empty password
+    };
+    for (const auto& c : endless) {
+        Cli cli(dir, {"serve", "-i", "lo", "--password-file", c.file});
+        EXPECT_EQ(cli.exitCode(std::chrono::seconds(10)), 1) << c.file;
+        EXPECT_NE(cli.stderrText().find(c.says), std::string::npos) << cli.stderrText();
+        EXPECT_EQ(cli.stdoutText().find("Server started."), std::string::npos);
+    }
+    // A pipe that gives the password, as <(command) does, is read.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::write(fds[1], "s3cret\n", 7), 7);
+    ::close(fds[1]);
+    Cli piped(dir, {"serve", "-i", "cvremote-none0", "--password-file", "/dev/fd/" + std::to_string(fds[0]), "--port",
+                    freeLoopbackPort()});
+    EXPECT_TRUE(piped.waitForStdout("Server started.\n")) << piped.stderrText();
+    ::close(fds[0]);
+    piped.signal(SIGTERM);
+    EXPECT_EQ(piped.exitCode(), 0);
     Cli invalid(dir, {"remote", "1.2.3"});
     EXPECT_EQ(invalid.exitCode(), 1);
     EXPECT_EQ(invalid.stderrText(), "Invalid IP\n");

@@ -144,6 +144,11 @@ TEST(PasswordCli, RefusesBadUsageAndBadInput) {
         Cli cli(dir, c.args, dir.write("in", c.input));
         EXPECT_EQ(cli.exitCode(), c.status) << c.args.back() << " " << c.input.size();
     }
+    // Standard input without end: refused once the bound is passed, without growing.
+    Cli endless(dir, {"password", "server"}, "/dev/zero");
+    EXPECT_EQ(endless.exitCode(std::chrono::seconds(10)), 1);
+    EXPECT_NE(endless.stderrText().find("no line end in the first 4096 bytes"), std::string::npos)
+        << endless.stderrText();
     EXPECT_EQ(readFile(dir.file("Corvane.ini")), "");
 }
 

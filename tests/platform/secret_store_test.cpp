@@ -1,11 +1,15 @@
 #include "platform/secret_store.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 
 #include "settings/settings_keys.h"
@@ -76,6 +80,39 @@ TEST_F(SecretStoreTest, ValuesThatDoNotOpenAreErrors) {
     std::filesystem::permissions(keyFile(), std::filesystem::perms(0644));
     EXPECT_FALSE(protectSecret("x", error));
     EXPECT_NE(error.find("0600"), std::string::npos);
+}
+
+// What stands at the key file's name and is no key file is refused at once: a named pipe is not
+// waited on, a link is not followed (not even to /dev/zero), and nothing is read from a directory.
+TEST_F(SecretStoreTest, AKeyFileThatIsNoFileIsRefusedAtOnce) {
+    const auto stored = protectSecret("secret", error);
+    ASSERT_TRUE(stored) << error;
+    const std::filesystem::path key = keyFile();
+    struct Case {
+        const char* name;
+        void (*plant)(const std::filesystem::path&);
+    } const cases[] = {
+        {"named pipe", [](const std::filesystem::path& p) { ::mkfifo(p.c_str(), 0600); }},
+        {"link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"directory", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(key);
+        c.plant(key);
+        auto reveal = std::async(std::launch::async, [&stored] {
+            std::string why;
+            return revealSecret(*stored, why).has_value() ? std::string("opened") : why;
+        });
+        if (reveal.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ::close(::open(key.c_str(), O_WRONLY | O_NONBLOCK));  // let it go
+            ADD_FAILURE() << "reading the key file did not end";
+            continue;
+        }
+        const std::string why = reveal.get();
+        EXPECT_NE(why, "opened");
+        EXPECT_EQ(why.rfind(key.string(), 0), 0u) << why;
+    }
 }
 
 TEST_F(SecretStoreTest, SettingsKeepTheProtectedFormAndSurviveTheFile) {
