@@ -27,12 +27,14 @@ bool importCaptureFile(AppState& state, const std::string& path, bool filter, st
         error = problem;
         return false;
     }
-    if (captureFileKind(path) != CaptureFileKind::Session) return importPcap(state, path, filter, error, stoppedEarly);
+    // The file is read as what its first bytes say it is, whatever its name.
+    if (sniffCaptureFile(path) != CaptureFileKind::Session) return importPcap(state, path, filter, error, stoppedEarly);
     SessionStop stop;
     if (!importSession(state, path, &stop, filter)) {
         error = "cannot open " + path;
         return false;
     }
+    warn(shortFramesText(stop.shortFrames));
     if (stoppedEarly) *stoppedEarly = stop.early();
     return true;
 }

@@ -117,7 +117,8 @@ bool printNewRows(const AppState& state, std::size_t& printed, std::size_t limit
 // interrupted capture leaves a readable file of whole records; renamed to OUT at a clean end.
 class CaptureSave {
 public:
-    explicit CaptureSave(const std::string& path) : target_(outputTarget(path)), output_(captureFileKind(path)) {}
+    explicit CaptureSave(const std::string& path)
+        : target_(outputTarget(path)), output_(outputFileKind(path).value_or(CaptureFileKind::Session)) {}
     bool open(std::string& error) { return output_.open(target_, error); }
     // Writes the rows listed since the last call (at most up to limit, 0 for no limit).
     void saveNewRows(const AppState& state, std::size_t limit) {
@@ -241,6 +242,7 @@ int cmdCapture(int argc, char** argv) {
 
     std::optional<CaptureSave> save;
     if (auto out = args->value("-w")) {
+        if (!outputFileKind(*out)) return usageError(unknownOutputExtensionText(*out), kUsage);
         save.emplace(*out);
         if (!save->open(error)) return failure(error);
     }
@@ -281,8 +283,6 @@ int cmdCapture(int argc, char** argv) {
     std::fprintf(stderr, "%u frames captured; kernel: %llu received, %llu dropped, %llu dropped by the interface\n",
                  cs.framesReceived.load(), static_cast<unsigned long long>(stats.received),
                  static_cast<unsigned long long>(stats.dropped), static_cast<unsigned long long>(stats.ifDropped));
-    if (isLoopbackAdapter(adapter) && stats.received > cs.framesReceived.load())
-        std::fputs("kernel: on a loopback adapter each frame is counted twice, as sent and as received\n", stderr);
     std::fputs(figures.text(cs).c_str(), stderr);
     frontEnd.flush();
     if (outputOk && !liveRows) {

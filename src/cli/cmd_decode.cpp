@@ -134,7 +134,7 @@ int cmdDecode(int argc, char** argv) {
             return failure(path + " is a packet file with one frame; record " + std::to_string(index) +
                            " is past the end");
         frame = std::move(*bytes);
-    } else if (captureFileKind(path) != CaptureFileKind::Session) {
+    } else if (sniffCaptureFile(path) != CaptureFileKind::Session) {
         if (!readPcapRecord(path, index, time, frame, error)) return failure(error);
     } else if (!readSessionRecord(path, index, time, frame, error)) {
         return failure(error);

@@ -51,7 +51,9 @@ void installFileCommands(GuiContext& ctx) {
         auto sink = ProgressWindow::open(w, job);
         w->runJob([&state, job, sink] {
             std::string error;
-            exportCaptureFile(state, job->fileName, job.get(), error);
+            // Why it failed in the latest message part (an extension of none of the kinds, say).
+            if (!exportCaptureFile(state, job->fileName, job.get(), error) && !error.empty())
+                state.frontEnd->status(1, error);
         });
     });
 

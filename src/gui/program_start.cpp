@@ -10,6 +10,7 @@
 #include "gui/gui_context.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
+#include "platform/capture_file_io.h"
 
 namespace corvane::gui {
 
@@ -49,7 +50,12 @@ std::unique_ptr<MainWindow> startMainWindow(GuiContext& ctx, const std::string& 
     wireCommands(ctx);
     if (fileArgument) {
         AppState& state = ctx.state;
-        window->runJob([&state, path = *fileArgument] { importSession(state, path); });
+        // Read as Import Data... reads: a session, pcap or pcapng file, by its first bytes.
+        window->runJob([&state, path = *fileArgument] {
+            std::string error, warnings;
+            if (!importCaptureFile(state, path, error, warnings)) state.frontEnd->status(1, error);
+            else if (!warnings.empty()) state.frontEnd->status(1, warnings.substr(0, warnings.find('\n')));
+        });
     }
     return window;
 }

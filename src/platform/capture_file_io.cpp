@@ -2,11 +2,17 @@
 
 #include <cstdio>
 
+#include <memory>
+#include <optional>
+
 #include "app_state.h"
+#include "capture/capture_state.h"
 #include "capture/dispatcher.h"
 #include "files/output_file.h"
 #include "files/session_export.h"
+#include "files/file_bytes.h"
 #include "files/session_file.h"
+#include "platform/local_clock.h"
 
 namespace corvane {
 
@@ -38,13 +44,31 @@ CaptureFileKind captureFileKind(std::string_view path) {
 }
 
 PcapReadResult importPcapFile(AppState& state, const std::string& path, bool filter) {
-    PcapReadResult result = readPcapFile(
+    const std::shared_ptr<const FileBytes> mapped = mapFileBytes(path);
+    std::uint64_t cut = 0, shortFrames = 0;
+    PcapReadResult result = readPcapRecords(
         path,
-        [&](const PacketTime& time, std::span<const std::uint8_t> frame) {
+        [&](const CaptureRecord& record) {
             // A log write that failed ends the import at that frame, as it ends a capture.
-            if (!state.log.writeFailed.load()) dispatchFrame(state, time, frame, filter);
+            if (state.log.writeFailed.load(std::memory_order_relaxed)) return;
+            std::span<const std::uint8_t> frame = record.frame;
+            if (frame.size() > kMaxFrameLength) {
+                frame = frame.first(kMaxFrameLength);
+                ++cut;
+            }
+            if (frame.size() < kMinListedFrame) ++shortFrames;
+            const PacketTime time =
+                localPacketTimeAt(record.time.seconds, static_cast<int>(record.time.nanoseconds / 1'000'000));
+            dispatchFrame(state, time, frame, filter);
         },
-        [&] { state.frontEnd->status(0, "Importing data..."); });
+        [&](const PcapReader&) {
+            state.frontEnd->status(0, "Importing data...");
+            // The rows refer to the mapped frames from now on, so the list keeps the mapping.
+            if (mapped) state.packets.holdBytes(mapped, mapped->bytes());
+        },
+        mapped);
+    result.cut = cut;
+    result.shortFrames = shortFrames;
     state.frontEnd->status(0, result.opened ? "Data imported." : "Error importing data");
     if (!result.opened) state.frontEnd->beep();
     return result;
@@ -52,8 +76,12 @@ PcapReadResult importPcapFile(AppState& state, const std::string& path, bool fil
 
 bool importCaptureFile(AppState& state, const std::string& path, std::string& error, std::string& warnings) {
     warnings.clear();
-    if (captureFileKind(path) == CaptureFileKind::Session) {
-        if (importSession(state, path)) return true;
+    if (sniffCaptureFile(path) == CaptureFileKind::Session) {
+        SessionStop stop;
+        if (importSession(state, path, &stop)) {
+            warnings = shortFramesText(stop.shortFrames);
+            return true;
+        }
         error = inputFileProblem(path);
         if (error.empty()) error = "cannot open " + path;
         return false;
@@ -98,7 +126,15 @@ bool exportPcapFile(AppState& state, const std::string& path, ProgressJob* job, 
 }
 
 bool exportCaptureFile(AppState& state, const std::string& path, ProgressJob* job, std::string& error) {
-    switch (captureFileKind(path)) {
+    const std::optional<CaptureFileKind> kind = outputFileKind(path);
+    if (!kind) {
+        error = unknownOutputExtensionText(path);
+        if (job && job->sink) job->sink->end();
+        state.frontEnd->status(0, "File error!");
+        state.frontEnd->beep();
+        return false;
+    }
+    switch (*kind) {
         case CaptureFileKind::Session:
             if (exportSession(state, path, job)) return true;
             error = "cannot write " + path;
@@ -122,8 +158,21 @@ std::string pcapWarningText(const PcapReadResult& result) {
         line(formatText("%llu record%s held more than the file's snapshot length; only the first %u bytes of each were read",
                         result.overSnapshot, result.overSnapshot == 1 ? "" : "s", result.snapshot));
     }
+    if (result.otherLinkFrames) {
+        line(formatText("%llu frame%s of interfaces that are not Ethernet skipped", result.otherLinkFrames,
+                        result.otherLinkFrames == 1 ? "" : "s"));
+    }
+    line(shortFramesText(result.shortFrames));
     if (result.truncated) line(result.error + "; the records before it were kept");
     return text;
+}
+
+std::string shortFramesText(std::uint64_t frames) {
+    if (frames == 0) return {};
+    // The dispatcher never lists a frame under 42 bytes; converting keeps them.
+    return formatText(frames == 1 ? "%llu frame%s shorter than 42 bytes was not listed"
+                                  : "%llu frame%s shorter than 42 bytes were not listed",
+                      frames, frames == 1 ? "" : "s");
 }
 
 }  // namespace corvane

@@ -117,7 +117,7 @@ TEST(FilesCli, ConvertRefusesWhatItCannotDo) {
     Scratch dir;
     {
         std::ofstream(dir.file("raw.pcap"), std::ios::binary)
-            .write("\xd4\xc3\xb2\xa1\x02\x00\x04\x00\0\0\0\0\0\0\0\0\xff\xff\0\0\x0c\0\0\0", 24);  // DLT_RAW
+            .write("\xd4\xc3\xb2\xa1\x02\x00\x04\x00\0\0\0\0\0\0\0\0\xff\xff\0\0\x65\0\0\0", 24);  // LINKTYPE_RAW (101)
     }
     struct Case {
         const char* name;
@@ -127,7 +127,8 @@ TEST(FilesCli, ConvertRefusesWhatItCannotDo) {
     };
     const Case cases[] = {
         {"missing input", dir.file("none.crv") + " " + dir.file("a.pcap"), 1, "cannot open"},
-        {"other link type", dir.file("raw.pcap") + " " + dir.file("b.crv"), 1, "only Ethernet"},
+        {"other link type", dir.file("raw.pcap") + " " + dir.file("b.crv"), 1,
+         "link type 101 (RAW) is not supported; only Ethernet captures can be read"},
         {"output cannot be created", "'" + kSample + "' " + dir.file("no/dir.pcap"), 1, "cannot create"},
         {"one argument", "'" + kSample + "'", 2, "usage"},
         {"same file", "'" + kSample + "' '" + std::string(CORVANE_SOURCE_DIR) + "/samples/../samples/office.crv'", 1,

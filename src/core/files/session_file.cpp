@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app_state.h"
+#include "capture/capture_state.h"
 #include "capture/dispatcher.h"
 #include "files/file_bytes.h"
 #include "util/byte_reader.h"
@@ -112,10 +113,13 @@ bool importSession(AppState& state, const std::string& path, SessionStop* stopOu
         state.packets.holdBytes(mapped, mapped->bytes());
     }
     SessionReader reader = mapped ? SessionReader(mapped->bytes()) : SessionReader(file.get());
-    const SessionStop stop = readSessionRecords(reader, [&](const PacketTime& time, std::span<const std::uint8_t> frame) {
+    std::uint64_t shortFrames = 0;
+    SessionStop stop = readSessionRecords(reader, [&](const PacketTime& time, std::span<const std::uint8_t> frame) {
+        if (frame.size() < kMinListedFrame) ++shortFrames;
         dispatchFrame(state, time, frame, filter);
         return !(filter && state.log.writeFailed.load());
     });
+    stop.shortFrames = shortFrames;
     state.frontEnd->status(0, "Data imported.");
     if (stop.early()) state.frontEnd->status(1, sessionStopText(stop));
     if (stopOut) *stopOut = stop;

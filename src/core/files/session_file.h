@@ -55,6 +55,7 @@ struct SessionStop {
     std::uint64_t records = 0;  // whole records read before the stop
     std::uint64_t offset = 0;   // where the record that stopped reading starts
     std::string readErrorText;  // for ReadError
+    std::uint64_t shortFrames = 0;  // set by importSession: records too short to become rows
     bool early() const { return reason != SessionReader::Result::End; }
 };
 // Reads the rest of the records into onRecord and says where and why reading stopped. onRecord

@@ -1,0 +1,144 @@
+#include "files/pcap_writer.h"
+
+#include <limits>
+
+namespace corvane {
+
+namespace {
+constexpr std::uint32_t kDefaultSnapshot = 262144;
+// Where the snapshot length lies: classic pcap's file header, and pcapng's interface block
+// behind the 28-byte section header.
+constexpr long kClassicSnapshotAt = 16;
+constexpr long kPcapngSnapshotAt = 28 + 12;
+
+void le16(std::string& out, std::uint16_t v) {
+    out.push_back(static_cast<char>(v));
+    out.push_back(static_cast<char>(v >> 8));
+}
+void le32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+}  // namespace
+
+bool PcapRecordWriter::begin(std::FILE* out, CaptureFileKind kind, bool nanosecond, std::uint32_t snapshot) {
+    out_ = out;
+    kind_ = kind;
+    nanosecond_ = nanosecond;
+    failed_ = false;
+    snapshot_ = snapshot ? snapshot : kDefaultSnapshot;
+    longest_ = 0;
+    outOfRange_ = cutToMicro_ = 0;
+    std::string head;
+    if (kind == CaptureFileKind::PcapNg) {
+        // Section header: byte-order magic, version 1.0, section length not given.
+        le32(head, 0x0A0D0D0A);
+        le32(head, 28);
+        le32(head, 0x1A2B3C4D);
+        le16(head, 1);
+        le16(head, 0);
+        le32(head, 0xFFFFFFFF);
+        le32(head, 0xFFFFFFFF);
+        le32(head, 28);
+        // One Ethernet interface; without an if_tsresol option its times are microseconds.
+        const std::uint32_t length = nanosecond ? 32 : 20;
+        le32(head, 1);
+        le32(head, length);
+        le16(head, 1);
+        le16(head, 0);
+        le32(head, snapshot_);
+        if (nanosecond) {
+            le16(head, 9);  // if_tsresol: 10^-9 seconds
+            le16(head, 1);
+            head += std::string("\x09\0\0\0", 4);
+            le32(head, 0);  // end of options
+        }
+        le32(head, length);
+    } else {
+        le32(head, nanosecond ? 0xA1B23C4D : 0xA1B2C3D4);
+        le16(head, 2);
+        le16(head, 4);
+        le32(head, 0);
+        le32(head, 0);
+        le32(head, snapshot_);
+        le32(head, 1);
+    }
+    failed_ = std::fwrite(head.data(), 1, head.size(), out_) != head.size();
+    return !failed_;
+}
+
+bool PcapRecordWriter::write(const CaptureRecord& record) {
+    if (out_ == nullptr || failed_) return false;
+    const auto length = static_cast<std::uint32_t>(record.frame.size());
+    if (length > longest_) longest_ = length;
+    std::int64_t seconds = record.time.seconds;
+    std::uint32_t nanoseconds = record.time.nanoseconds % 1'000'000'000u;
+    if (!nanosecond_ && nanoseconds % 1000 != 0) ++cutToMicro_;
+    const std::uint32_t fraction = nanosecond_ ? nanoseconds : nanoseconds / 1000;
+    block_.clear();
+    if (kind_ == CaptureFileKind::PcapNg) {
+        // An enhanced packet block on interface 0: a 64-bit count of time units since 1970.
+        const std::uint64_t perSecond = nanosecond_ ? 1'000'000'000u : 1'000'000u;
+        const std::uint64_t maxSeconds = std::numeric_limits<std::uint64_t>::max() / perSecond - 1;
+        std::uint64_t stamp;
+        if (seconds < 0) {
+            ++outOfRange_;
+            stamp = 0;
+        } else if (static_cast<std::uint64_t>(seconds) > maxSeconds) {
+            ++outOfRange_;
+            stamp = maxSeconds * perSecond + (perSecond - 1);
+        } else {
+            stamp = static_cast<std::uint64_t>(seconds) * perSecond + fraction;
+        }
+        const std::uint32_t padded = (length + 3) / 4 * 4;
+        const std::uint32_t total = 32 + padded;
+        le32(block_, 6);
+        le32(block_, total);
+        le32(block_, 0);
+        le32(block_, static_cast<std::uint32_t>(stamp >> 32));
+        le32(block_, static_cast<std::uint32_t>(stamp));
+        le32(block_, length);
+        le32(block_, record.originalLength);
+        block_.append(reinterpret_cast<const char*>(record.frame.data()), length);
+        block_.append(padded - length, '\0');
+        le32(block_, total);
+    } else {
+        std::uint32_t fieldSeconds, fieldFraction = fraction;
+        if (seconds < 0) {
+            ++outOfRange_;
+            fieldSeconds = 0;
+            fieldFraction = 0;
+        } else if (seconds > 0xFFFFFFFFll) {
+            ++outOfRange_;
+            fieldSeconds = 0xFFFFFFFFu;
+            fieldFraction = nanosecond_ ? 999'999'999u : 999'999u;
+        } else {
+            fieldSeconds = static_cast<std::uint32_t>(seconds);
+        }
+        le32(block_, fieldSeconds);
+        le32(block_, fieldFraction);
+        le32(block_, length);
+        le32(block_, record.originalLength);
+        block_.append(reinterpret_cast<const char*>(record.frame.data()), length);
+    }
+    failed_ = std::fwrite(block_.data(), 1, block_.size(), out_) != block_.size();
+    return !failed_;
+}
+
+bool PcapRecordWriter::finish() {
+    if (out_ == nullptr) return true;
+    if (!failed_ && longest_ > snapshot_) {
+        // Readers cut frames to the snapshot length: the header must allow the longest frame.
+        // A stream that cannot be rewound (a pipe) keeps the first one.
+        const long at = kind_ == CaptureFileKind::PcapNg ? kPcapngSnapshotAt : kClassicSnapshotAt;
+        const long end = std::ftell(out_);
+        if (end >= 0 && std::fseek(out_, at, SEEK_SET) == 0) {
+            std::string v;
+            le32(v, longest_);
+            failed_ = std::fwrite(v.data(), 1, 4, out_) != 4 || std::fseek(out_, end, SEEK_SET) != 0;
+        }
+    }
+    if (std::fflush(out_) != 0 || std::ferror(out_)) failed_ = true;
+    return !failed_;
+}
+
+}  // namespace corvane
