@@ -45,10 +45,11 @@ struct CliResult {
 
 // Runs corvane-cli with the arguments (already quoted where needed) in a config directory of its
 // own, so no user settings leak in.
-CliResult cli(const Scratch& dir, const std::string& args) {
+// env, when given, is put before the program ("TZ=Europe/Berlin").
+CliResult cli(const Scratch& dir, const std::string& args, const std::string& env = "") {
     const std::string out = dir.file("stdout"), err = dir.file("stderr");
-    const std::string cmd = "CORVANE_HOME='" + dir.file("home") + "' '" + CORVANE_CLI_PATH + "' " + args + " >'" + out +
-                            "' 2>'" + err + "'";
+    const std::string cmd = env + " CORVANE_HOME='" + dir.file("home") + "' '" + CORVANE_CLI_PATH + "' " + args +
+                            " >'" + out + "' 2>'" + err + "'";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
 }
@@ -155,6 +156,150 @@ TEST(FilesCli, ConvertKeepsTheRecordsBeforeADamagedOne) {
     ASSERT_LT(back.size(), sample.size() - 7);
     EXPECT_EQ(back, sample.substr(0, back.size()));
     EXPECT_GT(sample.size() - 7 - back.size(), 0u);
+}
+
+// A little-endian pcap file of Ethernet records written field by field, so that any value can be
+// given: the magic number chooses microsecond (0xA1B2C3D4) or nanosecond (0xA1B23C4D) times.
+struct PcapRecord {
+    std::uint32_t seconds, fraction, caplen, length;
+};
+std::string handMadePcap(std::uint32_t magic, const std::vector<PcapRecord>& records) {
+    std::string out;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i))); };
+    u32(magic); u32(2 | 4u << 16); u32(0); u32(0); u32(65535); u32(1);
+    for (const PcapRecord& r : records) {
+        u32(r.seconds); u32(r.fraction); u32(r.caplen); u32(r.length);
+        for (std::uint32_t i = 0; i < r.caplen; ++i) out.push_back(static_cast<char>(i < 12 ? 0x02 : i == 12 ? 0x08 : i * 7));
+    }
+    return out;
+}
+
+// What tshark reads of each frame: original and captured length, UTC time, and the bytes.
+std::string tsharkFields(const Scratch& dir, const std::string& file) {
+    std::string seen;
+    for (const char* options : {"-T fields -e frame.len -e frame.cap_len -e frame.time_epoch", "-x"}) {
+        const std::string out = dir.file("ts.out");
+        const std::string cmd = "tshark -r " + file + " " + options + " >" + out + " 2>/dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        seen += slurp(out);
+    }
+    return seen;
+}
+
+// pcap to pcapng and back gives the file it started from: captured and original lengths, UTC
+// times to the nanosecond (in a zone whose autumn hour repeats), 0- and 1-byte frames.
+TEST(FilesCli, PcapAndPcapngConvertIntoEachOtherWithoutLoss) {
+    if (!fs::exists("/usr/share/zoneinfo/Europe/Berlin")) GTEST_SKIP() << "no time zone data";
+    Scratch dir;
+    const std::string berlin = "TZ=Europe/Berlin";
+    // 2026-10-25 00:30 and 01:30 UTC are both 02:30 in Berlin.
+    const std::vector<PcapRecord> records = {
+        {1'792'888'200, 123'456, 98, 266}, {1'792'891'800, 999'999, 60, 60}, {4'294'967'295, 0, 1, 1},
+        {1, 7, 0, 1514}, {1'700'000'000, 500'000, 42, 42},
+    };
+    for (const std::uint32_t magic : {0xA1B2C3D4u, 0xA1B23C4Du}) {
+        SCOPED_TRACE(magic == 0xA1B2C3D4u ? "microseconds" : "nanoseconds");
+        std::vector<PcapRecord> input = records;
+        if (magic == 0xA1B23C4Du) input[0].fraction = 123'456'789;
+        const std::string original = handMadePcap(magic, input);
+        std::ofstream(dir.file("a.pcap"), std::ios::binary).write(original.data(), static_cast<std::streamsize>(original.size()));
+        CliResult r = cli(dir, "convert " + dir.file("a.pcap") + " " + dir.file("b.pcapng"), berlin);
+        ASSERT_EQ(r.rc, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        r = cli(dir, "convert " + dir.file("b.pcapng") + " " + dir.file("c.pcap"), berlin);
+        ASSERT_EQ(r.rc, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(slurp(dir.file("c.pcap")), original);
+        if (std::system("command -v tshark >/dev/null 2>&1") == 0) {
+            EXPECT_EQ(tsharkFields(dir, dir.file("b.pcapng")), tsharkFields(dir, dir.file("a.pcap")));
+        }
+    }
+
+    // Listing shows the rows it can; the frames under 42 bytes that convert kept are named.
+    const CliResult listed = cli(dir, "list " + dir.file("b.pcapng"), berlin);
+    EXPECT_EQ(listed.rc, 0) << listed.err;
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 3);
+    EXPECT_NE(listed.err.find("corvane-cli: warning: 2 frames shorter than 42 bytes were not listed\n"), std::string::npos)
+        << listed.err;
+    // Local time with milliseconds in the list: the two frames of the repeated hour.
+    EXPECT_EQ(listed.out.substr(0, 13), "02:30:00:123\t");
+    EXPECT_NE(listed.out.find("\n02:30:00:000\t"), std::string::npos) << listed.out;
+}
+
+// A file is read as its first bytes say, whatever its name; an output is written as its
+// extension says, and an extension of none of the kinds is refused.
+TEST(FilesCli, InputsByMagicNumberOutputsByExtension) {
+    Scratch dir;
+    ASSERT_EQ(cli(dir, "convert '" + kSample + "' " + dir.file("a.pcap")).rc, 0);
+    fs::copy_file(dir.file("a.pcap"), dir.file("a.cap"));
+    fs::copy_file(dir.file("a.pcap"), dir.file("pcap-named.crv"));
+    const CliResult rows = cli(dir, "list '" + kSample + "'");
+    for (const char* name : {"a.cap", "pcap-named.crv"}) {
+        SCOPED_TRACE(name);
+        const CliResult r = cli(dir, "list " + dir.file(name));
+        EXPECT_EQ(r.rc, 0) << r.err;
+        EXPECT_EQ(r.out, rows.out);
+        EXPECT_EQ(cli(dir, "decode " + dir.file(name) + " --index 3 --hex").out,
+                  cli(dir, "decode '" + kSample + "' --index 3 --hex").out);
+    }
+    for (const char* name : {"b.cap", "b", "b.pcap.txt"}) {
+        SCOPED_TRACE(name);
+        const CliResult r = cli(dir, "convert " + dir.file("a.pcap") + " " + dir.file(name));
+        EXPECT_EQ(r.rc, 2);
+        EXPECT_NE(r.err.find("its extension is not one of .crv (session file), .pcap or .pcapng"), std::string::npos)
+            << r.err;
+        EXPECT_FALSE(fs::exists(dir.file(name)));
+    }
+}
+
+// convert writes beside its target and renames when whole: an old output is replaced only by a
+// whole new one, and a damaged input never takes its place.
+TEST(FilesCli, ConvertReplacesAnOldOutputOnlyWhenWhole) {
+    Scratch dir;
+    ASSERT_EQ(cli(dir, "convert '" + kSample + "' " + dir.file("old.pcap")).rc, 0);
+    const std::string old = slurp(dir.file("old.pcap"));
+    const std::string sample = slurp(kSample);
+    std::ofstream(dir.file("cut.crv"), std::ios::binary).write(sample.data(), static_cast<std::streamsize>(sample.size() - 7));
+    CliResult r = cli(dir, "convert " + dir.file("cut.crv") + " " + dir.file("old.pcap"));
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("old.pcap was left as it was, as " + dir.file("cut.crv") + " could not be read whole"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(slurp(dir.file("old.pcap")), old);
+    // A whole input replaces it; nothing is left beside it.
+    r = cli(dir, "convert '" + kSample + "' " + dir.file("old.pcapng"));
+    ASSERT_EQ(r.rc, 0) << r.err;
+    r = cli(dir, "convert " + dir.file("old.pcapng") + " " + dir.file("old.pcap"));
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(slurp(dir.file("old.pcap")), old);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.ends_with(".part"); }), 0);
+}
+
+// Times a format cannot hold: pcapng keeps them; pcap says how many it could not.
+TEST(FilesCli, TimesOutsideWhatAFileHoldsAreKeptOrCounted) {
+    Scratch dir;
+    // Little-endian pcapng, one Ethernet interface in microseconds, frames in 2107 and 2026.
+    std::string ng;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) ng.push_back(static_cast<char>(v >> (8 * i))); };
+    u32(0x0A0D0D0A); u32(28); u32(0x1A2B3C4D); u32(1); u32(0xFFFFFFFF); u32(0xFFFFFFFF); u32(28);
+    u32(1); u32(20); u32(1); u32(0); u32(20);
+    for (const std::uint64_t usec : {4'323'283'200'000'000ull, 1'790'000'000'000'000ull}) {
+        u32(6); u32(32 + 60); u32(0); u32(static_cast<std::uint32_t>(usec >> 32)); u32(static_cast<std::uint32_t>(usec));
+        u32(60); u32(60); ng.append(60, '\x11'); u32(32 + 60);
+    }
+    std::ofstream(dir.file("late.pcapng"), std::ios::binary).write(ng.data(), static_cast<std::streamsize>(ng.size()));
+
+    CliResult r = cli(dir, "convert " + dir.file("late.pcapng") + " " + dir.file("late.pcap"));
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.err, "corvane-cli: warning: 1 frame time lies outside 1970 to 2106, which a pcap file holds; "
+                     "set to the nearest it holds\n");
+    r = cli(dir, "convert " + dir.file("late.pcapng") + " " + dir.file("again.pcapng"));
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // Our own pcapng header has a snapshot length; the records are the same bytes.
+    EXPECT_EQ(slurp(dir.file("again.pcapng")).substr(48), ng.substr(48));
 }
 
 // Damaged and improper inputs: list, dump and convert keep what was read whole, say on stderr
