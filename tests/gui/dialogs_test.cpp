@@ -191,8 +191,8 @@ TEST_F(DialogsTest, ProgressWindowStaysHiddenForItsFirstSecondAndCancelStopsTheJ
         sink->progress(250);
     });
     worker.join();
-    QTest::qWait(300);
-    EXPECT_EQ(w->bar()->value(), 25);
+    // The worker's calls reach the window as it serves its events.
+    EXPECT_TRUE(waitFor([&] { return w->bar()->value() == 25; })) << w->bar()->value();
     EXPECT_EQ(w->figureText(), QStringLiteral("250 bytes saved"));
     ASSERT_TRUE(waitFor([&] { return w->isVisible(); }, 10000));
     // Shown no sooner than a second after it was opened (its timer is coarse and may fire up to 5 %

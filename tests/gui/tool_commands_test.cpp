@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -163,14 +165,35 @@ TEST_F(ToolCommandsTest, ResolveIpsDuringALiveCapturePausesAndResumesIt) {
     ASSERT_TRUE(main.startCapture());
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     ASSERT_GE(fd, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+    socklen_t fromLength = sizeof from;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&from), &fromLength);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(47124);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     auto sendOne = [&] { ::sendto(fd, "x", 1, 0, reinterpret_cast<sockaddr*>(&to), sizeof to); };
+    // Other programs use the loopback adapter too: our row is the first of a UDP datagram from
+    // 127.0.0.1 on our socket's port to 127.0.0.1 port 47124.
+    auto ourRow = [&]() -> std::optional<std::size_t> {
+        for (std::size_t i = 0; i < state.packets.size(); ++i) {
+            const auto f = state.packets.record(i).frame();
+            const std::uint8_t ip[] = {0x08, 0x00, 0x45};
+            if (f.size() < 14 + 20 + 8 || !std::equal(ip, ip + 3, f.begin() + 12) || f[23] != 17) continue;
+            const auto at16 = [&](std::size_t k) { return static_cast<unsigned>(f[k] << 8 | f[k + 1]); };
+            if (at16(26) == 0x7F00 && at16(28) == 0x0001 && at16(30) == 0x7F00 && at16(32) == 0x0001 &&
+                at16(34) == ntohs(from.sin_port) && at16(36) == 47124)
+                return i;
+        }
+        return std::nullopt;
+    };
+    std::optional<std::size_t> row;
     ASSERT_TRUE(waitFor([&] {
         sendOne();
-        return state.packets.size() > 0;
+        return (row = ourRow()).has_value();
     }));
     const auto framesBefore = state.capture.framesReceived.load();
     int starts = 0;
@@ -179,8 +202,10 @@ TEST_F(ToolCommandsTest, ResolveIpsDuringALiveCapturePausesAndResumesIt) {
     ASSERT_TRUE(waitFor([&] { return frontEnd.latestStatus(1) == "Operation complete!"; }, 15000));
     ASSERT_TRUE(waitFor([&] { return starts >= 1 && engine.running(); }, 10000));
     // The row reaches the window on its next refresh tick, which may come after the job is done.
-    waitFor([&] { return main.packetCellText(0, ColSource) == "localhost"; });
-    EXPECT_EQ(main.packetCellText(0, ColSource), "localhost");
+    waitFor([&] { return main.packetCellText(*row, ColSource) == "localhost"; });
+    EXPECT_EQ(main.packetCellText(*row, ColSource), "localhost");
+    EXPECT_EQ(main.packetCellText(*row, ColDestination), "localhost");
+    EXPECT_EQ(state.packets.storedText(*row, ColSource), "127.0.0.1");
     // The counters go on from their values.
     EXPECT_TRUE(waitFor([&] {
         sendOne();

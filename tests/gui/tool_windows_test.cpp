@@ -375,8 +375,15 @@ TEST(HostLookupWindow, ErrorsShowTheSocketTextAndACancelledAnswerIsDropped) {
     std::mutex mutex;
     std::condition_variable cv;
     bool release = false;
+    // Set when the thread of the slow lookup ends, after it has handed its answer on.
+    std::atomic<bool> slowThreadEnded{false};
+    struct ThreadEndWatch {
+        std::atomic<bool>* ended;
+        ~ThreadEndWatch() { ended->store(true); }
+    };
     auto lookup = [&](const std::string& text) {
         if (text == "slow.test") {
+            thread_local ThreadEndWatch watch{&slowThreadEnded};
             std::unique_lock lock(mutex);
             cv.wait(lock, [&] { return release; });
             return HostLookupResult{0, {"slow.test", {}, {0x0A000001}}};
@@ -402,7 +409,8 @@ TEST(HostLookupWindow, ErrorsShowTheSocketTextAndACancelledAnswerIsDropped) {
         release = true;
     }
     cv.notify_all();
-    QTest::qWait(100);
+    ASSERT_TRUE(test::waitFor([&] { return slowThreadEnded.load(); }));
+    QCoreApplication::processEvents();  // what it posted before it ended
     EXPECT_TRUE(w->officialNameBox()->text().isEmpty());
     w->close();
 }
