@@ -14,6 +14,7 @@
 #include "gui/print_preview_window.h"
 #include "gui/print_status_window.h"
 #include "gui_fixture.h"
+#include "screenshots.h"
 #include "print_test_support.h"
 
 namespace corvane::gui::test {
@@ -137,7 +138,7 @@ TEST_F(PrintCommands, PreviewShowsTheSelectedTabAsItStoodWhenOpened) {
     EXPECT_EQ(previews(w).size(), 3);
     addRows(w, 1);
     EXPECT_EQ(previews(w).front()->pageHtml().find("r2time"), std::string::npos);
-    previews(w).front()->grab().save(QStringLiteral("/tmp/corvane-print-preview-alerts.png"));
+    EXPECT_TRUE(saveScreenshot(*previews(w).front(), QStringLiteral("print-preview-alerts.png")));
 }
 
 TEST_F(PrintCommands, DecoderPrintsItsPageWithAndWithoutTheDialog) {

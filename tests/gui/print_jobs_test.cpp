@@ -16,6 +16,7 @@
 #include "gui/print_jobs.h"
 #include "gui/print_status_window.h"
 #include "gui_fixture.h"
+#include "screenshots.h"
 #include "print_test_support.h"
 
 namespace corvane::gui {
@@ -71,7 +72,7 @@ TEST_F(PrintJobs, TextPrintRunsOnItsThreadWithTheStatusWindow) {
     EXPECT_EQ(job->statusWindow->pageText(), "Starting print job...");
     EXPECT_TRUE(job->statusWindow->isVisible());
     EXPECT_TRUE(job->statusWindow->cancelButton()->isEnabled());
-    job->statusWindow->grab().save(QStringLiteral("/tmp/corvane-print-status.png"));
+    EXPECT_TRUE(test::saveScreenshot(*job->statusWindow, QStringLiteral("print-status.png")));
 
     ASSERT_TRUE(test::waitFor([&] { return job->finished.load(); }, 20000));
     EXPECT_EQ(job->result.outcome, PrintOutcome::Done);

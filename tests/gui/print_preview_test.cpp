@@ -15,6 +15,7 @@
 #include "print/preview_page.h"
 #include "modal_answers.h"
 #include "gui_fixture.h"
+#include "screenshots.h"
 #include "print_test_support.h"
 #include "settings/settings_store.h"
 #include "settings/window_rect.h"
@@ -53,7 +54,7 @@ TEST(PrintPreview, ShowsTheTableAndKeepsItsPosition) {
     for (const char* part : {"ARP Table", "Count", "MAC Address", "IP Address", "Ethernet Adapter Info",
                              "00:11:22:33:44:55", "10.0.0.2"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
-    preview->grab().save(QStringLiteral("/tmp/corvane-print-preview.png"));
+    EXPECT_TRUE(test::saveScreenshot(*preview, QStringLiteral("print-preview.png")));
 
     preview->resize(600, 400);
     preview->move(40, 50);

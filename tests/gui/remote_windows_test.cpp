@@ -12,6 +12,7 @@
 #include "gui/remote_capture_window.h"
 #include "gui/server_window.h"
 #include "gui_fixture.h"
+#include "screenshots.h"
 #include "platform/secret_store.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
@@ -98,7 +99,7 @@ TEST(RemoteWindows, AClientDownloadsTheServersCaptureIntoItsPacketList) {
     client->captureButton()->click();
     EXPECT_EQ(client->captureButton()->text(), "Stop");
     ASSERT_TRUE(test::waitFor([&] { return client->statusLine()->text() == "Capture Activated"; }));
-    client->grab().save("/tmp/corvane-remote-capture-window.png");
+    EXPECT_TRUE(test::saveScreenshot(*client, QStringLiteral("remote-capture-window.png")));
     client->captureButton()->click();
     ASSERT_TRUE(test::waitFor([&] { return client->statusLine()->text() == "Download complete."; }))
         << client->statusLine()->text().toStdString();
@@ -118,7 +119,7 @@ TEST(RemoteWindows, AClientDownloadsTheServersCaptureIntoItsPacketList) {
     for (int i = 0; i < debug.count(); ++i) EXPECT_FALSE(debug.item(i)->text().contains("pw")) << i;
     // The activation kept the statistics of the run before.
     EXPECT_EQ(serverState.capture.framesReceived.load(), 10u);
-    server->grab().save("/tmp/corvane-server-window.png");
+    EXPECT_TRUE(test::saveScreenshot(*server, QStringLiteral("server-window.png")));
 
     client->close();
     server->close();

@@ -23,6 +23,7 @@
 #include "gui/models/rule_rows_model.h"
 #include "gui/rules_manager.h"
 #include "gui_fixture.h"
+#include "screenshots.h"
 #include "rules/rule_parser.h"
 #include "rules/trace.h"
 #include "settings/settings_keys.h"
@@ -213,7 +214,7 @@ TEST_F(RulesWindowsTest, DebugWindowShowsTheParserAndMatchingTraceWhileOpen) {
         EXPECT_TRUE(text.contains(QStringLiteral("msg:\t\t %1\n").arg(label))) << label;
     EXPECT_EQ(text.count("done generating this rule\n"), 8);
     EXPECT_TRUE(text.endsWith("done generating this rule\nchecking alert node\nip header matches\n"));
-    debug->grab().save("/tmp/corvane-debug-window.png");
+    EXPECT_TRUE(saveScreenshot(*debug, QStringLiteral("debug-window.png")));
 
     buttonOf(*debug, "Close")->click();
     ASSERT_TRUE(waitFor([] { return DebugWindow::current() == nullptr; }));
@@ -264,7 +265,7 @@ TEST_F(RulesWindowsTest, LoggingOptionsStoredOnlyWithAValidDirectory) {
         EXPECT_EQ(loggingOptions(state.log).directory, missing);
         EXPECT_EQ(loggingOptions(state.log).format, LogFormat::Xml);
         EXPECT_FALSE(readBlock(settings, kKeyLoggingOptions).has_value());
-        d.grab().save("/tmp/corvane-logging-options.png");
+        EXPECT_TRUE(saveScreenshot(d, QStringLiteral("logging-options.png")));
 
         d.directoryEdit()->setText(QString::fromStdString(home.path()));
         buttonOf(d, "Save")->click();
@@ -293,7 +294,23 @@ TEST_F(RulesWindowsTest, RulesManagerScreenshot) {
     d.show();
     d.newRuleEdit()->setText("var HOME 10.0.0.0/8;");
     QApplication::processEvents();
-    d.grab().save("/tmp/corvane-rules-manager.png");
+    // What the picture must show: the ten rows with their check boxes and parser verdicts, the
+    // filter on, and the new rule being typed with its verdict.
+    RuleRowsModel* m = d.model();
+    ASSERT_EQ(m->rowCount(), 10);
+    EXPECT_EQ(cell(m, 8, 0), "alert tcp $HOME any -> any 80 (msg:\"web\";)");
+    EXPECT_EQ(m->index(8, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(cell(m, 9, 0), "log udp any any -> any 53 ()");
+    EXPECT_EQ(m->index(9, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(cell(m, 0, 1), "done generating this rule");
+    for (int row = 0; row < 10; ++row)
+        EXPECT_TRUE(d.list()->viewport()->rect().intersects(d.list()->visualRect(m->index(row, 0)))) << "row " << row;
+    EXPECT_TRUE(d.applyFilter());
+    EXPECT_TRUE(d.newRuleEdit()->isEnabled());
+    EXPECT_EQ(d.newRuleVerdict()->text(), "variable");
+    EXPECT_EQ(cell(m, 8, 1), "<< ERROR >>");  // $HOME is not declared in the rows above it
+    EXPECT_EQ(cell(m, 9, 1), "");             // an unchecked row is not parsed
+    EXPECT_TRUE(saveScreenshot(d, QStringLiteral("rules-manager.png")));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "gui/whois_window.h"
 #include "gui/widgets/history_combo_box.h"
 #include "gui_fixture.h"
+#include "screenshots.h"
 #include "settings/settings_keys.h"
 #include "tools/whois_text.h"
 
@@ -155,7 +156,7 @@ TEST_F(ToolCommandsTest, ResolveIpsShowsNamesInTheListWithItsProgressTexts) {
     EXPECT_EQ(main.packetCellText(1, ColSource), "00:11:22:33:44:55");
     EXPECT_EQ(main.packetView()->model()->data(main.packetView()->model()->index(1, ColDestination)).toString(), name);
     EXPECT_EQ(state.packets.storedText(0, ColSource), "127.0.0.1");
-    main.grab().save("/tmp/corvane-resolved-list.png");
+    EXPECT_TRUE(saveScreenshot(main, QStringLiteral("resolved-list.png")));
 }
 
 // A capture on the loopback adapter is paused for the job and goes on afterwards with its figures.

@@ -28,6 +28,7 @@
 #include "gui/widgets/history_combo_box.h"
 #include "gui/widgets/tool_result_list.h"
 #include "gui_fixture.h"
+#include "screenshots.h"
 #include "platform/name_service.h"
 #include "platform/tool_platform.h"
 #include "../platform/tool_namespaces.h"
@@ -144,7 +145,7 @@ TEST(PingWindow, PingsListsTriesAveragesAndCopiesTheList) {
               "1\t10.0.0.99\t10 ms\tHost is alive\t\r\n2\t - - - \t - - - \tError: No response from host\t\r\n"
               "3\t10.0.0.99\t11 ms\tHost is alive\t\r\n");
     w->resultList()->setColumnWidth(1, 140);
-    w->grab().save("/tmp/corvane-ping-window.png");
+    EXPECT_TRUE(test::saveScreenshot(*w, QStringLiteral("ping-window.png")));
     w->close();
     EXPECT_EQ(readText(settings, kSectionPing, "Item1", "", 255), "far.test");
     EXPECT_EQ(readText(settings, kSectionPing, "Item2", "", 255), "older.test");
@@ -196,7 +197,7 @@ TEST(TracerouteWindow, TracesFillsHostNamesAndRefusesToCloseWhileTracing) {
     EXPECT_EQ(rowsOf(*w->resultList()), expected);
     w->copyButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text().count("\t\r\n"), 4);
-    w->grab().save("/tmp/corvane-traceroute-window.png");
+    EXPECT_TRUE(test::saveScreenshot(*w, QStringLiteral("traceroute-window.png")));
     QPointer<TracerouteWindow> gone(w);
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(test::waitFor([&] { return gone.isNull(); }));
@@ -317,7 +318,7 @@ TEST(WhoisWindow, AsksTheIpAddressServerFromThePopUpAndCopiesTheAnswer) {
     EXPECT_EQ(w->lookupButton()->text(), "Lookup");
     w->copyButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text(), "NetRange: 10.0.0.0 - 10.255.255.255\r\nOrgName: Test Org\r\n");
-    w->grab().save("/tmp/corvane-whois-window.png");
+    EXPECT_TRUE(test::saveScreenshot(*w, QStringLiteral("whois-window.png")));
     w->close();
     EXPECT_EQ(readInt(settings, kKeyWhoisSelectedServer), kWhoisIpAddressServer);
     EXPECT_EQ(readText(settings, kSectionWhois, "Item1", "", 255), "10.1.2.3");
@@ -365,7 +366,7 @@ TEST(HostLookupWindow, ResolvesByNameAndByAddress) {
     EXPECT_FALSE(w->officialNameBox()->text().isEmpty());
     EXPECT_EQ(w->hostBox()->itemText(0), "127.0.0.1");
     EXPECT_EQ(w->hostBox()->itemText(1), "localhost");
-    w->grab().save("/tmp/corvane-host-lookup-window.png");
+    EXPECT_TRUE(test::saveScreenshot(*w, QStringLiteral("host-lookup-window.png")));
     w->close();
     EXPECT_EQ(readText(settings, kSectionDnsLookup, "Item2", "", 255), "localhost");
 }
