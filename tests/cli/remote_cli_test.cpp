@@ -204,8 +204,16 @@ TEST(RemoteCli, LoopbackCaptureEndToEnd) {
     ASSERT_TRUE(serve.waitForStdout("Capture activated from 127.0.0.1\n")) << serve.stdoutText();
     // The adapter opens on the server's capture thread, which says so once it listens.
     ASSERT_TRUE(serve.waitForStderr("Listening...", 10s)) << serve.stderrText();
-    // Datagrams to a port of our own, so that the rows can be told apart.
+    // Datagrams from a socket of our own to a port of our own, so that the rows can be told apart
+    // from those of anyone else using the loopback adapter (another run of this test, too).
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+    socklen_t fromLength = sizeof from;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    const std::string ourPorts = "port: " + std::to_string(ntohs(from.sin_port)) + " --> 40999";
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(40999);
@@ -223,7 +231,7 @@ TEST(RemoteCli, LoopbackCaptureEndToEnd) {
     std::istringstream rows(client.stdoutText());
     int ours = 0;
     for (std::string line; std::getline(rows, line);) {
-        if (line.find("--> 40999") != std::string::npos) {
+        if (line.find(ourPorts) != std::string::npos) {
             ++ours;
             EXPECT_NE(line.find("\t127.0.0.1\t127.0.0.1\t49\tudp\t"), std::string::npos) << line;
         }
