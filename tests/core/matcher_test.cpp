@@ -1,14 +1,19 @@
 // Rule matching: which rule lists, logs and counts a frame, header and content tests, the ARP path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
 #include <random>
 #include <thread>
 #include <string>
 #include <vector>
 
 #include "app_state.h"
+#include "files_test_support.h"
 #include "capture/dispatcher.h"
+#include "files/log_file.h"
+#include "files/log_state.h"
 #include "rules/matcher.h"
 #include "rules/rule_parser.h"
 #include "rules/trace.h"
@@ -472,30 +477,180 @@ TEST_F(Matching, TraceTexts) {
     EXPECT_EQ(state.packets.size(), 1u);
 }
 
+// The decisions the six rules of RandomFramesStayInsideTheirBytes must come to, worked out field
+// by field from the frame's bytes: what the rule tests, read where the frame says (the IPv4
+// header length, the TCP data offset), and a rule fails when a field it tests lies beyond the
+// frame's end.
+struct PlainModel {
+    std::span<const std::uint8_t> f;
+    std::size_t p = 14;  // IPv4 header
+    std::size_t t = 34;  // transport header
+
+    bool has(std::size_t at, std::size_t n) const { return at + n <= f.size(); }
+    unsigned be16(std::size_t at) const { return unsigned{f[at]} << 8 | f[at + 1]; }
+    std::uint32_t be32(std::size_t at) const { return std::uint32_t{be16(at)} << 16 | be16(at + 2); }
+    bool field8(std::size_t at, unsigned v) const { return has(at, 1) && f[at] == v; }
+    bool field16(std::size_t at, unsigned v) const { return has(at, 2) && be16(at) == v; }
+    bool field32(std::size_t at, std::uint32_t v) const { return has(at, 4) && be32(at) == v; }
+    // From the end of the IPv4 header to the frame's end.
+    bool areaHolds(std::string_view text) const {
+        if (t > f.size()) return text.empty();
+        const std::string_view area(reinterpret_cast<const char*>(f.data()) + t, f.size() - t);
+        return area.find(text) != std::string_view::npos;
+    }
+    // Payload bytes: the datagram's end (by its total length, never past the frame) minus the end
+    // of a transport header of the given length; none when that is negative.
+    bool payloadIs(std::size_t transportLength, long size) const {
+        const std::size_t end = std::min(p + be16(p + 2), f.size());
+        return static_cast<long>(end) - static_cast<long>(t + transportLength) == size;
+    }
+    bool tcpPayloadIs(long size) const { return has(t + 12, 1) && payloadIs(4u * (f[t + 12] >> 4), size); }
+    bool in10(std::uint32_t address) const { return (address >> 24) == 10; }
+
+    struct Decision {
+        const char* listedWith = nullptr;  // the message of the alert rule that lists the frame
+        bool logged = false;
+        int countedIn1 = 0, countedIn2 = 0;
+    };
+
+    Decision decide() const {
+        Decision d;
+        if (be16(12) <= 1500 ? be16(20) != 0x0800 : be16(12) != 0x0800) return d;
+        const std::uint8_t protocol = f[p + 9];
+        const bool ports = has(t, 4);
+        const unsigned s = ports ? be16(t) : 0, dp = ports ? be16(t + 2) : 0;
+        if (protocol == kTcp) {
+            // 10.0.0.0/8 1:100 <> any 80 (flags:S; seq:1; ack:2; dsize:10; content:"ab";)
+            if ((in10(be32(p + 12)) || in10(be32(p + 16))) && tcpPayloadIs(10) && field8(t + 13, 0x02) &&
+                field32(t + 4, 1) && field32(t + 8, 2) && ports &&
+                ((1 <= s && s <= 100 && dp == 80) || (1 <= dp && dp <= 100 && s == 80)) && areaHolds("ab"))
+                d.listedWith = "tcp alert";
+            d.logged = areaHolds("GET");  // log tcp any any -> any any (content:"GET";)
+        } else if (protocol == kUdp) {
+            // any any -> any 53 (ttl:64; tos:1; id:2; fragbits:D; dsize:0; content:"";)
+            if (f[p + 8] == 64 && f[p + 1] == 1 && be16(p + 4) == 2 && (f[p + 6] >> 5) == 2 && payloadIs(8, 0) &&
+                ports && dp == 53)
+                d.listedWith = "udp alert";
+            // counter udp any any <> any 1:2 (counter_id:1; content:"x";)
+            if (ports && ((1 <= dp && dp <= 2) || (1 <= s && s <= 2)) && areaHolds("x")) d.countedIn1 = 1;
+        } else if (protocol == kIcmp) {
+            // (itype:8; icode:0; icmp_id:1; icmp_seq:1; dsize:8;)
+            if (payloadIs(8, 8) && field8(t, 8) && field8(t + 1, 0) && field16(t + 4, 1) && field16(t + 6, 1))
+                d.listedWith = "icmp alert";
+            if (payloadIs(8, 0)) d.countedIn2 = 1;  // counter icmp any any -> any any (counter_id:2; dsize:0;)
+        }
+        return d;
+    }
+};
+
 // Frames of every length from 42 bytes with random headers (any header length, any protocol)
-// against rules that test every field: whatever the bytes say, nothing is read past the frame.
+// against rules that test every field: whatever the bytes say, nothing is read past the frame,
+// and every frame is listed, logged and counted as the rules say when worked out by hand. Half
+// the frames carry the values the rules look for in most of their fields, so that every rule
+// matches some of them and misses others by one field.
 TEST_F(Matching, RandomFramesStayInsideTheirBytes) {
     useRules({
-        "alert tcp 10.0.0.0/8 1:100 <> any 80 (flags:S; seq:1; ack:2; dsize:10; content:\"ab\";)",
-        "alert udp any any -> any 53 (ttl:64; tos:1; id:2; fragbits:D; dsize:0; content:\"\";)",
-        "alert icmp any any -> any any (itype:8; icode:0; icmp_id:1; icmp_seq:1; dsize:8;)",
+        "alert tcp 10.0.0.0/8 1:100 <> any 80 (flags:S; seq:1; ack:2; dsize:10; content:\"ab\"; msg:\"tcp alert\";)",
+        "alert udp any any -> any 53 (ttl:64; tos:1; id:2; fragbits:D; dsize:0; content:\"\"; msg:\"udp alert\";)",
+        "alert icmp any any -> any any (itype:8; icode:0; icmp_id:1; icmp_seq:1; dsize:8; msg:\"icmp alert\";)",
         "log tcp any any -> any any (content:\"GET\";)",
         "counter udp any any <> any 1:2 (counter_id:1; content:\"x\";)",
         "counter icmp any any -> any any (counter_id:2; dsize:0;)",
     });
+    testing_files::ScratchDir logs;
+    setLoggingOptions(state.log, {1, logs.path.string(), LogFormat::Binary});
+    const PacketTime opened{2003, 2, 5, 14, 9, 5, 7, 0};
+    state.clock = [opened] { return opened; };  // every log file opened has the same name: one file
+
     std::mt19937 random(11);
+    const auto chance = [&](unsigned percent) { return random() % 100 < percent; };
     const std::uint8_t protocols[] = {kTcp, kUdp, kIcmp};
+    std::string expectedLog;
+    std::uint32_t packets1 = 0, bytes1 = 0, packets2 = 0, bytes2 = 0;
+    std::map<std::string, int> listedBy;
+    int logged = 0, mismatches = 0;
     for (int round = 0; round < 20000; ++round) {
         std::vector<std::uint8_t> frame(42 + random() % 80);
         for (auto& b : frame) b = static_cast<std::uint8_t>(random());
         const bool llc = random() & 1;
         put16(frame, 12, llc ? 100 : 0x0800);
         if (llc) put16(frame, 20, 0x0800);
-        frame[(llc ? 22 : 14) + 9] = protocols[random() % 3];
-        if (round % 3 == 0) frame[llc ? 22 : 14] = 0x45;
+        const std::size_t p = llc ? 22 : 14;
+        const std::uint8_t protocol = protocols[random() % 3];
+        frame[p + 9] = protocol;
+        if (round % 3 == 0) frame[p] = 0x45;
+        if (round % 2 == 1) {
+            // Aimed at the rules: each field the value a rule wants, most of the time, where the
+            // frame has room for it.
+            const auto set = [&](std::size_t at, std::uint32_t v, std::size_t n) {
+                if (at + n > frame.size() || !chance(85)) return;
+                for (std::size_t k = 0; k < n; ++k) frame[at + k] = static_cast<std::uint8_t>(v >> (8 * (n - 1 - k)));
+            };
+            if (chance(85)) frame[p] = 0x45;
+            const std::size_t t = p + 4u * (frame[p] & 0x0Fu);
+            set(p + 1, 1, 1);
+            set(p + 4, 2, 2);
+            set(p + 6, 0x4000u | (frame[p + 7] & 0xFFu), 2);
+            set(p + 8, 64, 1);
+            const std::size_t header = protocol == kTcp ? 20 : 8;
+            const std::size_t payload = protocol == kTcp ? 10 : protocol == kIcmp && chance(50) ? 8 : 0;
+            set(p + 2, static_cast<std::uint32_t>(t - p + header + payload), 2);
+            const std::size_t data = t + header + random() % 4;
+            if (protocol == kTcp) {
+                const std::size_t address = chance(50) ? p + 12 : p + 16;  // source or destination
+                set(address, 0x0A000000u | (random() & 0xFFFFFFu), 4);
+                const std::uint32_t low = 1 + random() % 100;
+                set(t, chance(50) ? low << 16 | 80 : 80u << 16 | low, 4);
+                set(t + 4, 1, 4);
+                set(t + 8, 2, 4);
+                set(t + 12, 0x50, 1);
+                set(t + 13, 0x02, 1);
+                set(data, chance(50) ? 0x616200u : 0x474554u, 3);  // "ab" or "GET"
+            } else if (protocol == kUdp) {
+                set(t + 2, chance(50) ? 53 : 1 + random() % 2, 2);
+                set(data, 'x', 1);
+            } else {
+                set(t, 0x0800, 2);
+                set(t + 4, 0x00010001u, 4);
+            }
+        }
+
+        const PlainModel::Decision want = PlainModel{frame, p, p + 4u * (frame[p] & 0x0Fu)}.decide();
+        const std::size_t rows = state.packets.size();
         dispatch(frame);
+        const bool listed = state.packets.size() == rows + 1;
+        const std::string message = listed ? std::string(state.packets.text(rows, ColMessage)) : "";
+        if (listed != (want.listedWith != nullptr) || (listed && message != want.listedWith) ||
+            state.packets.size() > rows + 1) {
+            std::string hex;
+            for (std::uint8_t b : frame) hex += "0123456789ABCDEF"[b >> 4], hex += "0123456789ABCDEF"[b & 15];
+            ADD_FAILURE() << "round " << round << ": listed " << listed << " with \"" << message << "\", the rules say "
+                          << (want.listedWith ? want.listedWith : "not listed") << "; frame " << hex;
+            if (++mismatches == 5) break;
+        }
+        if (want.listedWith) ++listedBy[want.listedWith];
+        if (want.logged) {
+            ++logged;
+            expectedLog.append(16, '\0');  // the frames' time: PacketTime{}
+            for (int k = 0; k < 4; ++k) expectedLog.push_back(static_cast<char>(frame.size() >> (8 * k)));
+            expectedLog.append(frame.begin(), frame.end());
+        }
+        packets1 += want.countedIn1, bytes1 += want.countedIn1 * static_cast<std::uint32_t>(frame.size());
+        packets2 += want.countedIn2, bytes2 += want.countedIn2 * static_cast<std::uint32_t>(frame.size());
     }
-    SUCCEED();
+    closeLog(state);
+    EXPECT_EQ(packets(1), packets1);
+    EXPECT_EQ(bytes(1), bytes1);
+    EXPECT_EQ(packets(2), packets2);
+    EXPECT_EQ(bytes(2), bytes2);
+    const std::string logFile = logFileName(logs.path.string(), opened, ".crv");
+    EXPECT_EQ(testing_files::readAll(logFile).size(), expectedLog.size());
+    EXPECT_TRUE(testing_files::readAll(logFile) == expectedLog) << "the log holds other frames than the rules say";
+    // Each rule decided both ways, so each of its tests was met.
+    for (const char* rule : {"tcp alert", "udp alert", "icmp alert"}) EXPECT_GE(listedBy[rule], 20) << rule;
+    EXPECT_GE(logged, 20);
+    EXPECT_GE(packets1, 20u);
+    EXPECT_GE(packets2, 20u);
 }
 
 // Rebuilds on one thread while others match: each frame sees one whole set, old or new.
