@@ -250,10 +250,18 @@ TEST_F(MainWindowTest, GraphClicksChangeTheScaleAndSamplesArrive) {
     w.statisticsTick();
     EXPECT_EQ(w.statisticsText(MainWindow::Throughput), QStringLiteral("1.0 kbps"));
     EXPECT_EQ(w.statisticsText(MainWindow::PeakThroughput), QStringLiteral("8.0 Mbps"));
-    // The picture shows a full-height bar for the first sample at this scale.
+    // 8 Mbit/s would pass the top at this scale: the range widens to 10 Mbit/s, the label says
+    // so, and the first bar is drawn to scale (76 of the 95 pixels above the stub, from y = 20).
+    EXPECT_EQ(g->scaleLabel(), QStringLiteral("10.0 Mbps"));
     const QImage picture = g->grab().toImage();
-    EXPECT_EQ(picture.pixelColor(1, 2), QColor(Qt::white));
-    EXPECT_EQ(picture.pixelColor(6, 2), QColor(Qt::black));
+    EXPECT_EQ(picture.pixelColor(1, 19), QColor(Qt::black));
+    EXPECT_EQ(picture.pixelColor(1, 21), QColor(Qt::white));
+    EXPECT_EQ(picture.pixelColor(6, 21), QColor(Qt::black));
+    // The label stands at the top right, green on black.
+    bool labelDrawn = false;
+    for (int x = 100; x < 150 && !labelDrawn; ++x)
+        for (int y = 1; y < 9 && !labelDrawn; ++y) labelDrawn = picture.pixelColor(x, y).green() > 0x80;
+    EXPECT_TRUE(labelDrawn);
 }
 
 }  // namespace

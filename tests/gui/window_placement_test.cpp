@@ -12,6 +12,7 @@
 
 #include "gui/debug_window.h"
 #include "gui/decoder_window.h"
+#include "gui/widgets/traffic_graph_widget.h"
 #include "gui_fixture.h"
 #include "sample_frames.h"
 #include "settings/window_rect.h"
@@ -64,7 +65,10 @@ TEST_F(WindowPlacementOnScreen, DISABLED_WindowsStayInsideTheScreen) {
         EXPECT_GT(view->columnWidth(1), fm.horizontalAdvance(QStringLiteral("00:00:00:00:00:00")));
         EXPECT_GT(view->columnWidth(5), fm.horizontalAdvance(QStringLiteral("destination unreachable")));
     }
+    // A burst on the graph, drawn to scale with its label.
+    for (std::int32_t sample : {12, 40, 322, 300, 161, 90, 32}) w.trafficGraph()->addSample(sample);
     saveShot(w, "main-window");
+    saveShot(*w.trafficGraph(), "traffic-graph");
 
     // The decoder, stored with its title bar above the screen and taller than the screen.
     writeWindowRect(settings, "Decoder", WindowRect{160, -20, 160 + 640, -20 + 1120});

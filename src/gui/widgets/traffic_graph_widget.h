@@ -1,7 +1,7 @@
 #pragma once
 // The traffic graph: black field, green grid every 10 pixels, one white bar per second of the last
-// 30. A left click lowers the scale, a right click raises it; the new scale shows with the next
-// sample.
+// 30, drawn to scale, and the throughput the top stands for as a label. A left click lowers the
+// scale, a right click raises it; the bars show the new scale with the next sample.
 #include <QPixmap>
 #include <QWidget>
 
@@ -16,6 +16,8 @@ public:
 
     void addSample(std::int32_t sample);
     const TrafficGraph& graph() const { return graph_; }
+    // The axis label as drawn ("972.8 kbps").
+    QString scaleLabel() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
