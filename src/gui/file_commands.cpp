@@ -10,6 +10,7 @@
 #include "gui/command_install.h"
 #include "gui/file_choosers.h"
 #include "gui/main_window.h"
+#include "gui/message_box.h"
 #include "gui/progress_window.h"
 #include "platform/capture_file_io.h"
 
@@ -35,9 +36,14 @@ void installFileCommands(GuiContext& ctx) {
         if (!chooseImportFile(w, names->import)) return;
         w->runJob([&state, path = localPath(names->import)] {
             std::string error, warnings;
-            if (importCaptureFile(state, path, error, warnings) && !warnings.empty()) {
-                // The latest message part: the first warning (the pcap reader's reasons are short).
+            // The status bar keeps its short texts; the box says why, whole, as the command
+            // line says it.
+            if (!importCaptureFile(state, path, error, warnings)) {
+                state.frontEnd->message(kMainCaption.toStdString(), "Error importing data\n\n" + error, MessageIcon::Error);
+            } else if (!warnings.empty()) {
+                // The latest message part: the first warning.
                 state.frontEnd->status(1, warnings.substr(0, warnings.find('\n')));
+                state.frontEnd->message(kMainCaption.toStdString(), warnings, MessageIcon::Warning);
             }
         });
     });

@@ -79,7 +79,9 @@ bool importCaptureFile(AppState& state, const std::string& path, std::string& er
     if (sniffCaptureFile(path) == CaptureFileKind::Session) {
         SessionStop stop;
         if (importSession(state, path, &stop)) {
-            warnings = shortFramesText(stop.shortFrames);
+            if (stop.early()) warnings = sessionStopText(stop);
+            if (const std::string shortFrames = shortFramesText(stop.shortFrames); !shortFrames.empty())
+                warnings += (warnings.empty() ? "" : "\n") + shortFrames;
             return true;
         }
         error = inputFileProblem(path);

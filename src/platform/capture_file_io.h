@@ -27,7 +27,8 @@ PcapReadResult importPcapFile(AppState& state, const std::string& path, bool fil
 
 // A session, pcap or pcapng file, by its first bytes, with the filter off as "Import Data..."
 // does. False when the file could not be read at all (error says why); warnings, when there are
-// any, in warnings.
+// any, in warnings (where and why reading stopped early, frames too short to list, or the pcap
+// reader's warnings), one a line.
 bool importCaptureFile(AppState& state, const std::string& path, std::string& error, std::string& warnings);
 
 // The packet list as a pcap file (pcapng when the name ends in ".pcapng"); with a job, progress

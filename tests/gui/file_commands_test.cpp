@@ -18,6 +18,7 @@
 #include "gui/command_ids.h"
 #include "gui/progress_window.h"
 #include "gui_fixture.h"
+#include "modal_answers.h"
 #include "traffic/mixed_traffic.h"
 
 namespace corvane::gui::test {
@@ -103,6 +104,49 @@ TEST_F(FileCommandsTest, ImportsASessionFileAndAPcapngFile) {
     const std::string frame = std::string(12, '\x11') + "\x08\x06" + std::string(46, '\0');
     const PacketRecord last = state.packets.record(listed + 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(last.bytes), last.length), frame);
+}
+
+TEST_F(FileCommandsTest, ImportProblemsAreToldWholeInAMessageBox) {
+    MainWindow& w = window();
+    ModalAnswers answers;
+    // Three whole records of 60-byte frames (240 bytes), then 10 bytes of a fourth.
+    std::string bytes;
+    for (int i = 0; i < 3; ++i) {
+        bytes += std::string("\xEA\x07\x0C\x00\x04\x00\x1F\x00\x0A\x00\x00\x00\x00\x00\x00\x00", 16);
+        bytes += std::string("\x3C\x00\x00\x00", 4);
+        bytes += std::string(12, '\x11') + "\x08\x06" + std::string(46, '\0');
+    }
+    bytes += std::string(10, '\x01');
+    const std::string cut = home.file("cut.crv");
+    std::ofstream(cut, std::ios::binary) << bytes;
+    // A pcap file that is no pcap file at all.
+    const std::string bad = home.file("bad.pcap");
+    std::ofstream(bad, std::ios::binary) << "not a capture";
+
+    const struct {
+        std::string path;
+        QMessageBox::Icon icon;
+        QString text;  // the box's text starts with it
+        std::size_t rows;
+    } kCases[] = {
+        {cut, QMessageBox::Warning,
+         "Reading stopped at byte 240, after 3 whole records: the file ends inside a record", 3},
+        {bad, QMessageBox::Critical, "Error importing data\n\n", 3},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.path);
+        const std::size_t before = answers.boxes.size();
+        answers.chooseFile(QString::fromStdString(c.path));
+        w.commandAction(cmd::ImportData)->trigger();
+        ASSERT_TRUE(waitFor([&] { return answers.boxes.size() > before && !w.jobsRunning(); }));
+        const ModalAnswers::Box& box = answers.boxes.back();
+        EXPECT_EQ(box.caption, "Corvane 2.0");
+        EXPECT_EQ(box.icon, c.icon);
+        EXPECT_TRUE(box.text.startsWith(c.text)) << box.text.toStdString();
+        EXPECT_GT(box.text.size(), QString("Error importing data\n\n").size()) << "a reason follows";
+        EXPECT_EQ(state.packets.size(), c.rows);
+    }
+    EXPECT_TRUE(waitFor([&] { return w.statusText(0) == "Error importing data"; }));
 }
 
 TEST_F(FileCommandsTest, ExportsSessionAndPcapFilesAndDumpsTheList) {
