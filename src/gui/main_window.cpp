@@ -44,6 +44,7 @@
 #include "gui/models/packet_list_model.h"
 #include "gui/resources.h"
 #include "gui/widgets/traffic_graph_widget.h"
+#include "gui/widgets/whole_text_tool_tip.h"
 #include "gui/window_geometry.h"
 #include "rules/counter_table.h"
 #include "settings/settings_keys.h"
@@ -407,6 +408,7 @@ void MainWindow::buildStatusBar() {
         statusParts_[part]->setFrameShape(QFrame::Panel);
         statusParts_[part]->setFrameShadow(QFrame::Sunken);
         if (widths[part]) statusParts_[part]->setFixedWidth(widths[part]);
+        showCutTextInToolTip(statusParts_[part]);
         bar->addWidget(statusParts_[part], widths[part] ? 0 : 1);
     }
     setStatusText(0, QStringLiteral("Idle"));

@@ -6,6 +6,7 @@
 #include "gui/adapter_dialog.h"
 #include "gui/command_ids.h"
 #include "gui/command_install.h"
+#include "gui/gui_frontend.h"
 #include "gui/help_page.h"
 #include "gui/main_window.h"
 #include "settings/settings_store.h"
@@ -16,7 +17,9 @@ void installMainWindowCommands(GuiContext& ctx) {
     MainWindow* w = ctx.mainWindow;
     w->installCommand(cmd::Adapter, [&ctx, w] {
         // A running capture ends and is not started again; the choice counts from the next Start.
-        w->stopCapture();
+        // The stop is said in the status bar once the capture has ended (so no late row's text
+        // covers it), that it is never silent.
+        if (w->pauseCaptureForJob()) ctx.frontEnd.status(1, "Capture stopped to change the adapter");
         AdapterDialog::choose(w, ctx);
     });
     w->installCommand(cmd::HelpTopics, [&ctx] {

@@ -100,6 +100,27 @@ TEST_F(LiveCapture, LiveStartListsRowsMovesTheStatisticsAndStopEndsTheTimers) {
     EXPECT_FALSE(w().statisticsText(MainWindow::PacketCount).isEmpty());
 }
 
+TEST_F(LiveCapture, LiveAdapterCommandStopsTheCaptureAndSaysSo) {
+    LoopbackTraffic traffic;
+    // Without a capture the command only opens the dialog.
+    clickInModal(QStringLiteral("Cancel"));
+    w().commandAction(cmd::Adapter)->trigger();
+    frontEnd.tick();
+    EXPECT_NE(w().statusText(1), QStringLiteral("Capture stopped to change the adapter"));
+
+    ASSERT_TRUE(w().startCapture());
+    ASSERT_TRUE(capturing());
+    ASSERT_TRUE(waitFor([&] { return rows() > 0; }));
+    clickInModal(QStringLiteral("Cancel"));
+    w().commandAction(cmd::Adapter)->trigger();
+    EXPECT_EQ(state.capture.runningFlag.load(), 0);
+    EXPECT_FALSE(engine.running());
+    frontEnd.tick();
+    EXPECT_EQ(w().statusText(1), QStringLiteral("Capture stopped to change the adapter"));
+    frontEnd.tick();  // no late text of the capture covers it
+    EXPECT_EQ(w().statusText(1), QStringLiteral("Capture stopped to change the adapter"));
+}
+
 TEST_F(LiveCapture, LiveStartRightAfterStopIsRefusedUntilTheCaptureHasEnded) {
     LoopbackTraffic traffic;
     ASSERT_TRUE(w().startCapture());

@@ -2,6 +2,9 @@
 #include <QAccessible>
 #include <QAction>
 #include <QFileInfo>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QStatusBar>
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +19,7 @@
 #include "app/column_widths.h"
 #include "gui/command_ids.h"
 #include "gui/help_page.h"
+#include "gui/widgets/tool_status_bar.h"
 #include "gui/widgets/traffic_graph_widget.h"
 #include "rules/counter_table.h"
 #include "gui_fixture.h"
@@ -269,6 +273,58 @@ TEST_F(MainWindowTest, GraphClicksChangeTheScaleAndSamplesArrive) {
 
 namespace corvane::gui::test {
 namespace {
+
+// The tooltip the label shows when the pointer rests on it.
+QString toolTipOf(QLabel* label) {
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(label, &help);
+    return label->toolTip();
+}
+
+QLabel* labelShowing(QWidget* parent, const QString& text) {
+    for (QLabel* label : parent->findChildren<QLabel*>())
+        if (label->text() == text) return label;
+    return nullptr;
+}
+
+TEST_F(MainWindowTest, StatusTextsThatDoNotFitShowWholeInTheirToolTip) {
+    MainWindow& w = window();
+    w.show();
+    const QString cut = QStringLiteral("Reading stopped at byte 240, after 3 whole records: the file ends inside a record");
+    const struct {
+        int part;
+        QString text;
+        bool tip;
+    } kCases[] = {
+        {0, QStringLiteral("Idle"), false},
+        {1, cut, true},   // far wider than the 140-pixel part
+        {1, QStringLiteral("Showing alerts"), false},
+        {0, cut + cut, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text.toStdString());
+        w.setStatusText(c.part, c.text);
+        QCoreApplication::processEvents();
+        QLabel* label = labelShowing(w.statusBar(), c.text);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(toolTipOf(label), c.tip ? c.text : QString());
+    }
+
+    // The same in a tool window's status bar, and after its window has grown.
+    QWidget tool;
+    tool.resize(300, 80);
+    auto* bar = new ToolStatusBar(&tool, 120);
+    bar->setGeometry(0, 50, 300, 23);
+    tool.show();
+    bar->setPart(0, QStringLiteral("Tracing route to a.very.long.host.name.example ..."));
+    QLabel* first = labelShowing(bar, bar->part(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(toolTipOf(first), bar->part(0));
+    bar->setPart(1, QStringLiteral("Average: 12 ms"));
+    QLabel* second = labelShowing(bar, bar->part(1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(toolTipOf(second), QString());
+}
 
 TEST_F(MainWindowTest, HelpAddressIsTheSettingOrTheHelpPage) {
     EXPECT_TRUE(QFileInfo::exists(helpAddress(settings).toLocalFile()));

@@ -1,5 +1,7 @@
 #include "gui/widgets/tool_status_bar.h"
 
+#include "gui/widgets/whole_text_tool_tip.h"
+
 namespace corvane::gui {
 
 ToolStatusBar::ToolStatusBar(QWidget* parent, int firstWidth) : QStatusBar(parent) {
@@ -17,6 +19,7 @@ ToolStatusBar::ToolStatusBar(QWidget* parent, int firstWidth) : QStatusBar(paren
     } else {
         addWidget(first, 1);
     }
+    for (QLabel* label : parts_) showCutTextInToolTip(label);
 }
 
 void ToolStatusBar::setPart(int part, const QString& text) {
