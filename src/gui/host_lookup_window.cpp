@@ -79,6 +79,10 @@ HostLookupWindow::HostLookupWindow(SettingsStore& settings, HostLookup lookup, Q
 
     host_->load(settings_, kSectionDnsLookup);
     connect(resolve_, &QPushButton::clicked, this, &HostLookupWindow::pressResolve);
+    // Enter in the host box starts a lookup; it never cancels a running one.
+    connect(host_, &HistoryComboBox::entered, this, [this] {
+        if (!relay_) startLookup();
+    });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     resize(480, 320);

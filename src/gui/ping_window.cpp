@@ -65,6 +65,10 @@ PingWindow::PingWindow(SettingsStore& settings, ToolServices services, QWidget* 
     connectToolBridge(this, bridge_, ping_, status_, list_);
 
     connect(ping_, &QPushButton::clicked, this, &PingWindow::pressPing);
+    // Enter in the host box starts a ping; it never stops a running one.
+    connect(host_, &HistoryComboBox::entered, this, [this] {
+        if (!worker_->running()) pressPing();
+    });
     connect(copy_, &QToolButton::clicked, this, [this] { copyResultList(worker_->results()); });
     connect(up_, &QToolButton::clicked, this, [this] { step(1); });
     connect(down_, &QToolButton::clicked, this, [this] { step(-1); });

@@ -48,6 +48,10 @@ TracerouteWindow::TracerouteWindow(SettingsStore& settings, ToolServices service
     connect(bridge_, &ToolViewBridge::rowTextChanged, list_, &ToolResultList::setRowText);
 
     connect(trace_, &QPushButton::clicked, this, &TracerouteWindow::pressTrace);
+    // Enter in the host box starts a trace; it never aborts a running one.
+    connect(host_, &HistoryComboBox::entered, this, [this] {
+        if (!worker_->running()) pressTrace();
+    });
     connect(copy_, &QToolButton::clicked, this, [this] { copyResultList(worker_->results()); });
 
     resize(560, 420);

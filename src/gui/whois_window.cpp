@@ -76,6 +76,10 @@ WhoisWindow::WhoisWindow(SettingsStore& settings, QWidget* parent, WhoisOptions 
     query_->load(settings_, kSectionWhois);
 
     connect(lookup_, &QPushButton::clicked, this, &WhoisWindow::pressLookup);
+    // Enter in the query box starts a lookup; it never cancels a running one.
+    connect(query_, &HistoryComboBox::entered, this, [this] {
+        if (!running_) startLookup();
+    });
     connect(copy_, &QToolButton::clicked, this,
             [this] { QApplication::clipboard()->setText(latin1(answer_)); });
 

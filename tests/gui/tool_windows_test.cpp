@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -299,6 +300,61 @@ private:
     std::mutex mutex_;
     std::string query_;
 };
+
+// Types the text into the box's line and presses Enter there.
+void typeAndEnter(HistoryComboBox* box, const QString& text) {
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), text);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+}
+
+TEST(ToolWindows, EnterInTheAddressBoxStartsTheToolAndNeverStopsIt) {
+    SettingsStore settings;
+    ScriptedServices script;
+    script.answer = [](ProbeRecord& r) { r = answered(r, kIcmpEchoReply, r.destination, 1); };
+
+    // Ping: Enter starts it; an Enter while it runs (held at the probe) leaves it running.
+    script.holdAt = kPingTimeToLive;
+    auto* ping = new PingWindow(settings, script.services());
+    ping->show();
+    ping->countBox()->setText("1");
+    typeAndEnter(ping->hostBox(), QStringLiteral("10.0.0.7"));
+    ASSERT_TRUE(test::waitFor([&] {
+        std::lock_guard lock(script.mutex);
+        return script.holding;
+    }));
+    QTest::keyClick(ping->hostBox()->lineEdit(), Qt::Key_Return);
+    script.release();
+    ASSERT_TRUE(test::waitFor([&] { return ping->statusText(0) == "Ping Complete."; })) << ping->statusText(0).toStdString();
+    EXPECT_EQ(rowsOf(*ping->resultList()), (std::vector<std::string>{"1\t10.0.0.7\t1 ms\tHost is alive"}));
+    ping->close();
+
+    // Trace Route.
+    auto* trace = new TracerouteWindow(settings, script.services());
+    trace->show();
+    typeAndEnter(trace->hostBox(), QStringLiteral("10.0.0.4"));
+    ASSERT_TRUE(test::waitFor([&] { return trace->statusText() == "Trace complete: Destination reached after 1 hops"; }))
+        << trace->statusText().toStdString();
+    trace->close();
+
+    // Host lookup.
+    auto* lookup = new HostLookupWindow(settings, lookupHost);
+    lookup->show();
+    typeAndEnter(lookup->hostBox(), QStringLiteral("localhost"));
+    ASSERT_TRUE(test::waitFor([&] { return !lookup->lookingUp() && lookup->officialNameBox()->text() == "localhost"; }));
+    lookup->close();
+
+    // Whois.
+    LoopbackWhois server({"answer\n"});
+    writeText(settings, kKeyWhoisServers[0], "127.0.0.1:" + std::to_string(server.port));
+    writeInt(settings, kKeyWhoisSelectedServer, 0);
+    auto* whois = new WhoisWindow(settings);
+    whois->show();
+    typeAndEnter(whois->queryBox(), QStringLiteral("example.com"));
+    ASSERT_TRUE(test::waitFor([&] { return whois->statusText() == "Connection closed."; })) << whois->statusText().toStdString();
+    EXPECT_EQ(server.query(), "example.com\r\n");
+    whois->close();
+}
 
 TEST(WhoisWindow, AsksTheIpAddressServerFromThePopUpAndCopiesTheAnswer) {
     LoopbackWhois server({"NetRange: 10.0.0.0 - 10.255.255.255\nOrgName: ", "Test Org\n"});

@@ -13,6 +13,7 @@ HistoryComboBox::HistoryComboBox(QWidget* parent) : QComboBox(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(12);
     lineEdit()->setMaxLength(static_cast<int>(kHistoryItemLongest));
+    connect(lineEdit(), &QLineEdit::returnPressed, this, &HistoryComboBox::entered);
 }
 
 void HistoryComboBox::load(const SettingsStore& store, std::string_view section) {

@@ -24,6 +24,10 @@ public:
     void save(SettingsStore& store, std::string_view section) const;
     // The box's text, cut to the host box's longest (99 characters).
     QString hostText() const;
+
+Q_SIGNALS:
+    // Enter (or Return) was pressed in the box: the tool window starts its tool.
+    void entered();
 };
 
 }  // namespace corvane::gui
