@@ -119,9 +119,9 @@ TEST_F(FileCommandsTest, ImportProblemsAreToldWholeInAMessageBox) {
     bytes += std::string(10, '\x01');
     const std::string cut = home.file("cut.crv");
     std::ofstream(cut, std::ios::binary) << bytes;
-    // A pcap file that is no pcap file at all.
+    // A pcap file that ends inside its header.
     const std::string bad = home.file("bad.pcap");
-    std::ofstream(bad, std::ios::binary) << "not a capture";
+    std::ofstream(bad, std::ios::binary) << std::string("\xD4\xC3\xB2\xA1\x02\x00", 6);
 
     const struct {
         std::string path;
@@ -131,7 +131,7 @@ TEST_F(FileCommandsTest, ImportProblemsAreToldWholeInAMessageBox) {
     } kCases[] = {
         {cut, QMessageBox::Warning,
          "Reading stopped at byte 240, after 3 whole records: the file ends inside a record", 3},
-        {bad, QMessageBox::Critical, "Error importing data\n\n", 3},
+        {bad, QMessageBox::Critical, "Error importing data\n\n", 3},  // and the reader's reason
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.path);
