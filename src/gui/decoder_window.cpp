@@ -46,9 +46,8 @@ std::optional<DecoderPacket> copyRow(const GuiContext& ctx, std::size_t row) {
     return copyDecoderPacket(ctx.state.packets.record(row));
 }
 
-std::size_t shownRows(const GuiContext& ctx) {
-    return static_cast<std::size_t>(ctx.mainWindow->packetModel()->rowCount());
-}
+// The rows the list has taken in, in capture order (the view may be sorted or filtered).
+std::size_t shownRows(const GuiContext& ctx) { return ctx.mainWindow->packetModel()->shownRows(); }
 
 }  // namespace
 
@@ -175,7 +174,9 @@ void DecoderWindow::step(bool forward) {
     if (!main) return;
     const std::size_t rows = shownRows(ctx_);
     const auto selected = main->selectedPacketRow();
-    const auto to = forward ? nextDecoderRow(selected, rows) : previousDecoderRow(selected, rows);
+    // Next and Previous go in capture order, past the rows the display filter hides.
+    auto to = forward ? nextDecoderRow(selected, rows) : previousDecoderRow(selected, rows);
+    while (to && !main->packetRowShown(*to)) to = forward ? nextDecoderRow(to, rows) : previousDecoderRow(to, rows);
     if (!to) return;
     auto packet = copyRow(ctx_, *to);
     if (!packet) return;

@@ -42,6 +42,7 @@
 #include "gui/models/arp_list_model.h"
 #include "gui/models/counter_list_model.h"
 #include "gui/models/packet_list_model.h"
+#include "gui/packet_list_area.h"
 #include "gui/resources.h"
 #include "gui/widgets/traffic_graph_widget.h"
 #include "gui/widgets/whole_text_tool_tip.h"
@@ -377,7 +378,8 @@ void MainWindow::buildCentre() {
     packetView_->setModel(packetModel_);
     counterView_->setModel(counterModel_);
     arpView_->setModel(arpModel_);
-    lists_->addWidget(packetView_);
+    packetArea_ = new PacketListArea(packetView_, packetModel_, ctx_.state.packets, &ctx_.state.ruleTexts, statusBar(), lists_);
+    lists_->addWidget(packetArea_);
     lists_->addWidget(counterView_);
     lists_->addWidget(arpView_);
     rightColumn->addWidget(lists_, 1);
@@ -499,19 +501,13 @@ void MainWindow::saveColumnWidths() {
     save(arpView_, kKeyArpColumns);
 }
 
-std::optional<std::size_t> MainWindow::selectedPacketRow() const {
-    const QModelIndexList rows = packetView_->selectionModel()->selectedRows();
-    if (rows.isEmpty()) return std::nullopt;
-    return static_cast<std::size_t>(rows.first().row());
-}
+std::optional<std::size_t> MainWindow::selectedPacketRow() const { return packetArea_->selectedListRow(); }
 
 QString MainWindow::packetCellText(std::size_t row, int column) const { return packetModel_->cellText(row, column); }
 
-void MainWindow::selectPacketRow(std::size_t row) {
-    if (row >= packetModel_->shownRows()) return;
-    packetView_->selectRow(static_cast<int>(row));
-    packetView_->scrollTo(packetModel_->index(static_cast<int>(row), 0));
-}
+void MainWindow::selectPacketRow(std::size_t row) { packetArea_->selectListRow(row); }
+
+bool MainWindow::packetRowShown(std::size_t row) const { return packetArea_->passes(row); }
 
 int MainWindow::currentTab() const { return tabs_->currentIndex(); }
 void MainWindow::setCurrentTab(int tab) { tabs_->setCurrentIndex(tab); }
@@ -525,8 +521,9 @@ void MainWindow::onTabChanged(int tab) {
 
 void MainWindow::showPublishedRows() {
     QScrollBar* bar = packetView_->verticalScrollBar();
-    // The list follows the newest row while the user is at its end (or has not scrolled at all).
-    const bool atEnd = bar->value() >= bar->maximum();
+    // The list follows the newest row while the user is at its end (or has not scrolled at all);
+    // in a sorted view new rows go to their places instead.
+    const bool atEnd = bar->value() >= bar->maximum() && !packetModel_->view().order();
     const std::size_t added = packetModel_->showPublished();
     if (!added) return;
     if (atEnd) packetView_->scrollToBottom();

@@ -26,6 +26,7 @@ namespace corvane::gui {
 
 class ArpListModel;
 class CounterListModel;
+class PacketListArea;
 class PacketListModel;
 class TrafficGraphWidget;
 
@@ -48,9 +49,13 @@ public:
     void setStatusText(int part, const QString& text);  // GUI thread only
     QString statusText(int part) const;
 
+    // Rows of the packet list in capture order, whatever order the view shows them in.
     std::optional<std::size_t> selectedPacketRow() const;
     QString packetCellText(std::size_t row, int column) const;  // what the list shows
+    // Selects the row when the view shows it (the display filter may hide it).
     void selectPacketRow(std::size_t row);
+    // True when the display filter lets the list show the row.
+    bool packetRowShown(std::size_t row) const;
 
     int currentTab() const;
     void setCurrentTab(int tab);
@@ -59,6 +64,8 @@ public:
     QTableView* arpView() const { return arpView_; }
     QTabBar* tabBar() const { return tabs_; }
     PacketListModel* packetModel() const { return packetModel_; }
+    // The Alerts page: display filter, Find bar and the sortable packet list.
+    PacketListArea* packetArea() const { return packetArea_; }
     TrafficGraphWidget* trafficGraph() const { return graph_; }
     QString statisticsText(StatisticsBox box) const;
     bool statisticsTimerActive() const;
@@ -141,6 +148,7 @@ private:
     QTableView* counterView_ = nullptr;
     QTableView* arpView_ = nullptr;
     PacketListModel* packetModel_ = nullptr;
+    PacketListArea* packetArea_ = nullptr;
     CounterListModel* counterModel_ = nullptr;
     ArpListModel* arpModel_ = nullptr;
     TrafficGraphWidget* graph_ = nullptr;
