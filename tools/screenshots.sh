@@ -13,7 +13,7 @@ build=${2:-build}
 [ -x "$build/corvane_gui_tests" ] || { echo "no $build/corvane_gui_tests: build first (see README.md)" >&2; exit 1; }
 mkdir -p "$dir"
 suites='ScreenshotTest|RulesWindowsTest|ToolCommandsTest|PingWindow|TracerouteWindow|WhoisWindow|HostLookupWindow'
-suites+='|RemoteWindows|PrintJobs|PrintCommands|PrintPreview'
+suites+='|RemoteWindows|PrintJobs|PrintCommands|PrintPreview|PacketListAreaTest'
 CORVANE_SCREENSHOT_DIR="$dir" ctest --test-dir "$build" -R "^($suites)\\." -j2 --output-on-failure
 echo "pictures in $dir:"
 ls "$dir"

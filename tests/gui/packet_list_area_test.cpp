@@ -1,11 +1,9 @@
 // The Alerts page: the display filter's box (the same table corvane-cli list --show is tested
 // with), sorting by the column headings, rows arriving while the view is sorted, Find, and the
 // commands that keep working in capture order.
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QStatusBar>
 #include <QTableView>
 
@@ -19,6 +17,7 @@
 #include "gui/widgets/find_bar.h"
 #include "gui_fixture.h"
 #include "sample_frames.h"
+#include "screenshots.h"
 
 namespace corvane::gui::test {
 namespace {
@@ -242,14 +241,17 @@ TEST_F(PacketListAreaTest, ScreenshotWithTheFilterAndFindBars) {
     QTest::keyClicks(w.packetArea()->findBar()->edit(), QStringLiteral("192.168"));
     QTest::keyClick(w.packetArea()->findBar()->edit(), Qt::Key_Return);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(QDir::temp().filePath(QStringLiteral("corvane-main-window-filter.png"))));
+    EXPECT_EQ(shownLabel()->text(), QStringLiteral("2 of 6 rows shown"));
+    EXPECT_EQ(w.packetView()->horizontalHeader()->sortIndicatorSection(), ColSource);
+    EXPECT_TRUE(w.packetArea()->findBar()->isVisible());
+    EXPECT_TRUE(saveScreenshot(w, QStringLiteral("main-window-filter.png")));
     QTest::keyClicks(w.packetArea()->findBar()->edit(), QStringLiteral("x"));
     QTest::keyClick(w.packetArea()->findBar()->edit(), Qt::Key_Return);
     w.packetArea()->filterBox()->edit()->selectAll();
     QTest::keyClicks(w.packetArea()->filterBox()->edit(), QStringLiteral("tcp 10.0.0.0/40 any <> any 80"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.packetArea()->filterBox()->errorLabel()->text().isEmpty());
-    EXPECT_TRUE(w.grab().save(QDir::temp().filePath(QStringLiteral("corvane-main-window-filter-error.png"))));
+    EXPECT_TRUE(saveScreenshot(w, QStringLiteral("main-window-filter-error.png")));
 }
 
 }  // namespace
