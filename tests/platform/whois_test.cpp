@@ -36,6 +36,7 @@ public:
                 if (n <= 0) break;
                 query.append(buf, static_cast<std::size_t>(n));
             }
+            queryRead = true;
             if (silent) {
                 ::recv(c, buf, sizeof buf, 0);  // until the client gives up
             } else {
@@ -57,6 +58,7 @@ public:
         return query;
     }
     std::uint16_t port = 0;
+    std::atomic<bool> queryRead{false};  // the query line has arrived (or the client closed first)
 
 private:
     std::string query;
@@ -129,14 +131,16 @@ TEST(WhoisClient, CancelEndsAWaitingLookupSoon) {
     std::atomic<bool> cancelled{false};
     WhoisOptions options;
     options.cancelled = &cancelled;
+    // Cancelled once the lookup has sent its query and waits for the answer.
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (int i = 0; i < 500 && !silent.queryRead; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         cancelled = true;
     });
     const auto start = std::chrono::steady_clock::now();
     const WhoisRun r = lookup(silent.port, "example.com", options);
     const auto took = std::chrono::steady_clock::now() - start;
     canceller.join();
+    EXPECT_EQ(silent.receivedQuery(), "example.com\r\n");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.statuses.back(), "Lookup cancelled.");
     EXPECT_LT(took, std::chrono::seconds(2));
