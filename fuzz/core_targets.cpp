@@ -145,7 +145,7 @@ public:
     bool startCapture() override { return captureOk; }
     void armTimer(std::uint32_t) override {}
     void cancelTimer() override {}
-    void armLoginDelay(ConnectionId, std::uint32_t) override {}
+    void armLoginDelay(std::uint32_t) override {}
     std::size_t sent = 0;
     bool captureOk = true;
 };
@@ -168,7 +168,7 @@ void remoteServer(std::span<const std::uint8_t> data) {
         const ConnectionId id = 1 + (op >> 4) % next;
         now += 100;
         switch (op % 8) {
-            case 0: server.accepted(next++, "192.0.2.1"); break;
+            case 0: server.accepted(next++, "192.0.2." + std::to_string(1 + (op >> 4) % 4)); break;
             case 1:
             case 2: {  // a piece of bytes from a connection, its length in the next byte
                 std::size_t n = 0;
@@ -190,7 +190,7 @@ void remoteServer(std::span<const std::uint8_t> data) {
                 }
                 break;
             case 6: server.uploadMore(64); break;
-            default: server.loginDelayPassed(id); break;
+            default: server.loginDelayPassed(); break;
         }
     }
     server.shutDown();

@@ -51,9 +51,8 @@ QtServerTransport::QtServerTransport(AppState& state, RemoteCaptureSource& sourc
     loginDelay_.setSingleShot(true);
     loginDelay_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&loginDelay_, &QTimer::timeout, &context_, [this] {
-        const ConnectionId connection = delayedConnection_;
-        server_.loginDelayPassed(connection);
-        readFrom(connection);
+        server_.loginDelayPassed();
+        readReleased();
     });
     // The notice comes on the capture thread; it is handled here, in the transport's thread, and
     // dropped when the transport is gone by then.
@@ -123,6 +122,18 @@ void QtServerTransport::readFrom(ConnectionId connection) {
     const QByteArray bytes = it->second->readAll();
     server_.received(connection,
                      {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+    // What this piece did may have let other connections' logins be checked.
+    readReleased();
+}
+
+void QtServerTransport::readReleased() {
+    if (readingReleased_) return;
+    readingReleased_ = true;
+    // The server may close connections meanwhile, so the ids are taken first.
+    std::vector<ConnectionId> ids;
+    for (const auto& entry : sockets_) ids.push_back(entry.first);
+    for (ConnectionId id : ids) readFrom(id);
+    readingReleased_ = false;
 }
 
 void QtServerTransport::keepUploading(ConnectionId connection) {
@@ -179,8 +190,7 @@ void QtServerTransport::armTimer(std::uint32_t milliseconds) { limit_.start(stat
 
 void QtServerTransport::cancelTimer() { limit_.stop(); }
 
-void QtServerTransport::armLoginDelay(ConnectionId connection, std::uint32_t milliseconds) {
-    delayedConnection_ = connection;
+void QtServerTransport::armLoginDelay(std::uint32_t milliseconds) {
     loginDelay_.start(static_cast<int>(std::min<std::uint32_t>(milliseconds, std::numeric_limits<int>::max())));
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "app_state.h"
 #include "remote/remote_client.h"
@@ -52,7 +53,7 @@ public:
     bool startCapture() override;
     void armTimer(std::uint32_t milliseconds) override;
     void cancelTimer() override;
-    void armLoginDelay(ConnectionId connection, std::uint32_t milliseconds) override;
+    void armLoginDelay(std::uint32_t milliseconds) override;
 
     // Bytes a socket buffers from its peer at most; while the server holds a connection's input
     // nothing more is read from it, so a peer that keeps sending meets a full window instead.
@@ -67,6 +68,8 @@ private:
     void acceptFailed(QAbstractSocket::SocketError error);
     // Hands what a connection's socket holds to the server, unless the server holds its input.
     void readFrom(ConnectionId connection);
+    // Reads from every connection whose input the server no longer holds.
+    void readReleased();
     // The connection's socket taken out of the table (null when it is not there).
     QTcpSocket* detach(ConnectionId connection);
     void peerClosed(ConnectionId connection);
@@ -78,7 +81,7 @@ private:
     QTimer limit_;
     QTimer endWatch_;
     QTimer loginDelay_;
-    ConnectionId delayedConnection_ = 0;
+    bool readingReleased_ = false;
     QTimer acceptPause_;
     int acceptPauseMs_ = 0;
     RemoteCaptureSource& source_;

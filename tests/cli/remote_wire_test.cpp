@@ -156,14 +156,23 @@ TEST_F(RemoteWire, OverlongLineAndMissingPassword) {
     EXPECT_EQ(source.starts, 0);
 }
 
-TEST_F(RemoteWire, NewerConnectionReplacesAnIdleOne) {
-    Peer first(transport.port(), &source);
-    EXPECT_EQ(first.read(23), kReplyReady);
-    Peer second(transport.port(), &source);
-    EXPECT_EQ(second.read(23), kReplyReady);
-    EXPECT_TRUE(first.closedByServer());
-    second.send("BEGN username pw 1\n");
-    EXPECT_EQ(second.read(20), kReplyActivated);
+// Connections that have not logged in are served side by side until one does; the oldest idle one
+// gives its place to a newcomer when all are taken, and a login refuses the rest busy.
+TEST_F(RemoteWire, IdleConnectionsAreServedUntilOneLogsIn) {
+    std::vector<std::unique_ptr<Peer>> idle;
+    for (std::size_t i = 0; i < RemoteServer::kServedConnections; ++i) {
+        idle.push_back(std::make_unique<Peer>(transport.port(), &source));
+        EXPECT_EQ(idle.back()->read(23), kReplyReady) << i;
+    }
+    Peer last(transport.port(), &source);
+    EXPECT_EQ(last.read(23), kReplyReady);
+    EXPECT_TRUE(idle[0]->closedByServer());
+    last.send("BEGN username pw 1\n");
+    EXPECT_EQ(last.read(20), kReplyActivated);
+    for (std::size_t i = 1; i < idle.size(); ++i) {
+        EXPECT_EQ(idle[i]->read(kReplyBusy.size()), kReplyBusy) << i;
+        EXPECT_TRUE(idle[i]->closedByServer()) << i;
+    }
 }
 
 }  // namespace

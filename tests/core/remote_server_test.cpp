@@ -26,13 +26,13 @@ struct RecordingServerHost : RemoteServerHost {
     }
     void armTimer(std::uint32_t ms) override { timers.push_back(ms); }
     void cancelTimer() override { ++cancels; }
-    void armLoginDelay(ConnectionId c, std::uint32_t ms) override { loginDelays.emplace_back(c, ms); }
+    void armLoginDelay(std::uint32_t ms) override { loginDelays.push_back(ms); }
 
     std::map<ConnectionId, std::string> sent;
     std::vector<ConnectionId> closed;
     std::vector<std::string> debugLines;
     std::vector<std::uint32_t> timers;
-    std::vector<std::pair<ConnectionId, std::uint32_t>> loginDelays;
+    std::vector<std::uint32_t> loginDelays;
     int starts = 0, cancels = 0;
     bool canStart = true;
 };
@@ -86,14 +86,8 @@ TEST_F(ServerFixture, LoginCheckTakesOnlyTheExactLine) {
         s.settings = server.settings;
         s.accepted(7, "10.0.0.9");
         s.received(7, bytes(c.sent));
-        // A wrong login is answered once its delay has passed; a right one at once.
-        EXPECT_EQ(h.loginDelays.size(), std::string_view(c.sent).starts_with("BEGN") && !c.accepted ? 1u : 0u)
-            << c.sent;
-        if (!h.loginDelays.empty()) {
-            EXPECT_EQ(h.loginDelays[0], std::make_pair(ConnectionId{7}, RemoteServer::kFirstLoginDelayMs));
-            EXPECT_EQ(h.sent[7], kReplyReady) << c.sent;
-            s.loginDelayPassed(7);
-        }
+        // The first login of a quiet server is checked at once, right or wrong.
+        EXPECT_TRUE(h.loginDelays.empty()) << c.sent;
         const std::string expected = std::string(kReplyReady) + (c.accepted ? std::string(kReplyActivated)
                                                                  : std::string_view(c.sent).starts_with("BEGN")
                                                                      ? std::string(kReplyIncorrectLogin)
@@ -136,10 +130,10 @@ TEST_F(ServerFixture, DebugShowsNoMoreThanTheCommandWord) {
     }
 }
 
-// Wrong logins wait for a delay that doubles per failure of the connection and of its address;
-// lines behind a failure wait with it; a connection is closed after three failures; a right login
-// from another address is answered at once.
-TEST_F(ServerFixture, WrongLoginsAreSlowedDownPerConnectionAndAddress) {
+// Every login waits for the gate, right or wrong: after a wrong one the next check of any login,
+// from any address, waits the server-wide spacing; an address's own failures hold its logins
+// longer; the answer comes with the check; a connection is closed after three failures.
+TEST_F(ServerFixture, LoginsAreCheckedOnlyWhenTheGateIsOpen) {
     std::int64_t now = 1000;
     server.clock = [&now] { return now; };
     const auto refusals = [&](ConnectionId c) {
@@ -151,50 +145,69 @@ TEST_F(ServerFixture, WrongLoginsAreSlowedDownPerConnectionAndAddress) {
     };
     server.accepted(1, "10.0.0.2");
     say(1, "BEGN alice guess\n");
-    std::size_t answered = 0;
-    for (std::uint32_t expected : {250u, 500u, 1000u}) {
-        ASSERT_EQ(host.loginDelays.back(), std::make_pair(ConnectionId{1}, expected));
-        EXPECT_TRUE(server.holdsInput(1));
-        const std::size_t delays = host.loginDelays.size();
-        say(1, "BEGN alice guess\n");  // waits behind the delay
-        EXPECT_EQ(host.loginDelays.size(), delays);
-        EXPECT_EQ(refusals(1), answered);
-        now += expected;
-        server.loginDelayPassed(1);
-        EXPECT_EQ(refusals(1), ++answered);
-    }
-    EXPECT_FALSE(server.current());
-    EXPECT_EQ(host.closed, std::vector<ConnectionId>{1});
-    EXPECT_TRUE(debugHas("Too many failed logins from 10.0.0.2; connection closed"));
-
-    // The address stays slowed down on a new connection, and a line of a connection that comes
-    // meanwhile is checked only when the address's delay has passed, even a right login.
-    server.accepted(2, "10.0.0.2");
-    say(2, "BEGN alice guess\n");
-    EXPECT_EQ(host.loginDelays.back(), std::make_pair(ConnectionId{2}, 2000u));
-    now += 100;
-    server.accepted(3, "10.0.0.2");
-    say(3, "BEGN alice s3cret pw\n");
-    EXPECT_EQ(host.loginDelays.back(), std::make_pair(ConnectionId{3}, 1900u));
+    EXPECT_EQ(refusals(1), 1u);  // a quiet server checks the first at once
+    // Held: the right password from another address waits out the server-wide spacing, and
+    // so does a guess behind it on the first connection.
+    server.accepted(2, "10.0.0.3");
+    say(2, "BEGN alice s3cret pw\n");
+    say(1, "BEGN alice guess\n");
+    EXPECT_EQ(host.loginDelays.back(), 1000u);
+    EXPECT_TRUE(server.holdsInput(2));
+    EXPECT_EQ(server.waitingLogins(), 2u);
+    now += 999;
+    server.loginDelayPassed();
     EXPECT_EQ(host.starts, 0);
-    now += 1900;
-    server.loginDelayPassed(2);  // the replaced connection's timer does nothing
-    server.loginDelayPassed(3);
+    EXPECT_EQ(host.loginDelays.back(), 1u);
+    now += 1;
+    server.loginDelayPassed();
+    // The older waiting login goes first: the right one, which takes the server; the guess that
+    // waited is refused as a newcomer is, unchecked.
     EXPECT_EQ(host.starts, 1);
-    EXPECT_EQ(host.sent[3], std::string(kReplyReady) + std::string(kReplyActivated));
+    EXPECT_EQ(host.sent[2], std::string(kReplyReady) + std::string(kReplyActivated));
+    EXPECT_EQ(refusals(1), 1u);
+    EXPECT_TRUE(host.sent[1].ends_with(kReplyBusy));
+    EXPECT_EQ(host.closed, std::vector<ConnectionId>{1});
 
-    // Another address is not slowed down.
+    // One connection guessing on: each guess waits for the one before it to be checked and for
+    // the spacing; the third failure closes the connection.
     AppState st;
     RecordingServerHost h;
     RemoteServer s(st, h);
     s.settings = server.settings;
     s.clock = server.clock;
-    s.accepted(1, "10.0.0.2");
-    s.received(1, bytes("BEGN alice guess\n"));
-    s.accepted(2, "10.0.0.3");
-    s.received(2, bytes("BEGN alice s3cret pw\n"));
-    EXPECT_EQ(h.sent[2], std::string(kReplyReady) + std::string(kReplyActivated));
-    EXPECT_EQ(h.loginDelays.size(), 1u);
+    s.accepted(5, "10.0.0.7");
+    s.received(5, bytes("BEGN alice a\n"));
+    s.received(5, bytes("BEGN alice b\n"));
+    s.received(5, bytes("BEGN alice c\n"));
+    EXPECT_EQ(h.sent[5], std::string(kReplyReady) + std::string(kReplyIncorrectLogin));
+    EXPECT_EQ(h.loginDelays.back(), 1000u);
+    now += 1000;
+    s.loginDelayPassed();
+    EXPECT_EQ(h.sent[5], std::string(kReplyReady) + std::string(kReplyIncorrectLogin) + std::string(kReplyIncorrectLogin));
+    EXPECT_EQ(h.loginDelays.back(), 1000u);
+    now += 1000;
+    s.loginDelayPassed();
+    EXPECT_FALSE(s.serves(5));
+    EXPECT_EQ(h.closed, std::vector<ConnectionId>{5});
+    EXPECT_NE(std::find(h.debugLines.begin(), h.debugLines.end(), "Too many failed logins from 10.0.0.7; connection closed"),
+              h.debugLines.end());
+    // From the third failure of the minute on the spacing is 2000 ms. Two more failures of that
+    // address (at 6000 and 8000) make its own delay, 4000 ms, outlast the spacing: at 10000 its
+    // right login waits, while another address's is checked at once.
+    now += 2000;
+    s.accepted(6, "10.0.0.7");
+    s.received(6, bytes("BEGN alice d\n"));
+    s.received(6, bytes("BEGN alice e\n"));
+    now += 2000;
+    s.loginDelayPassed();
+    EXPECT_EQ(h.sent[6], std::string(kReplyReady) + std::string(kReplyIncorrectLogin) + std::string(kReplyIncorrectLogin));
+    now += 2000;
+    s.received(6, bytes("BEGN alice s3cret pw\n"));
+    EXPECT_EQ(h.loginDelays.back(), 2000u);
+    s.accepted(7, "10.0.0.8");
+    s.received(7, bytes("BEGN alice s3cret pw\n"));
+    EXPECT_EQ(h.starts, 1);
+    EXPECT_EQ(h.sent[7], std::string(kReplyReady) + std::string(kReplyActivated));
 }
 
 TEST_F(ServerFixture, ActivationEmptiesTheChainKeepsTheStatisticsAndArmsTheLimit) {
@@ -372,7 +385,8 @@ TEST_F(ServerFixture, UploadInPiecesRefusesNewcomersAtOnceAndEndsWithAFailedConn
     // Then a newcomer is served.
     server.accepted(3, "10.0.0.3");
     EXPECT_EQ(host.sent[3], kReplyReady);
-    EXPECT_EQ(server.current(), ConnectionId{3});
+    EXPECT_TRUE(server.serves(3));
+    EXPECT_FALSE(server.current());
 }
 
 // A logged-in session is never ended by a stranger: between the size line and RETR, during the
@@ -416,31 +430,74 @@ TEST_F(ServerFixture, HeldInputIsBoundedByTheLineLimit) {
     EXPECT_EQ(host.closed, std::vector<ConnectionId>{1});
 }
 
-TEST_F(ServerFixture, OlderConnectionsCannotTouchTheCurrentOne) {
+// Before a login, connections are served side by side, each with its own line: what one sends or
+// how it ends never touches another. The logged-in one's close ends its capture.
+TEST_F(ServerFixture, ConnectionsBeforeALoginNeverTouchEachOther) {
     server.accepted(1, "10.0.0.2");
     server.accepted(2, "10.0.0.3");
-    EXPECT_EQ(host.closed, std::vector<ConnectionId>{1});
+    EXPECT_TRUE(host.closed.empty());
     state.capture.stopFlag = 0;
-    say(1, "BEGN alice s3cret pw\n");
+    say(1, "BEGN alice s3c");
+    say(2, "ret pw\n");  // not the rest of connection 1's line
+    EXPECT_EQ(host.sent[2], std::string(kReplyReady));
     server.connectionClosed(1);
     EXPECT_EQ(state.capture.stopFlag.load(), 0);
-    EXPECT_EQ(server.current(), ConnectionId{2});
+    EXPECT_TRUE(server.serves(2));
     EXPECT_EQ(host.starts, 0);
     say(2, "BEGN alice s3cret pw\n");
     EXPECT_EQ(host.starts, 1);
+    EXPECT_EQ(server.current(), ConnectionId{2});
     server.connectionClosed(2);
     EXPECT_EQ(state.capture.stopFlag.load(), 1);
     EXPECT_TRUE(debugHas("Connection closed"));
     EXPECT_FALSE(server.current());
 }
 
+// A login that waits to be checked is never pushed out by a newcomer: newcomers take the place of
+// the oldest connection without a waiting login, and are refused busy when every place holds one.
+TEST_F(ServerFixture, WaitingLoginsAreNeverPushedOut) {
+    std::int64_t now = 0;
+    server.clock = [&now] { return now; };
+    server.accepted(100, "10.9.9.9");
+    say(100, "BEGN alice wrong\n");  // the gate closes for a second
+    const std::size_t places = RemoteServer::kServedConnections;
+    for (ConnectionId c = 1; c < places; ++c) {
+        server.accepted(c, "10.0.0." + std::to_string(c));
+        say(c, "BEGN alice guess\n");
+    }
+    EXPECT_EQ(server.waitingLogins(), places - 1);
+    server.accepted(50, "10.0.0.50");  // takes the place of the idle connection 100
+    EXPECT_EQ(host.closed, std::vector<ConnectionId>{100});
+    EXPECT_EQ(host.sent[50], kReplyReady);
+    say(50, "BEGN alice s3cret pw\n");
+    EXPECT_EQ(server.waitingLogins(), places);
+    for (ConnectionId c = 60; c < 63; ++c) {
+        server.accepted(c, "10.0.0.1");
+        EXPECT_EQ(host.sent[c], kReplyBusy);
+        EXPECT_EQ(host.closed.back(), c);
+    }
+    EXPECT_EQ(server.waitingLogins(), places);
+    // In the order they came: guess 1 fails and closes the gate again, then the others in turn;
+    // the right login takes the server, and whoever still waits is refused unchecked.
+    for (int step = 0; step < 40 && !server.loggedIn(); ++step) {
+        now += host.loginDelays.back();
+        server.loginDelayPassed();
+    }
+    EXPECT_TRUE(server.loggedIn());
+    EXPECT_EQ(server.current(), ConnectionId{50});
+    // Each guess was checked before the right login; the session then has the server to itself.
+    for (ConnectionId c = 1; c < places; ++c)
+        EXPECT_EQ(host.sent[c], std::string(kReplyReady) + std::string(kReplyIncorrectLogin) + std::string(kReplyBusy))
+            << c;
+}
+
 TEST_F(ServerFixture, OverlongLineClosesTheConnection) {
     server.accepted(1, "10.0.0.2");
     const std::string almost(LineBuffer::kRoom - 1, 'A');
     say(1, almost);
-    EXPECT_TRUE(server.current());
+    EXPECT_TRUE(server.serves(1));
     say(1, "AB\n");  // the buffer fills before the line feed is taken
-    EXPECT_FALSE(server.current());
+    EXPECT_FALSE(server.serves(1));
     EXPECT_EQ(host.closed, std::vector<ConnectionId>{1});
     EXPECT_EQ(host.sent[1], kReplyReady);
 
@@ -450,7 +507,7 @@ TEST_F(ServerFixture, OverlongLineClosesTheConnection) {
     RemoteServer s(st, h);
     s.accepted(1, "p");
     s.received(1, bytes(std::string(LineBuffer::kRoom - 1, 'A') + "\n"));
-    EXPECT_TRUE(s.current());
+    EXPECT_TRUE(s.serves(1));
 }
 
 TEST_F(ServerFixture, ShutDownStopsAndClosesEverything) {

@@ -32,9 +32,7 @@ RemoteServer::RemoteServer(AppState& state, RemoteServerHost& host) : state_(sta
 
 void RemoteServer::listening(bool bound) { host_.debug(bound ? "Server started." : "Unable to bind to port"); }
 
-void RemoteServer::sendText(std::string_view text) {
-    if (current_) host_.send(*current_, asBytes(text));
-}
+void RemoteServer::sendText(ConnectionId connection, std::string_view text) { host_.send(connection, asBytes(text)); }
 
 std::int64_t RemoteServer::now() const {
     if (clock) return clock();
@@ -42,192 +40,211 @@ std::int64_t RemoteServer::now() const {
         .count();
 }
 
+RemoteServer::Client* RemoteServer::find(ConnectionId connection) {
+    const auto it = clients_.find(connection);
+    return it == clients_.end() ? nullptr : &it->second;
+}
+
+bool RemoteServer::waits(ConnectionId connection, const Client& client) const {
+    return client.login.has_value() || (uploading_ && current_ && *current_ == connection);
+}
+
+bool RemoteServer::holdsInput(ConnectionId connection) const {
+    const auto it = clients_.find(connection);
+    return it != clients_.end() && waits(connection, it->second);
+}
+
+std::size_t RemoteServer::waitingLogins() const {
+    return static_cast<std::size_t>(
+        std::count_if(clients_.begin(), clients_.end(), [](const auto& c) { return c.second.login.has_value(); }));
+}
+
 void RemoteServer::accepted(ConnectionId connection, std::string_view peer) {
     host_.debug("Incoming connection from " + std::string(peer));
     // A logged-in client keeps its session, whatever it is doing: a newcomer is answered at once
     // and never waits behind it, nor ends it.
     if (busy_ || uploading_ || loggedIn_) {
-        host_.send(connection, asBytes(kReplyBusy));
+        sendText(connection, kReplyBusy);
         host_.closeConnection(connection);
         return;
     }
-    // Only the newest connection is served; the one it replaces is closed so that nothing of it
-    // lingers.
-    if (current_) host_.closeConnection(*current_);
-    current_ = connection;
-    peer_ = peer;
-    resetSession();
-    sendText(kReplyReady);
+    if (clients_.size() >= kServedConnections) {
+        // The oldest connection without a waiting login makes room; a login that waits to be
+        // checked is never pushed out, so a crowd of newcomers cannot keep anyone from logging in.
+        auto oldest = clients_.end();
+        for (auto it = clients_.begin(); it != clients_.end(); ++it)
+            if (!it->second.login && (oldest == clients_.end() || it->second.acceptOrder < oldest->second.acceptOrder))
+                oldest = it;
+        if (oldest == clients_.end()) {
+            sendText(connection, kReplyBusy);
+            host_.closeConnection(connection);
+            return;
+        }
+        host_.closeConnection(oldest->first);
+        clients_.erase(oldest);
+    }
+    Client& client = clients_[connection];
+    client.peer = peer;
+    client.acceptOrder = nextOrder_++;
+    sendText(connection, kReplyReady);
 }
 
 void RemoteServer::received(ConnectionId connection, std::span<const std::uint8_t> bytes) {
-    if (!current_ || connection != *current_ || bytes.empty()) return;
-    if (uploading_ || delayed_) {
-        holdBack(bytes);
-        return;
-    }
-    feed(bytes);
+    Client* client = find(connection);
+    if (!client || bytes.empty()) return;
+    if (waits(connection, *client))
+        holdBack(connection, *client, bytes);
+    else
+        feed(connection, bytes);
+    checkLogins();
 }
 
-void RemoteServer::feed(std::span<const std::uint8_t> bytes) {
-    const ConnectionId connection = *current_;
-    std::optional<std::string> heldLine;
-    feeding_ = true;
-    const LineBuffer::Result result = line_.feed(bytes, [&](std::string_view text) {
-        if (!command(text)) {
-            heldLine.emplace(text);
-            return false;
-        }
-        // A command may have ended the connection, started an upload or a login delay; then the
-        // rest waits or goes.
-        return current_ && *current_ == connection && !uploading_ && !delayed_;
+void RemoteServer::feed(ConnectionId connection, std::span<const std::uint8_t> bytes) {
+    Client* client = find(connection);
+    if (!client) return;
+    // No line of this piece ends a connection while its buffer is being fed: logins only wait
+    // here, and are checked once the feeding is over.
+    client->feeding = true;
+    ++feedDepth_;
+    const LineBuffer::Result result = client->line.feed(bytes, [&](std::string_view text) {
+        command(connection, *client, text);
+        // A command may have started an upload or put a login in wait; then the rest waits.
+        return !waits(connection, *client);
     });
-    feeding_ = false;
-    if (!current_ || *current_ != connection) return;
+    --feedDepth_;
+    client->feeding = false;
     if (result.overflow) {
         host_.debug("Command line of " + std::to_string(LineBuffer::kRoom) +
                     " bytes without a line feed; connection closed");
-        dropCurrent(true);
+        drop(connection, true);
         return;
     }
-    std::deque<std::vector<std::uint8_t>> rest;
-    if (heldLine) rest.emplace_back(heldLine->begin(), heldLine->end());
-    if (result.consumed < bytes.size()) rest.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(result.consumed), bytes.end());
-    if (!rest.empty()) holdFront(std::move(rest));
-}
-
-void RemoteServer::holdBack(std::span<const std::uint8_t> bytes) {
-    held_.emplace_back(bytes.begin(), bytes.end());
-    heldBytes_ += bytes.size();
-    dropIfHeldTooMuch();
-}
-
-void RemoteServer::holdFront(std::deque<std::vector<std::uint8_t>> pieces) {
-    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-        heldBytes_ += it->size();
-        held_.push_front(std::move(*it));
+    if (result.consumed < bytes.size()) {
+        std::deque<std::vector<std::uint8_t>> rest;
+        rest.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(result.consumed), bytes.end());
+        holdFront(connection, *client, std::move(rest));
     }
-    dropIfHeldTooMuch();
 }
 
-void RemoteServer::dropIfHeldTooMuch() {
-    if (heldBytes_ <= kHeldInputLimit) return;
+void RemoteServer::holdBack(ConnectionId connection, Client& client, std::span<const std::uint8_t> bytes) {
+    client.held.emplace_back(bytes.begin(), bytes.end());
+    client.heldBytes += bytes.size();
+    dropIfHeldTooMuch(connection, client);
+}
+
+void RemoteServer::holdFront(ConnectionId connection, Client& client, std::deque<std::vector<std::uint8_t>> pieces) {
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        client.heldBytes += it->size();
+        client.held.push_front(std::move(*it));
+    }
+    dropIfHeldTooMuch(connection, client);
+}
+
+void RemoteServer::dropIfHeldTooMuch(ConnectionId connection, Client& client) {
+    if (client.heldBytes <= kHeldInputLimit) return;
     host_.debug("More than " + std::to_string(kHeldInputLimit) +
                 " bytes received while the connection's input waited; connection closed");
-    dropCurrent(true);
+    drop(connection, true);
 }
 
-void RemoteServer::resumeHeld() {
+void RemoteServer::resumeHeld(ConnectionId connection) {
+    Client* client = find(connection);
     // Inside the handling of a line the loop of that handling goes on with what is held.
-    if (feeding_) return;
-    while (current_ && !uploading_ && !delayed_ && !held_.empty()) {
-        std::vector<std::uint8_t> piece = std::move(held_.front());
-        held_.pop_front();
-        heldBytes_ -= piece.size();
-        feed(piece);
+    while (client && !client->feeding && !waits(connection, *client) && !client->held.empty()) {
+        std::vector<std::uint8_t> piece = std::move(client->held.front());
+        client->held.pop_front();
+        client->heldBytes -= piece.size();
+        feed(connection, piece);
+        client = find(connection);
     }
 }
 
-bool RemoteServer::command(std::string_view text) {
+void RemoteServer::command(ConnectionId connection, Client& client, std::string_view text) {
     const std::string_view word = text.substr(0, 4);
     if (word == "BEGN" && !settings.password.empty()) {
-        // A line from an address that has just failed waits for the end of that address's delay
-        // before it is even checked, whichever connection it comes on.
-        if (const PeerFailures* failures = peerFailures(false)) {
-            const std::int64_t wait = failures->blockedUntil - now();
-            if (wait > 0) {
-                delayed_ = true;
-                host_.armLoginDelay(*current_, static_cast<std::uint32_t>(wait));
-                return false;
-            }
-        }
-    }
-    host_.debug(commandDebugText(text, settings.user));
-    if (word == "BEGN") {
-        begin(text);
-    } else if (word == "STOP") {
-        if (loggedIn_) state_.capture.stopFlag.store(1);
-    } else if (word == "RETR") {
-        if (loggedIn_ && !busy_) startUpload();
-    }
-    return true;
-}
-
-void RemoteServer::begin(std::string_view text) {
-    if (settings.password.empty()) {
-        // Without a password anyone who can reach the port could start a capture.
-        host_.debug(kDebugNoPassword);
-        sendText(kReplyIncorrectLogin);
+        // Checked when the gate opens for it; the connection's input waits with it.
+        client.login.emplace(text);
+        client.loginOrder = nextOrder_++;
         return;
     }
+    host_.debug(commandDebugText(text, settings.user));
+    const bool session = loggedIn_ && current_ && *current_ == connection;
+    if (word == "BEGN") {
+        // Without a password anyone who can reach the port could start a capture.
+        host_.debug(kDebugNoPassword);
+        sendText(connection, kReplyIncorrectLogin);
+    } else if (word == "STOP") {
+        if (session) state_.capture.stopFlag.store(1);
+    } else if (word == "RETR") {
+        if (session && !busy_) startUpload();
+    }
+}
+
+void RemoteServer::checkLogins() {
+    if (checking_ || feedDepth_ > 0) return;
+    checking_ = true;
+    for (;;) {
+        const std::int64_t t = now();
+        std::optional<ConnectionId> next;
+        std::uint64_t nextOrder = 0;
+        std::int64_t soonest = std::numeric_limits<std::int64_t>::max();
+        for (const auto& [id, client] : clients_) {
+            if (!client.login) continue;
+            const std::int64_t open = gate_.openAt(client.peer, t);
+            if (open > t) {
+                soonest = std::min(soonest, open);
+            } else if (!next || client.loginOrder < nextOrder) {
+                next = id;
+                nextOrder = client.loginOrder;
+            }
+        }
+        if (!next) {
+            if (soonest != std::numeric_limits<std::int64_t>::max()) {
+                const std::int64_t wait = std::min<std::int64_t>(soonest - t, std::numeric_limits<std::int32_t>::max());
+                host_.armLoginDelay(static_cast<std::uint32_t>(wait));
+            }
+            break;
+        }
+        Client& client = clients_.at(*next);
+        const std::string text = std::move(*client.login);
+        client.login.reset();
+        checkLogin(*next, client, text);
+        resumeHeld(*next);
+    }
+    checking_ = false;
+}
+
+void RemoteServer::checkLogin(ConnectionId connection, Client& client, std::string_view text) {
+    host_.debug(commandDebugText(text, settings.user));
     // The received text from its sixth character to the end of what was received; the fifth (the
     // blank) is not checked. Anything behind the line makes the comparison fail.
     const std::string expected = settings.user + " " + settings.password + "\n";
     const std::string_view given = text.substr(std::min<std::size_t>(5, text.size()));
     if (!constantTimeEqual(expected, given)) {
-        loginFailed();
+        loginFailed(connection, client);
         return;
     }
     // Only one capture runs at a time.
     if (busy_ || state_.capture.runningFlag.load()) {
         host_.debug("A capture is already running; activation refused");
-        sendText(kReplyBusy);
+        sendText(connection, kReplyBusy);
         return;
     }
-    activate();
+    activate(connection, client);
 }
 
-RemoteServer::PeerFailures* RemoteServer::peerFailures(bool create) {
-    const std::int64_t t = now();
-    for (auto it = peerFailures_.begin(); it != peerFailures_.end();) {
-        if (t - it->second.last > kForgetFailuresMs && it->second.blockedUntil <= t)
-            it = peerFailures_.erase(it);
-        else
-            ++it;
-    }
-    if (const auto it = peerFailures_.find(peer_); it != peerFailures_.end()) return &it->second;
-    if (!create) return nullptr;
-    if (peerFailures_.size() >= kRememberedPeers) {
-        peerFailures_.erase(std::min_element(peerFailures_.begin(), peerFailures_.end(), [](const auto& a, const auto& b) {
-            return a.second.last < b.second.last;
-        }));
-    }
-    return &peerFailures_[peer_];
-}
-
-void RemoteServer::loginFailed() {
+void RemoteServer::loginFailed(ConnectionId connection, Client& client) {
     host_.debug("Incorrect login");
-    ++connectionFailures_;
-    PeerFailures& failures = *peerFailures(true);
-    ++failures.count;
-    failures.last = now();
-    // The answer waits: twice as long for each failure of this connection or of its address.
-    const int n = std::max(connectionFailures_, failures.count);
-    std::uint32_t ms = kFirstLoginDelayMs;
-    for (int i = 1; i < n && ms < kLongestLoginDelayMs; ++i) ms *= 2;
-    ms = std::min(ms, kLongestLoginDelayMs);
-    failures.blockedUntil = failures.last + ms;
-    delayed_ = true;
-    refusalDue_ = true;
-    host_.armLoginDelay(*current_, ms);
-}
-
-void RemoteServer::loginDelayPassed(ConnectionId connection) {
-    if (!delayed_ || !current_ || *current_ != connection) return;
-    delayed_ = false;
-    if (refusalDue_) {
-        refusalDue_ = false;
-        sendText(kReplyIncorrectLogin);
-        if (connectionFailures_ >= kLoginFailuresPerConnection) {
-            host_.debug("Too many failed logins from " + peer_ + "; connection closed");
-            dropCurrent(true);
-            return;
-        }
+    gate_.failed(client.peer, now());
+    ++client.failures;
+    sendText(connection, kReplyIncorrectLogin);
+    if (client.failures >= kLoginFailuresPerConnection) {
+        host_.debug("Too many failed logins from " + client.peer + "; connection closed");
+        drop(connection, true);
     }
-    resumeHeld();
 }
 
-void RemoteServer::activate() {
+void RemoteServer::activate(ConnectionId connection, Client& client) {
     CaptureState& cs = state_.capture;
     cs.remoteCapture.store(1);
     cs.chain.clear();
@@ -238,19 +255,33 @@ void RemoteServer::activate() {
     if (!host_.startCapture()) {
         cs.stopFlag.store(1);
         host_.debug("The capture could not be started");
-        sendText(kReplyCaptureFailed);
+        sendText(connection, kReplyCaptureFailed);
         return;
     }
     busy_ = true;
     loggedIn_ = true;
-    host_.debug("Capture activated from " + peer_);
+    current_ = connection;
+    // The session has the server to itself: the other connections are refused as newcomers are,
+    // their waiting logins unchecked.
+    for (auto it = clients_.begin(); it != clients_.end();) {
+        if (it->first == connection) {
+            ++it;
+            continue;
+        }
+        sendText(it->first, kReplyBusy);
+        host_.closeConnection(it->first);
+        it = clients_.erase(it);
+    }
+    host_.debug("Capture activated from " + client.peer);
     // Seconds as leading digits (none: 0, the limit passes at once); kept within the timer's range.
     constexpr std::int64_t kMaxMilliseconds = std::numeric_limits<std::int32_t>::max();
     const std::int64_t seconds = leadingDecimal(settings.timeout);
     const std::int64_t ms = seconds > kMaxMilliseconds / 1000 ? kMaxMilliseconds : seconds * 1000;
     host_.armTimer(static_cast<std::uint32_t>(ms));
-    sendText(kReplyActivated);
+    sendText(connection, kReplyActivated);
 }
+
+void RemoteServer::loginDelayPassed() { checkLogins(); }
 
 void RemoteServer::timerFired() {
     host_.cancelTimer();
@@ -260,10 +291,10 @@ void RemoteServer::timerFired() {
 void RemoteServer::captureEnded() {
     CaptureState& cs = state_.capture;
     // With buffer-and-dump on, the chain belongs to the main window's end-of-capture handling.
-    if (!cs.bufferAndDump.load()) {
+    if (!cs.bufferAndDump.load() && current_) {
         std::int64_t bytes = 0;
         for (const BufferedPacket& node : cs.chain.nodes) bytes += kUploadHeaderSize + node.length();
-        sendText(sizeLine(bytes));
+        sendText(*current_, sizeLine(bytes));
     }
     busy_ = false;
 }
@@ -293,39 +324,34 @@ void RemoteServer::finishUpload() {
     busy_ = false;
     host_.debug(std::to_string(uploaded_) + " packets uploaded");
     // What the client sent meanwhile is handled now, in the order it came.
-    resumeHeld();
+    if (current_) resumeHeld(*current_);
+    checkLogins();
 }
 
-void RemoteServer::dropCurrent(bool closeIt) {
-    if (uploading_) {
-        // The upload ends with the connection; the frames not sent are released.
-        const std::size_t left = state_.capture.chain.count();
-        state_.capture.chain.clear();
-        host_.debug("Upload ended by the connection after " + std::to_string(uploaded_) + " packets; " +
-                    std::to_string(left) + " not sent were released");
-        uploading_ = false;
-        busy_ = false;
+void RemoteServer::drop(ConnectionId connection, bool closeIt) {
+    if (current_ && *current_ == connection) {
+        if (uploading_) {
+            // The upload ends with the connection; the frames not sent are released.
+            const std::size_t left = state_.capture.chain.count();
+            state_.capture.chain.clear();
+            host_.debug("Upload ended by the connection after " + std::to_string(uploaded_) + " packets; " +
+                        std::to_string(left) + " not sent were released");
+            uploading_ = false;
+            busy_ = false;
+        }
+        // The session's capture ends with it.
+        state_.capture.stopFlag.store(1);
+        current_.reset();
+        loggedIn_ = false;
     }
-    state_.capture.stopFlag.store(1);
-    if (closeIt) host_.closeConnection(*current_);
-    current_.reset();
-    resetSession();
+    if (closeIt) host_.closeConnection(connection);
+    clients_.erase(connection);
     host_.debug("Connection closed");
 }
 
-void RemoteServer::resetSession() {
-    line_.reset();
-    loggedIn_ = false;
-    delayed_ = false;
-    refusalDue_ = false;
-    connectionFailures_ = 0;
-    held_.clear();
-    heldBytes_ = 0;
-}
-
 void RemoteServer::connectionClosed(ConnectionId connection) {
-    if (!current_ || connection != *current_) return;
-    dropCurrent(true);
+    if (!find(connection)) return;
+    drop(connection, true);
 }
 
 void RemoteServer::shutDown() {
@@ -336,9 +362,10 @@ void RemoteServer::shutDown() {
         cs.chain.clear();
         uploading_ = false;
     }
-    if (current_) host_.closeConnection(*current_);
+    for (const auto& entry : clients_) host_.closeConnection(entry.first);
+    clients_.clear();
     current_.reset();
-    resetSession();
+    loggedIn_ = false;
     busy_ = false;
     cs.remoteCapture.store(0);
 }

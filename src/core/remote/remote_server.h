@@ -4,21 +4,24 @@
 // closes, Debug lines, the start of a capture and the timer go out through RemoteServerHost. The
 // transport (sockets, timers, threads) belongs to the front end.
 //
-// One client is served at a time: the current connection. A newer connection that is accepted
-// while the current one has not logged in replaces it (the older one is closed). While a client is
-// logged in, or a capture or an upload runs, a new connection is answered "- Server is Busy\n" at
-// once and closed, so a stranger never ends a logged-in session. Events of a connection that is
-// not the current one never touch the current one.
+// One client logs in at a time: the current connection, which then has the server to itself. Before
+// that, up to kServedConnections connections are served side by side, each with its own command
+// line and its own held input. A newcomer that finds them all taken replaces the oldest one that
+// has no login waiting; when every one has a login waiting, or while a client is logged in, or a
+// capture or an upload runs, it is answered "- Server is Busy\n" at once and closed. So neither a
+// stranger nor a crowd ever ends a logged-in session or a login that waits to be checked. Events of
+// one connection never touch another.
 //
 // The upload after RETR is sent in pieces: the front end calls uploadMore() whenever its socket
 // has taken what was sent, so memory stays bounded and the front end stays responsive. Bytes that
 // the client sends meanwhile are held (at most one command line's worth) and handled when the
 // upload ends; a front end that can should not even read them while holdsInput() says so.
 //
-// Wrong logins are slowed down: each one is answered only after a delay that doubles with every
-// failure of the connection and of its peer address, lines of that address wait out the delay
-// before they are checked, and a connection is closed after a few failures. A right login that
-// follows no failure is answered at once.
+// Logins are checked only when the LoginGate is open for them, right and wrong alike: after a wrong
+// login the next check of any login waits a while that grows with the server's recent failures,
+// and one of its address waits longer still. Waiting logins are checked oldest first as the gate
+// opens for them; the connection's input waits with its login. A wrong login is answered when it
+// has been checked, and a connection is closed after a few of them.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -30,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "remote/login_gate.h"
 #include "remote/remote_protocol.h"
 
 namespace corvane {
@@ -52,9 +56,10 @@ public:
     // A one-shot timer that calls RemoteServer::timerFired(), replacing any armed earlier.
     virtual void armTimer(std::uint32_t milliseconds) = 0;
     virtual void cancelTimer() = 0;
-    // A one-shot timer that calls RemoteServer::loginDelayPassed(connection), replacing any armed
-    // earlier for a login delay.
-    virtual void armLoginDelay(ConnectionId connection, std::uint32_t milliseconds) = 0;
+    // A one-shot timer that calls RemoteServer::loginDelayPassed(), replacing any armed earlier for
+    // a login delay. Afterwards the front end reads again from the connections whose input no
+    // longer waits.
+    virtual void armLoginDelay(std::uint32_t milliseconds) = 0;
 };
 
 // What the protocol reads at the moment of use: the window's boxes, or the CLI's options.
@@ -72,13 +77,10 @@ public:
     static constexpr std::size_t kUploadPiece = 256 * 1024;
     // Most bytes held from the client while its input waits (one command line).
     static constexpr std::size_t kHeldInputLimit = LineBuffer::kRoom;
-    // Login throttling: the first delay, the longest, the failures after which a connection is
-    // closed, and how long and for how many addresses failures are remembered.
-    static constexpr std::uint32_t kFirstLoginDelayMs = 250;
-    static constexpr std::uint32_t kLongestLoginDelayMs = 8000;
+    // Connections served side by side before one logs in.
+    static constexpr std::size_t kServedConnections = 8;
+    // Wrong logins after which a connection is closed.
     static constexpr int kLoginFailuresPerConnection = 3;
-    static constexpr std::int64_t kForgetFailuresMs = 10 * 60 * 1000;
-    static constexpr std::size_t kRememberedPeers = 256;
 
     RemoteServer(AppState& state, RemoteServerHost& host);
 
@@ -93,8 +95,8 @@ public:
     // The peer closed the connection, or it failed.
     void connectionClosed(ConnectionId connection);
     void timerFired();
-    // The login delay armed for the connection has passed.
-    void loginDelayPassed(ConnectionId connection);
+    // The login delay has passed: the logins the gate is open for are checked.
+    void loginDelayPassed();
     // The end-of-capture notice: the capture has ended and its frames are all in the chain.
     void captureEnded();
     // Sends the next records of a running upload (about maxBytes of them); ends the upload when the
@@ -106,62 +108,70 @@ public:
     bool busy() const { return busy_; }
     bool uploading() const { return uploading_; }
     bool loggedIn() const { return loggedIn_; }
+    // The connection that has logged in (nothing while none has).
     std::optional<ConnectionId> current() const { return current_; }
-    // True while the connection's input waits (an upload runs, or a login delay): the front end
-    // may leave its bytes unread until then.
-    bool holdsInput(ConnectionId connection) const {
-        return current_ && *current_ == connection && (uploading_ || delayed_);
-    }
+    // True while the connection is open and served (greeted, not closed or refused).
+    bool serves(ConnectionId connection) const { return clients_.count(connection) != 0; }
+    // True while the connection's input waits (its login waits to be checked, or an upload runs):
+    // the front end may leave its bytes unread until then.
+    bool holdsInput(ConnectionId connection) const;
+    // Logins waiting to be checked.
+    std::size_t waitingLogins() const;
+    const LoginGate& gate() const { return gate_; }
 
 private:
-    struct PeerFailures {
-        int count = 0;
-        std::int64_t last = 0;
-        std::int64_t blockedUntil = 0;
+    // One served connection with its own command line and what waits of its input.
+    struct Client {
+        std::string peer;
+        LineBuffer line;
+        int failures = 0;
+        // A login line that waits for the gate, and its place in the order of waiting logins.
+        std::optional<std::string> login;
+        std::uint64_t loginOrder = 0;
+        std::uint64_t acceptOrder = 0;
+        // Pieces received that wait for the login's check or the end of an upload, kept as they
+        // came so that they are later handled as if they came then.
+        std::deque<std::vector<std::uint8_t>> held;
+        std::size_t heldBytes = 0;
+        bool feeding = false;
     };
 
-    // Clears what belongs to the connection being served: its partial line, login state, held
-    // input and failure count.
-    void resetSession();
-    void feed(std::span<const std::uint8_t> bytes);
-    // Handles one line; false when the line was held back to be handled later.
-    bool command(std::string_view text);
-    void begin(std::string_view text);
-    void loginFailed();
-    PeerFailures* peerFailures(bool create);
-    // Keeps bytes of the current connection for later: behind what is held, or in front of it
-    // (what a line being handled held back). Closes the connection past kHeldInputLimit.
-    void holdBack(std::span<const std::uint8_t> bytes);
-    void holdFront(std::deque<std::vector<std::uint8_t>> pieces);
-    void dropIfHeldTooMuch();
-    void resumeHeld();
+    Client* find(ConnectionId connection);
+    bool waits(ConnectionId connection, const Client& client) const;
+    void feed(ConnectionId connection, std::span<const std::uint8_t> bytes);
+    // Handles one line; a login is put in wait.
+    void command(ConnectionId connection, Client& client, std::string_view text);
+    // Checks, oldest first, the waiting logins the gate is open for; arms the delay for the rest.
+    void checkLogins();
+    void checkLogin(ConnectionId connection, Client& client, std::string_view text);
+    void loginFailed(ConnectionId connection, Client& client);
+    // Keeps bytes of a connection for later: behind what is held, or in front of it (what a line
+    // being handled held back). Closes the connection past kHeldInputLimit.
+    void holdBack(ConnectionId connection, Client& client, std::span<const std::uint8_t> bytes);
+    void holdFront(ConnectionId connection, Client& client, std::deque<std::vector<std::uint8_t>> pieces);
+    void dropIfHeldTooMuch(ConnectionId connection, Client& client);
+    void resumeHeld(ConnectionId connection);
     std::int64_t now() const;
-    void activate();
+    void activate(ConnectionId connection, Client& client);
     void startUpload();
     void finishUpload();
-    void dropCurrent(bool closeIt);
-    void sendText(std::string_view text);
+    // Ends a served connection (closing it when asked): a logged-in session's capture and upload
+    // end with it.
+    void drop(ConnectionId connection, bool closeIt);
+    void sendText(ConnectionId connection, std::string_view text);
 
     AppState& state_;
     RemoteServerHost& host_;
-    LineBuffer line_;
+    std::map<ConnectionId, Client> clients_;
     std::optional<ConnectionId> current_;
-    std::string peer_;
     bool busy_ = false;
     bool loggedIn_ = false;
     bool uploading_ = false;
     std::uint32_t uploaded_ = 0;
-    // A login delay is armed for the current connection: its input waits, and when refusalDue_,
-    // the "- Incorrect login" answer goes out when it passes.
-    bool delayed_ = false;
-    bool refusalDue_ = false;
-    int connectionFailures_ = 0;
-    // Pieces received from the current connection that wait for the end of an upload or of a
-    // login delay, kept as they came so that they are later handled as if they came then.
-    std::deque<std::vector<std::uint8_t>> held_;
-    std::size_t heldBytes_ = 0;
-    bool feeding_ = false;
-    std::map<std::string, PeerFailures> peerFailures_;
+    LoginGate gate_;
+    std::uint64_t nextOrder_ = 0;
+    bool checking_ = false;
+    int feedDepth_ = 0;
 };
 
 }  // namespace corvane
