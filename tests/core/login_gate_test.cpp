@@ -10,23 +10,29 @@ namespace {
 std::string address(int i) { return "127.1." + std::to_string(i / 256) + "." + std::to_string(i % 256); }
 
 // The server-wide spacing after each failure grows with the failures of the last minute, and
-// holds every address alike; a minute without failures brings it back to the first step.
+// holds every address alike; a minute without failures brings it back to the first step and lets
+// a login be checked as it comes.
 TEST(LoginGate, ServerWideSpacingGrowsWithRecentFailures) {
     LoginGate gate;
-    EXPECT_EQ(gate.openAt("10.0.0.1", 0), 0);
+    EXPECT_EQ(gate.openAt("10.0.0.1", 0, 0), 0);
     // Failure n (each from a new address, as soon as the gate opens) and the spacing after it.
     const std::int64_t spacing[] = {1000, 1000, 2000, 2000, 2000, 2000, 2000, 2000, 4000, 4000, 4000};
     std::int64_t t = 0;
     for (int n = 0; n < 11; ++n) {
         gate.failed(address(n), t);
-        EXPECT_EQ(gate.openAt(address(100 + n), t), t + spacing[n]) << n;
+        EXPECT_EQ(gate.openAt(address(100 + n), t, t), t + spacing[n]) << n;
         t += spacing[n];
     }
     EXPECT_EQ(gate.recentFailures(t), 11u);
+    // The spacing has passed, but a login that has only just come waits a little itself, so a
+    // guess sent and dropped at once is never checked.
+    EXPECT_EQ(gate.openAt(address(300), t, t), t + LoginGate::kSettleMs);
+    EXPECT_EQ(gate.openAt(address(300), t - LoginGate::kSettleMs, t), t);
     t += LoginGate::kRecentMs + 1;
     EXPECT_EQ(gate.recentFailures(t), 0u);
+    EXPECT_EQ(gate.openAt(address(300), t, t), t - LoginGate::kRecentMs - 1);  // a quiet minute: at once
     gate.failed(address(50), t);
-    EXPECT_EQ(gate.openAt(address(51), t), t + 1000);
+    EXPECT_EQ(gate.openAt(address(51), t, t), t + 1000);
 }
 
 // An address's own delay doubles per failure up to the longest and lasts until it has been quiet
@@ -40,8 +46,8 @@ TEST(LoginGate, AnAddressWaitsForItsOwnFailures) {
         t += 2 * LoginGate::kRecentMs;  // the server-wide spacing has long passed
         gate.failed("10.0.0.1", t);
         EXPECT_EQ(gate.peerFailures("10.0.0.1", t), n + 1);
-        EXPECT_EQ(gate.openAt("10.0.0.1", t + 1000), t + delay[n]) << n;
-        EXPECT_EQ(gate.openAt("10.0.0.2", t + 1000), t + 1000) << n;  // the spacing only
+        EXPECT_EQ(gate.openAt("10.0.0.1", t, t + 1000), t + delay[n]) << n;
+        EXPECT_EQ(gate.openAt("10.0.0.2", t, t + 1000), t + 1000) << n;  // the spacing only
     }
     t += LoginGate::kForgetPeerMs + 1;
     EXPECT_EQ(gate.peerFailures("10.0.0.1", t), 0);
@@ -61,10 +67,10 @@ TEST(LoginGate, RotationCannotFlushTheAddresses) {
     EXPECT_EQ(gate.peerFailures(address(0), t), 1);
     EXPECT_EQ(gate.peerFailures(address(table + 5), t), 1000);
     EXPECT_EQ(gate.peerFailures("192.0.2.1", t), 1000);  // never seen
-    EXPECT_EQ(gate.openAt("192.0.2.1", t), t + LoginGate::kLongestPeerDelayMs);
+    EXPECT_EQ(gate.openAt("192.0.2.1", t, t), t + LoginGate::kLongestPeerDelayMs);
     // Quiet for ten minutes: all is forgotten, and the table takes new addresses again.
     t += LoginGate::kForgetPeerMs + 1;
-    EXPECT_LE(gate.openAt("192.0.2.1", t), t);
+    EXPECT_LE(gate.openAt("192.0.2.1", t, t), t);
     gate.failed("192.0.2.1", t);
     EXPECT_EQ(gate.peerFailures("192.0.2.1", t), 1);
     EXPECT_EQ(gate.peerFailures("192.0.2.2", t), 0);

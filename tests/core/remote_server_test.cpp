@@ -191,13 +191,18 @@ TEST_F(ServerFixture, LoginsAreCheckedOnlyWhenTheGateIsOpen) {
     EXPECT_EQ(h.closed, std::vector<ConnectionId>{5});
     EXPECT_NE(std::find(h.debugLines.begin(), h.debugLines.end(), "Too many failed logins from 10.0.0.7; connection closed"),
               h.debugLines.end());
-    // From the third failure of the minute on the spacing is 2000 ms. Two more failures of that
-    // address (at 6000 and 8000) make its own delay, 4000 ms, outlast the spacing: at 10000 its
-    // right login waits, while another address's is checked at once.
+    // While logins have failed in the last minute, each login also waits 500 ms itself. From the
+    // third failure of the minute on the spacing is 2000 ms. Two more failures of that address
+    // (at 6500 and 8500) make its own delay, 4000 ms, outlast the spacing: at 10500 its right
+    // login waits 2000 ms, another address's only its own 500.
     now += 2000;
     s.accepted(6, "10.0.0.7");
     s.received(6, bytes("BEGN alice d\n"));
     s.received(6, bytes("BEGN alice e\n"));
+    EXPECT_EQ(h.loginDelays.back(), 500u);
+    now += 500;
+    s.loginDelayPassed();
+    EXPECT_EQ(h.loginDelays.back(), 2000u);
     now += 2000;
     s.loginDelayPassed();
     EXPECT_EQ(h.sent[6], std::string(kReplyReady) + std::string(kReplyIncorrectLogin) + std::string(kReplyIncorrectLogin));
@@ -206,8 +211,12 @@ TEST_F(ServerFixture, LoginsAreCheckedOnlyWhenTheGateIsOpen) {
     EXPECT_EQ(h.loginDelays.back(), 2000u);
     s.accepted(7, "10.0.0.8");
     s.received(7, bytes("BEGN alice s3cret pw\n"));
+    EXPECT_EQ(h.loginDelays.back(), 500u);
+    now += 500;
+    s.loginDelayPassed();
     EXPECT_EQ(h.starts, 1);
     EXPECT_EQ(h.sent[7], std::string(kReplyReady) + std::string(kReplyActivated));
+    EXPECT_EQ(h.sent[6].substr(h.sent[6].size() - kReplyBusy.size()), kReplyBusy);
 }
 
 TEST_F(ServerFixture, ActivationEmptiesTheChainKeepsTheStatisticsAndArmsTheLimit) {

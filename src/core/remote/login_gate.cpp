@@ -25,8 +25,9 @@ const LoginGate::Record* LoginGate::recordOf(std::string_view peer) const {
     return shared_.count > 0 ? &shared_ : nullptr;
 }
 
-std::int64_t LoginGate::openAt(std::string_view peer, std::int64_t now) {
+std::int64_t LoginGate::openAt(std::string_view peer, std::int64_t waitingSince, std::int64_t now) {
     std::int64_t open = spacingEnd_;
+    if (!recent_.empty() && now - recent_.back() <= kRecentMs) open = std::max(open, waitingSince + kSettleMs);
     const Record* r = recordOf(peer);
     if (r && now - r->last <= kForgetPeerMs) open = std::max(open, r->last + peerDelay(r->count));
     return open;

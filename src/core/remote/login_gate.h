@@ -10,7 +10,10 @@
 //   address is kept until it has been quiet for a while; once the table is full, every address
 //   not in it shares one record, so cycling through more addresses than the table holds only
 //   makes the shared record slower.
-// A right login changes neither. All times are the caller's monotonic milliseconds.
+// And while any login has failed in the last minute, a login is checked only once it has waited a
+// short while itself, so a guess that is sent and dropped at once is never checked: a guesser must
+// stay, and staying guessers are checked in turn, at the pace above.
+// A right login changes none of this. All times are the caller's monotonic milliseconds.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -36,8 +39,12 @@ public:
     static constexpr std::int64_t kForgetPeerMs = 10 * 60 * 1000;
     static constexpr std::size_t kRememberedPeers = 4096;
 
-    // The earliest time at which a login from peer may be checked (at or before now: at once).
-    std::int64_t openAt(std::string_view peer, std::int64_t now);
+    // How long a login waits at least while logins have failed in the last minute.
+    static constexpr std::int64_t kSettleMs = 500;
+
+    // The earliest time at which a login from peer that waits since waitingSince may be checked
+    // (at or before now: at once).
+    std::int64_t openAt(std::string_view peer, std::int64_t waitingSince, std::int64_t now);
     // A login from peer was checked at now and was wrong.
     void failed(std::string_view peer, std::int64_t now);
 

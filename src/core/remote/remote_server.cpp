@@ -165,6 +165,7 @@ void RemoteServer::command(ConnectionId connection, Client& client, std::string_
         // Checked when the gate opens for it; the connection's input waits with it.
         client.login.emplace(text);
         client.loginOrder = nextOrder_++;
+        client.loginSince = now();
         return;
     }
     host_.debug(commandDebugText(text, settings.user));
@@ -190,7 +191,7 @@ void RemoteServer::checkLogins() {
         std::int64_t soonest = std::numeric_limits<std::int64_t>::max();
         for (const auto& [id, client] : clients_) {
             if (!client.login) continue;
-            const std::int64_t open = gate_.openAt(client.peer, t);
+            const std::int64_t open = gate_.openAt(client.peer, client.loginSince, t);
             if (open > t) {
                 soonest = std::min(soonest, open);
             } else if (!next || client.loginOrder < nextOrder) {

@@ -128,6 +128,7 @@ private:
         // A login line that waits for the gate, and its place in the order of waiting logins.
         std::optional<std::string> login;
         std::uint64_t loginOrder = 0;
+        std::int64_t loginSince = 0;
         std::uint64_t acceptOrder = 0;
         // Pieces received that wait for the login's check or the end of an upload, kept as they
         // came so that they are later handled as if they came then.
