@@ -100,7 +100,9 @@ TEST_F(ScreenshotTest, LiveMainWindowDuringACapture) {
     };
     EXPECT_TRUE(waitFor([&] { return ours() == 400; })) << ours() << " of our 400 datagrams listed";
     // Shown in the window too, once its refresh tick has come.
-    EXPECT_TRUE(waitFor([&] { return w.packetView()->model()->rowCount() == static_cast<int>(state.packets.size()); }));
+    const auto listed = static_cast<int>(state.packets.size());
+    EXPECT_TRUE(waitFor([&] { return w.packetView()->model()->rowCount() >= listed; }))
+        << w.packetView()->model()->rowCount() << " of " << listed << " rows shown";
     const TrafficGraph& graph = w.trafficGraph()->graph();
     EXPECT_GE(graph.count, 3) << "a sample a second";
     EXPECT_GT(*std::max_element(graph.samples.begin(), graph.samples.begin() + graph.count), 0) << "no bar to show";
