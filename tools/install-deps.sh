@@ -8,7 +8,7 @@ PACKAGES=(
   clang lld libclang-rt-14-dev
   iproute2 tcpdump tshark libcap2-bin
   poppler-utils fonts-liberation2
-  lintian desktop-file-utils appstream systemd groff-base man-db
+  lintian desktop-file-utils appstream systemd groff-base man-db nlohmann-json3-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

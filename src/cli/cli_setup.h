@@ -40,6 +40,18 @@ bool importCaptureFile(AppState& state, const std::string& path, bool filter, st
 // The tables of `list --table`, one row a line, cells joined by a tab.
 void appendAlertsTable(const AppState& state, std::string& out);
 void appendAlertRow(const AppState& state, std::size_t row, std::string& out);
+// Row i as the JSON object of an alert (--json): the same object a JSON Lines log holds, with the
+// row's message as the signature (a row does not keep its rule's counter id).
+void appendAlertRowJson(const AppState& state, std::size_t row, bool frameBytes, std::string& out);
+// How list and capture print rows: tab-separated cells, or JSON Lines.
+struct RowPrinter {
+    bool json = false;
+    bool frameBytes = false;
+    void append(const AppState& state, std::size_t row, std::string& out) const {
+        if (json) appendAlertRowJson(state, row, frameBytes, out);
+        else appendAlertRow(state, row, out);
+    }
+};
 void appendCountersTable(const AppState& state, std::string& out);
 void appendArpTable(const AppState& state, std::string& out);
 

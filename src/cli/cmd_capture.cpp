@@ -29,8 +29,8 @@ namespace {
 
 constexpr const char* kUsage =
     "capture [-i ADAPTER] [--filter] [--rules FILE] [-c COUNT] [-t SECONDS] [-w OUT.crv|OUT.pcap|OUT.pcapng] "
-    "[--buffer] [--dump OUT.txt] [--table alerts|counters|arp] [--log-dir DIR] [--log-format binary|hex|xml] "
-    "[--log-max-mb N]";
+    "[--buffer] [--dump OUT.txt] [--table alerts|counters|arp] [--log-dir DIR] [--log-format binary|hex|xml|json] "
+    "[--log-max-mb N] [--log-frame-bytes] [--syslog] [--json]";
 
 // The stop flag that SIGINT and SIGTERM raise (a lock-free atomic, so the handler may store to it).
 std::atomic<int>* gStopFlag = nullptr;
@@ -98,13 +98,13 @@ private:
 };
 
 // Writes the rows listed since the last call (at most up to limit, 0 for no limit).
-bool printNewRows(const AppState& state, std::size_t& printed, std::size_t limit) {
+bool printNewRows(const AppState& state, std::size_t& printed, std::size_t limit, const RowPrinter& printer) {
     std::size_t rows = state.packets.size();
     if (limit && rows > limit) rows = limit;
     if (rows <= printed) return true;
     std::string out;
     for (; printed < rows; ++printed) {
-        appendAlertRow(state, printed, out);
+        printer.append(state, printed, out);
         if (out.size() >= (1 << 20)) {
             if (!writeStdout(out)) return false;
             out.clear();
@@ -200,7 +200,7 @@ int cmdCapture(int argc, char** argv) {
     auto args = parseArgs(argc, argv, 2,
                           {{"-i", "--rules", "-c", "-t", "-w", "--dump", "--table", "--log-dir", "--log-format",
                             "--log-max-mb"},
-                           {"--filter", "--buffer", "--verbose"}},
+                           {"--filter", "--buffer", "--verbose", "--json", "--log-frame-bytes", "--syslog"}},
                           error);
     if (!args) return usageError(error, kUsage);
     if (!args->positional.empty()) return usageError("capture takes no positional arguments", kUsage);
@@ -217,6 +217,10 @@ int cmdCapture(int argc, char** argv) {
     if (!tableGiven) return usageError(kBadTableText, kUsage);
     const std::string& table = *tableGiven;
     const bool liveRows = table == "alerts";
+    if (args->has("--json") && !liveRows) return usageError("--json applies to the alerts table", kUsage);
+    RowPrinter printer;
+    printer.json = args->has("--json");
+    printer.frameBytes = args->has("--log-frame-bytes");
 
     AppState state;
     const std::size_t rowLimit = count && !buffer ? static_cast<std::size_t>(*count) : 0;
@@ -258,7 +262,7 @@ int cmdCapture(int argc, char** argv) {
         while (engine.running()) {
             // Saved first, so a row on stdout is already in the file.
             if (save) save->saveNewRows(state, rowLimit);
-            if (outputOk && liveRows) outputOk = printNewRows(state, printed, rowLimit);
+            if (outputOk && liveRows) outputOk = printNewRows(state, printed, rowLimit, printer);
             figures.tick(cs);
             if (!outputOk) cs.stopFlag.store(1);  // nobody reads the rows any more
             if (seconds && std::chrono::steady_clock::now() >= deadline) cs.stopFlag.store(1);
@@ -269,7 +273,7 @@ int cmdCapture(int argc, char** argv) {
         engine.join();
     }
     if (save) save->saveNewRows(state, rowLimit);
-    if (outputOk && liveRows) outputOk = printNewRows(state, printed, rowLimit);
+    if (outputOk && liveRows) outputOk = printNewRows(state, printed, rowLimit, printer);
     if (engine.failed()) {
         if (save) save->finish(false, error);  // nothing was captured: no file is left
         frontEnd.flush();

@@ -12,17 +12,18 @@ namespace corvane::cli {
 namespace {
 constexpr const char* kUsage =
     "list FILE [--filter] [--rules FILE] [--table alerts|counters|arp] [--log-dir DIR] "
-    "[--log-format binary|hex|xml] [--log-max-mb N] [--resolve] [--show EXPR]";
+    "[--log-format binary|hex|xml|json] [--log-max-mb N] [--log-frame-bytes] [--syslog] [--resolve] [--show EXPR] "
+    "[--json]";
 
 // Writes the alerts table in pieces, so a large list never needs one huge text; with a display
 // filter, only the rows it shows.
-bool writeAlerts(const AppState& state, const DisplayFilter* show) {
+bool writeAlerts(const AppState& state, const DisplayFilter* show, const RowPrinter& printer) {
     std::string out;
     out.reserve(1 << 20);
     const std::size_t rows = state.packets.size();
     for (std::size_t i = 0; i < rows; ++i) {
         if (show && !displayFilterMatches(*show, state.packets, i)) continue;
-        appendAlertRow(state, i, out);
+        printer.append(state, i, out);
         if (out.size() >= (1 << 20) - 4096) {
             if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;
             out.clear();
@@ -35,13 +36,14 @@ bool writeAlerts(const AppState& state, const DisplayFilter* show) {
 int cmdList(int argc, char** argv) {
     std::string error;
     auto args = parseArgs(argc, argv, 2,
-                          {{"--rules", "--table", "--log-dir", "--log-format", "--log-max-mb", "--show"}, {"--filter", "--verbose", "--resolve"}},
+                          {{"--rules", "--table", "--log-dir", "--log-format", "--log-max-mb", "--show"}, {"--filter", "--verbose", "--resolve", "--json", "--log-frame-bytes", "--syslog"}},
                           error);
     if (!args) return usageError(error, kUsage);
     if (args->positional.size() != 1) return usageError("list needs exactly one FILE", kUsage);
     const auto tableGiven = tableOption(*args);
     if (!tableGiven) return usageError(kBadTableText, kUsage);
     const std::string& table = *tableGiven;
+    if (args->has("--json") && table != "alerts") return usageError("--json applies to the alerts table", kUsage);
 
     AppState state;
     CliFrontEnd frontEnd;
@@ -77,7 +79,10 @@ int cmdList(int argc, char** argv) {
 
     bool written;
     if (table == "alerts") {
-        written = writeAlerts(state, show ? &*show : nullptr);
+        RowPrinter printer;
+        printer.json = args->has("--json");
+        printer.frameBytes = args->has("--log-frame-bytes");
+        written = writeAlerts(state, show ? &*show : nullptr, printer);
     } else {
         std::string out;
         if (table == "counters") appendCountersTable(state, out);

@@ -5,6 +5,7 @@
 #include "cli/cli_setup.h"
 #include "files/log_state.h"
 #include "platform/config_dir.h"
+#include "platform/system_log.h"
 #include "settings/settings_store.h"
 
 namespace corvane::cli {
@@ -31,8 +32,9 @@ bool setupLog(AppState& state, const Args& args, std::string& error) {
         if (*format == "binary") options.format = LogFormat::Binary;
         else if (*format == "hex") options.format = LogFormat::HexDump;
         else if (*format == "xml") options.format = LogFormat::Xml;
+        else if (*format == "json") options.format = LogFormat::JsonLines;
         else {
-            error = "--log-format must be binary, hex or xml";
+            error = "--log-format must be binary, hex, xml or json";
             return false;
         }
     }
@@ -44,6 +46,9 @@ bool setupLog(AppState& state, const Args& args, std::string& error) {
         }
         options.maxFileSizeMb = static_cast<std::uint32_t>(*n);
     }
+    if (args.has("--log-frame-bytes")) options.frameBytes = true;
+    if (args.has("--syslog")) options.systemLog = true;
+    if (options.systemLog) installSystemLog(state.log);
     setLoggingOptions(state.log, options);
     return true;
 }

@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "cli/cli_setup.h"
+#include "capture/dispatcher.h"
+#include "files/alert_event.h"
 
 namespace corvane::cli {
 
@@ -26,6 +28,24 @@ void appendAlertRow(const AppState& state, std::size_t row, std::string& out) {
         p += texts[c].size();
         *p++ = c + 1 < kPacketColumns ? '\t' : '\n';
     }
+}
+
+void appendAlertRowJson(const AppState& state, std::size_t row, bool frameBytes, std::string& out) {
+    const PacketRecord record = state.packets.record(row);
+    AlertEvent e;
+    e.frame = record.frame();
+    if (record.length >= 22) {
+        const FrameKind kind = frameKind(e.frame);
+        e.frameType = kind.frameType;
+        e.payloadOffset = kind.payloadOffset;
+    }
+    e.message = state.packets.storedText(row, ColMessage);
+    e.type = state.packets.storedText(row, ColType);
+    e.info = state.packets.storedText(row, ColInfo);
+    e.frameBytes = frameBytes;
+    e.utcSeconds = utcSecondsOfLocalTime(record.time);
+    e.microseconds = 1000u * record.time.millisecond;
+    appendJsonAlert(out, e);
 }
 
 void appendAlertsTable(const AppState& state, std::string& out) {

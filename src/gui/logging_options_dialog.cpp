@@ -1,5 +1,6 @@
 #include "gui/logging_options_dialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -34,8 +35,15 @@ LoggingOptionsDialog::LoggingOptionsDialog(QWidget* owner, GuiContext& context) 
     auto* mb = new QLabel(QStringLiteral("MB"), this);
     format_ = new QComboBox(this);
     format_->setAccessibleName(QStringLiteral("File Format"));
-    for (LogFormat f : {LogFormat::Binary, LogFormat::HexDump, LogFormat::Xml}) format_->addItem(latin1(logFormatName(f)));
+    for (LogFormat f : {LogFormat::Binary, LogFormat::HexDump, LogFormat::Xml, LogFormat::JsonLines})
+        format_->addItem(latin1(logFormatName(f)));
     format_->setCurrentIndex(static_cast<int>(current.format));
+    frameBytes_ = new QCheckBox(QStringLiteral("Frame bytes in JSON records"), this);
+    frameBytes_->setAccessibleName(frameBytes_->text());
+    frameBytes_->setChecked(current.frameBytes);
+    systemLog_ = new QCheckBox(QStringLiteral("Send alerts to the system log"), this);
+    systemLog_->setAccessibleName(systemLog_->text());
+    systemLog_->setChecked(current.systemLog);
 
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(size_);
@@ -45,6 +53,8 @@ LoggingOptionsDialog::LoggingOptionsDialog(QWidget* owner, GuiContext& context) 
     form->addRow(QStringLiteral("Log Directory"), directory_);
     form->addRow(QStringLiteral("Max file size"), sizeRow);
     form->addRow(QStringLiteral("File Format:"), format_);
+    form->addRow(QString(), frameBytes_);
+    form->addRow(QString(), systemLog_);
 
     auto* saveButton = new QPushButton(QStringLiteral("Save"), this);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -66,7 +76,8 @@ LoggingOptionsDialog::LoggingOptionsDialog(QWidget* owner, GuiContext& context) 
 
 void LoggingOptionsDialog::save() {
     const LoggingOptions options = loggingOptionsFromDialog(directory_->text().toStdString(),
-                                                            static_cast<std::uint32_t>(size_->value()), format_->currentIndex());
+                                                            static_cast<std::uint32_t>(size_->value()), format_->currentIndex(),
+                                                            frameBytes_->isChecked(), systemLog_->isChecked());
     if (saveLoggingOptions(ctx_.state.log, ctx_.settings, options) == LoggingSaveResult::InvalidDirectory) {
         showMessage(this, latin1(kLoggingOptionsCaption), latin1(kLogDirectoryInvalidMessage), MessageIcon::Warning);
         return;

@@ -4,6 +4,7 @@
 // and stays open.
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
@@ -24,12 +25,16 @@ public:
     QLineEdit* directoryEdit() const { return directory_; }
     QSpinBox* sizeBox() const { return size_; }
     QComboBox* formatList() const { return format_; }
+    QCheckBox* frameBytesBox() const { return frameBytes_; }
+    QCheckBox* systemLogBox() const { return systemLog_; }
 
 private:
     GuiContext& ctx_;
     QLineEdit* directory_;
     QSpinBox* size_;
     QComboBox* format_;
+    QCheckBox* frameBytes_;
+    QCheckBox* systemLog_;
 };
 
 }  // namespace corvane::gui

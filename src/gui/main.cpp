@@ -17,6 +17,7 @@
 #include "gui/program_start.h"
 #include "gui/resources.h"
 #include "gui/single_instance.h"
+#include "platform/system_log.h"
 #include "platform/capture_engine.h"
 #include "platform/config_dir.h"
 #include "platform/exclusive_file.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     setNewFileCreator(createExclusiveFile);  // temporary output files keep the replaced file's permissions
     AppState state;
     state.clock = localPacketTime;
+    installSystemLog(state.log);  // used once Logging Options sends alerts to the system log
     const std::string settingsPath = configPath("Corvane.ini");
     SettingsStore settings = loadSettings(settingsPath);
     gui::GuiFrontEnd frontEnd(state);

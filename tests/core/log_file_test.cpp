@@ -298,7 +298,7 @@ TEST(LoggingOptionsRecord, MissingOrDamagedGivesDefaults) {
     EXPECT_EQ(readLoggingOptions(store, "/start/dir"), stored);  // 0 stays as typed
 
     auto badFormat = encodeLoggingOptions(stored);
-    badFormat[264] = 3;
+    badFormat[264] = 4;  // past JSON Lines, the last format
     auto noNul = encodeLoggingOptions(stored);
     std::fill(noNul.begin() + 4, noNul.begin() + 264, 'x');
     for (const auto& rec : {badFormat, noNul}) {

@@ -17,7 +17,8 @@ TEST(LoggingOptionsSave, DialogValues) {
     struct Case {
         int index;
         LogFormat format;
-    } cases[] = {{0, LogFormat::Binary}, {1, LogFormat::HexDump}, {2, LogFormat::Xml}, {-1, LogFormat::Binary}};
+    } cases[] = {{0, LogFormat::Binary}, {1, LogFormat::HexDump}, {2, LogFormat::Xml}, {3, LogFormat::JsonLines}, {4, LogFormat::Binary},
+                  {-1, LogFormat::Binary}};
     for (const Case& c : cases) EXPECT_EQ(loggingOptionsFromDialog("/tmp", 5, c.index).format, c.format) << c.index;
     const LoggingOptions o = loggingOptionsFromDialog(std::string(300, 'd'), 0, 2);
     EXPECT_EQ(o.directory, std::string(kLogDirectoryMax, 'd'));

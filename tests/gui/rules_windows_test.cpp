@@ -249,7 +249,8 @@ TEST_F(RulesWindowsTest, LoggingOptionsStoredOnlyWithAValidDirectory) {
     const std::string missing = home.file("no-such-dir");
     bool warned = false;
     whenModal<LoggingOptionsDialog>([&](LoggingOptionsDialog& d) {
-        EXPECT_EQ(d.formatList()->count(), 3);
+        EXPECT_EQ(d.formatList()->count(), 4);
+        EXPECT_EQ(d.formatList()->itemText(3), "JSON Lines");
         EXPECT_EQ(d.formatList()->itemText(1), "Hex Dump");
         EXPECT_EQ(d.sizeBox()->minimum(), 1);
         EXPECT_EQ(d.sizeBox()->maximum(), 2048);

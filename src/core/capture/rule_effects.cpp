@@ -10,13 +10,40 @@
 
 namespace corvane {
 
+namespace {
+// An alert or log event of the frame for the structured outputs, with the row's texts.
+AlertEvent eventOf(const DispatchedFrame& frame, const Rule& rule, const PacketSummary& summary) {
+    AlertEvent e;
+    e.frame = frame.bytes;
+    e.frameType = frame.frameType;
+    e.payloadOffset = frame.payloadOffset;
+    e.message = rule.msg;
+    if (rule.hasCounterId) e.counterId = rule.counterId;
+    e.type = summary.type.view();
+    e.info = summary.info.view();
+    return e;
+}
+}  // namespace
+
 void applyMatchDecision(AppState& state, const DispatchedFrame& frame, const MatchDecision& d) {
-    if (d.alert) {
-        PacketSummary summary = PacketSummary::initial();
+    // The structured outputs (a JSON Lines log, the system log) need the row's texts for log
+    // events too; the other formats never pay for them.
+    const bool structured = state.log.alertsLeaveTheList.load(std::memory_order_relaxed);
+    PacketSummary summary = PacketSummary::initial();
+    if (d.alert || (d.log && structured))
         summariseFrame(frame.frameType, frame.bytes, frame.payloadOffset, state.ports, summary);
+    if (d.alert) {
         insertRow(state, frame.time, frame.bytes, summary, d.alert->msg);
+        if (structured) logAlert(state, frame.time, eventOf(frame, *d.alert, summary));
     }
-    if (d.log) logFrame(state, frame.time, frame.bytes, d.log->msg);
+    if (d.log) {
+        if (structured) {
+            const AlertEvent event = eventOf(frame, *d.log, summary);
+            logFrame(state, frame.time, frame.bytes, d.log->msg, &event);
+        } else {
+            logFrame(state, frame.time, frame.bytes, d.log->msg);
+        }
+    }
     const auto length = static_cast<std::uint32_t>(frame.bytes.size());
     for (std::uint16_t i = 0; i < d.countedSlots; ++i) {
         countFrame(state.counters, d.counted[i], length);

@@ -49,7 +49,8 @@ bool openFile(AppState& state) {
     return true;
 }
 
-bool writeFrame(LogState& log, const PacketTime& time, std::span<const std::uint8_t> frame) {
+bool writeFrame(LogState& log, const PacketTime& time, std::span<const std::uint8_t> frame, std::string_view message,
+                const AlertEvent* event, AlertEventType type) {
     log.text.clear();
     switch (log.options.format) {
         case LogFormat::Binary: {
@@ -68,6 +69,19 @@ bool writeFrame(LogState& log, const PacketTime& time, std::span<const std::uint
         case LogFormat::Xml:
             appendXmlRecord(log.text, time, frame);
             break;
+        case LogFormat::JsonLines: {
+            AlertEvent e;
+            if (event) e = *event;
+            e.frame = frame;
+            e.message = message;
+            e.eventType = type;
+            e.frameBytes = log.options.frameBytes;
+            if (!event) e.frameType = 0;  // no header offsets known: the frame alone
+            e.utcSeconds = utcSecondsOfLocalTime(time);
+            e.microseconds = 1000u * time.millisecond;
+            appendJsonAlert(log.text, e);
+            break;
+        }
     }
     return writeAll(log, log.text);
 }
@@ -83,26 +97,58 @@ std::string logFileName(std::string_view directory, const PacketTime& t, std::st
     return name;
 }
 
-void logFrame(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame, std::string_view) {
+namespace {
+// Writes one record in the format in force; false after a failed write (the log is then closed,
+// the capture stopped and writeFailed set, and the caller shows the error).
+bool writeRecord(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame, std::string_view message,
+                 const AlertEvent* event, AlertEventType type) {
+    LogState& log = state.log;
+    if (log.writeFailed.load()) return true;
+    const bool written = (log.file || openFile(state)) && writeFrame(log, time, frame, message, event, type);
+    if (written) {
+        if (log.fileSize > log.sizeLimit) {
+            if (log.options.format == LogFormat::Xml) writeAll(log, kSessionClose);
+            closeFile(log);
+        }
+        return true;
+    }
+    state.capture.stopFlag = 1;
+    log.writeFailed = true;
+    closeFile(log);
+    return false;
+}
+
+// "Corvane alert: MESSAGE PROTO SRC:PORT -> DST:PORT".
+std::string systemLogLine(const AlertEvent& e) {
+    std::string line = "Corvane alert: ";
+    line.append(e.message);
+    appendAlertAddressing(line, e);
+    return line;
+}
+}  // namespace
+
+void logAlert(AppState& state, const PacketTime& time, const AlertEvent& event) {
+    bool written = true;
     {
         std::lock_guard lock(state.log.mutex);
         LogState& log = state.log;
-        if (log.writeFailed.load()) return;
-        const bool written = (log.file || openFile(state)) && writeFrame(log, time, frame);
-        if (written) {
-            if (log.fileSize > log.sizeLimit) {
-                if (log.options.format == LogFormat::Xml) writeAll(log, kSessionClose);
-                closeFile(log);
-            }
-            return;
-        }
-        state.capture.stopFlag = 1;
-        log.writeFailed = true;
-        closeFile(log);
+        if (log.options.systemLog && log.systemLog) log.systemLog(systemLogLine(event));
+        if (log.options.format == LogFormat::JsonLines)
+            written = writeRecord(state, time, event.frame, event.message, &event, AlertEventType::Alert);
+    }
+    if (!written) state.frontEnd->message(kLogErrorCaption, kLogErrorText, MessageIcon::Error);
+}
+
+void logFrame(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame, std::string_view message,
+              const AlertEvent* event) {
+    bool written;
+    {
+        std::lock_guard lock(state.log.mutex);
+        written = writeRecord(state, time, frame, message, event, AlertEventType::Log);
     }
     // Shown after the lock is let go: the log is already closed, and a front end that waits for
     // the user must not keep the capture thread's close log waiting with it.
-    state.frontEnd->message(kLogErrorCaption, kLogErrorText, MessageIcon::Error);
+    if (!written) state.frontEnd->message(kLogErrorCaption, kLogErrorText, MessageIcon::Error);
 }
 
 void closeLog(AppState& state) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "capture/packet_time.h"
+#include "files/alert_event.h"
 
 namespace corvane {
 
@@ -21,9 +22,14 @@ inline constexpr std::string_view kLogErrorCaption = "Packet Capture";
 
 // Appends one frame in the format in force. On a failed open or write: stopFlag is set, the file
 // is closed, the error message is shown once and writeFailed is set; later frames are not logged
-// until closeLog, after which the next frame tries a new file. The rule's message is not part of
-// any format.
-void logFrame(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame, std::string_view message);
+// until closeLog, after which the next frame tries a new file. The rule's message is part of the
+// JSON Lines format only, whose record is made from `event` (its type is set to "log"); without
+// one a JSON record carries the frame alone.
+void logFrame(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame, std::string_view message,
+              const AlertEvent* event = nullptr);
+// An alert beyond the list: its JSON record in the log file when the format is JSON Lines, and its
+// line in the system log when that is on. A failed log write is handled as in logFrame.
+void logAlert(AppState& state, const PacketTime& time, const AlertEvent& event);
 // Ends the current file ("</session>\r\n" first in the XML format) and clears writeFailed.
 void closeLog(AppState& state);
 

@@ -11,6 +11,7 @@ std::string_view logFormatName(LogFormat format) {
     switch (format) {
         case LogFormat::HexDump: return "Hex Dump";
         case LogFormat::Xml: return "XML";
+        case LogFormat::JsonLines: return "JSON Lines";
         default: return "Binary";
     }
 }
@@ -19,6 +20,7 @@ std::string_view logFormatExtension(LogFormat format) {
     switch (format) {
         case LogFormat::HexDump: return ".mon";
         case LogFormat::Xml: return ".xml";
+        case LogFormat::JsonLines: return ".jsonl";
         default: return ".crv";
     }
 }
@@ -42,7 +44,7 @@ std::optional<LoggingOptions> decodeLoggingOptions(std::span<const std::uint8_t>
     if (record.size() != kLoggingOptionsSize) return std::nullopt;
     ByteReader r(record);
     const std::uint32_t format = r.le32(4 + kLogDirectoryField);
-    if (format > static_cast<std::uint32_t>(LogFormat::Xml)) return std::nullopt;
+    if (format > static_cast<std::uint32_t>(LogFormat::JsonLines)) return std::nullopt;
     const auto field = record.subspan(4, kLogDirectoryField);
     const void* nul = std::memchr(field.data(), 0, kLogDirectoryMax + 1);
     if (!nul) return std::nullopt;
@@ -55,20 +57,30 @@ std::optional<LoggingOptions> decodeLoggingOptions(std::span<const std::uint8_t>
 }
 
 LoggingOptions readLoggingOptions(const SettingsStore& store, std::string currentDirectory) {
+    LoggingOptions o = defaultLoggingOptions(std::move(currentDirectory));
     if (auto block = readBlock(store, kKeyLoggingOptions)) {
-        if (auto o = decodeLoggingOptions(*block)) return *o;
+        if (auto decoded = decodeLoggingOptions(*block)) o = std::move(*decoded);
     }
-    return defaultLoggingOptions(std::move(currentDirectory));
+    o.frameBytes = readInt(store, kKeyLogFrameBytes) == 1;
+    o.systemLog = readInt(store, kKeyLogSystemLog) == 1;
+    return o;
 }
 
 bool writeLoggingOptions(SettingsStore& store, const LoggingOptions& options) {
     const auto record = encodeLoggingOptions(options);
-    return writeBlock(store, kKeyLoggingOptions, record);
+    // The switches are written only once set, so a file that never used them keeps its keys.
+    bool written = writeBlock(store, kKeyLoggingOptions, record);
+    if (options.frameBytes || hasKey(store, kKeyLogFrameBytes.section, kKeyLogFrameBytes.key))
+        written = writeInt(store, kKeyLogFrameBytes, options.frameBytes ? 1 : 0) && written;
+    if (options.systemLog || hasKey(store, kKeyLogSystemLog.section, kKeyLogSystemLog.key))
+        written = writeInt(store, kKeyLogSystemLog, options.systemLog ? 1 : 0) && written;
+    return written;
 }
 
 void setLoggingOptions(LogState& log, const LoggingOptions& options) {
     std::lock_guard lock(log.mutex);
     log.options = options;
+    log.alertsLeaveTheList = options.format == LogFormat::JsonLines || options.systemLog;
 }
 
 LoggingOptions loggingOptions(LogState& log) {

@@ -7,11 +7,19 @@
 
 namespace corvane {
 
-LoggingOptions loggingOptionsFromDialog(std::string_view directory, std::uint32_t sizeMb, int formatIndex) {
+LoggingOptions loggingOptionsFromDialog(std::string_view directory, std::uint32_t sizeMb, int formatIndex,
+                                        bool frameBytes, bool systemLog) {
     LoggingOptions o;
     o.directory = cutText(directory, kLogDirectoryMax);
     o.maxFileSizeMb = sizeMb;
-    o.format = formatIndex == 1 ? LogFormat::HexDump : formatIndex == 2 ? LogFormat::Xml : LogFormat::Binary;
+    switch (formatIndex) {
+        case 1: o.format = LogFormat::HexDump; break;
+        case 2: o.format = LogFormat::Xml; break;
+        case 3: o.format = LogFormat::JsonLines; break;
+        default: o.format = LogFormat::Binary; break;
+    }
+    o.frameBytes = frameBytes;
+    o.systemLog = systemLog;
     return o;
 }
 

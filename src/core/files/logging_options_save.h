@@ -18,8 +18,10 @@ inline constexpr std::string_view kLogDirectoryInvalidMessage =
     "Final directory does not appear to be valid. Please re-enter directory name.";
 
 // The dialog's values as options: the directory cut to 258 characters, the size in megabytes,
-// and the selected list index as the format (an index outside the list gives Binary).
-LoggingOptions loggingOptionsFromDialog(std::string_view directory, std::uint32_t sizeMb, int formatIndex);
+// the selected list index as the format (an index outside the list gives Binary), and the two
+// check boxes.
+LoggingOptions loggingOptionsFromDialog(std::string_view directory, std::uint32_t sizeMb, int formatIndex,
+                                        bool frameBytes = false, bool systemLog = false);
 
 // True when the text names an existing directory (a file of that name is not one).
 bool isLogDirectory(const std::string& directory);

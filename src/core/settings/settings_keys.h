@@ -44,6 +44,10 @@ inline constexpr TextKey kKeyAdapterDesc{kSectionCapture, "Adapter Desc", "", 12
 inline constexpr BlockKey kKeyEnableFilter{kSectionCapture, "Enable Filter", 4};
 // The 268-byte logging options record; missing: its defaults.
 inline constexpr BlockKey kKeyLoggingOptions{kSectionCapture, "Logging Options", 268};
+// Beside the block, which keeps its layout: 1 puts the frame bytes in JSON records, 1 sends
+// alerts to the system log.
+inline constexpr IntKey kKeyLogFrameBytes{kSectionCapture, "Log Frame Bytes", 0};
+inline constexpr IntKey kKeyLogSystemLog{kSectionCapture, "Log To System Log", 0};
 
 // "Packet Capture": the address Help Topics opens in the web browser; empty: the help page
 // installed with the program.
