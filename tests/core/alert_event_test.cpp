@@ -20,7 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes ipv4Frame(std::uint8_t protocol, const Bytes& transport) {
     Bytes f = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0x08, 0x00, 0x45, 0, 0, 0, 0, 0, 0, 0, 64, protocol,
                0, 0, 10, 0, 0, 1, 192, 168, 1, 20};
-    f.insert(f.end(), transport.begin(), transport.end());
+    for (const std::uint8_t b : transport) f.push_back(b);  // not insert: GCC 12 misreads it as an overflow
     return f;
 }
 
