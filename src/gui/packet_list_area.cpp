@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "capture/packet_list.h"
 #include "capture/row_find.h"
@@ -49,7 +50,8 @@ PacketListArea::PacketListArea(QTableView* view, PacketListModel* model, const P
         keptRow_.reset();
         updateShownRows();
     });
-    connect(model_, &QAbstractItemModel::rowsInserted, this, &PacketListArea::updateShownRows);
+    // M counts the rows the filter hides too.
+    connect(model_, &PacketListModel::rowsTakenIn, this, &PacketListArea::updateShownRows);
 
     findAction_ = new QAction(QStringLiteral("Find..."), this);
     findAction_->setObjectName(QStringLiteral("findAction"));
@@ -102,8 +104,14 @@ bool PacketListArea::selectListRow(std::size_t row) {
 bool PacketListArea::passes(std::size_t row) const { return model_->view().passes(packets_, row); }
 
 bool PacketListArea::findNext(bool backward) {
-    const QByteArray word = find_->word().toLatin1();
-    if (word.isEmpty()) return false;
+    const QString text = find_->word();
+    if (text.isEmpty()) return false;
+    // Rows hold single-byte texts: a word with another character is in none of them.
+    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 256; })) {
+        find_->setNotFound(true);
+        return false;
+    }
+    const QByteArray word = text.toLatin1();
     std::optional<std::size_t> from;
     if (view_->selectionModel()) {
         const QModelIndexList rows = view_->selectionModel()->selectedRows();

@@ -166,6 +166,9 @@ TEST_F(PacketListAreaTest, RowsArrivingWhileSortedGoToTheirPlaces) {
     w.showPublishedRows();
     EXPECT_EQ(column(ColSize), (QStringList{"42", "60", "100", "299", "300", "301", "1000"}));
     EXPECT_EQ(shownLabel()->text(), QStringLiteral("7 of 8 rows shown"));
+    dispatchFrame(state, {}, tcpFrame(120), false);  // hidden: the count of rows still grows
+    w.showPublishedRows();
+    EXPECT_EQ(shownLabel()->text(), QStringLiteral("7 of 9 rows shown"));
 }
 
 TEST_F(PacketListAreaTest, FindSelectsTheNextMatchWrapsAndSaysNotFound) {
@@ -195,6 +198,10 @@ TEST_F(PacketListAreaTest, FindSelectsTheNextMatchWrapsAndSaysNotFound) {
     QTest::keyClick(bar->edit(), Qt::Key_Return);
     EXPECT_TRUE(bar->notFound());
     EXPECT_EQ(bar->signLabel()->text(), QStringLiteral("Not found"));
+    EXPECT_EQ(w.selectedPacketRow(), 4u);
+    bar->edit()->setText(QStringLiteral("192.168.0.\u20ac"));  // no row holds a character beyond one byte
+    QTest::keyClick(bar->edit(), Qt::Key_Return);
+    EXPECT_TRUE(bar->notFound());
     EXPECT_EQ(w.selectedPacketRow(), 4u);
 
     // Find looks only at the rows the filter shows, in the view's order.

@@ -125,6 +125,7 @@ std::size_t PacketListModel::showPublished() {
             Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
         }
     }
+    Q_EMIT rowsTakenIn();
     return published - first;
 }
 

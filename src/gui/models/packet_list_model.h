@@ -59,6 +59,8 @@ public:
 Q_SIGNALS:
     // The view was made anew (a sort, a filter, names under a filter): selections are gone.
     void viewRebuilt();
+    // showPublished took list rows in, whether or not the view shows them.
+    void rowsTakenIn();
 
 private:
     void rebuild(const std::function<void()>& change = {});
