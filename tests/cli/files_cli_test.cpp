@@ -418,6 +418,27 @@ TEST(FilesCli, DumpReplacesAPrivateFileWithoutFollowingTheTemporaryName) {
     }
 }
 
+// A ports file that is a link to /dev/zero (or a pipe) is no ports file: list runs on the default
+// labels instead of reading for ever.
+TEST(FilesCli, APortsFileThatIsNoFileGivesTheDefaultLabels) {
+    Scratch dir;
+    const CliResult plain = cli(dir, "list '" + kSample + "'");
+    ASSERT_EQ(plain.rc, 0) << plain.err;
+    fs::create_directories(dir.file("home"));
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "link to /dev/zero");
+        const std::string ports = dir.file("home") + "/corvane.ports";
+        fs::remove(ports);
+        if (pipe) ASSERT_EQ(::mkfifo(ports.c_str(), 0600), 0);
+        else fs::create_symlink("/dev/zero", ports);
+        const std::string cmd = "CORVANE_HOME='" + dir.file("home") + "' timeout 20 '" + CORVANE_CLI_PATH + "' list '" +
+                                kSample + "' >'" + dir.file("rows") + "' 2>/dev/null";
+        const int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(slurp(dir.file("rows")), plain.out);
+    }
+}
+
 TEST(FilesCli, LogRulesWriteLogFilesInEachFormat) {
     Scratch dir;
     std::ofstream(dir.file("rules.txt")) << "log tcp any any -> any any ()\nalert tcp any any -> any any ()\n";

@@ -1,11 +1,17 @@
 // The service-port table: buckets and their chains, edits, the default table and the ports file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <random>
@@ -240,12 +246,45 @@ TEST_F(PortTableTest, LoadSkipsEmptyRecordsExistingPairsAndAPartialTail) {
     EXPECT_EQ(entryCount(fromImage), 3u);
 }
 
-TEST_F(PortTableTest, MissingFileOrUnwritablePathFails) {
-    PortTable untouched;
-    EXPECT_FALSE(loadPortTable(untouched, file("absent.ports")));
-    EXPECT_FALSE(loadPortTable(untouched, dir.string()));
-    EXPECT_EQ(entryCount(untouched), 0u);
+// What is no ports file is not read and adds nothing: nothing there, a directory, a link to
+// /dev/zero (an endless read before), a named pipe (a read that waits), a file larger than any
+// the program writes. Each load is given a time limit, so a read that never ends fails the test.
+TEST_F(PortTableTest, WhatIsNoPortsFileIsNotReadAndAddsNothing) {
+    fs::create_directories(dir);
+    fs::create_symlink("/dev/zero", dir / "zero.ports");
+    ASSERT_EQ(::mkfifo(file("fifo.ports").c_str(), 0600), 0);
+    std::ofstream(file("huge.ports"), std::ios::binary) << std::string(kPortsFileMax + 1, '\0');
+    for (const char* name : {"absent.ports", "", "zero.ports", "fifo.ports", "huge.ports"}) {
+        SCOPED_TRACE(name);
+        const std::string path = *name ? file(name) : dir.string();
+        auto load = std::async(std::launch::async, [path] {
+            PortTable untouched;
+            return loadPortTable(untouched, path) ? -1 : static_cast<int>(entryCount(untouched));
+        });
+        if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ::close(::open(file("fifo.ports").c_str(), O_WRONLY | O_NONBLOCK));  // let a waiting open go
+            ADD_FAILURE() << "the load did not end";
+            continue;
+        }
+        EXPECT_EQ(load.get(), 0);
+    }
+    // The largest file the program could have written is still read.
+    std::ofstream(file("largest.ports"), std::ios::binary) << std::string(kPortsFileMax, '\0');
+    PortTable largest;
+    EXPECT_TRUE(loadPortTable(largest, file("largest.ports")));
+}
+
+TEST_F(PortTableTest, SaveFailsOnAnUnwritablePathAndNeverFollowsItsTemporaryName) {
     EXPECT_FALSE(savePortTable(table, (dir / "no-such-dir" / "corvane.ports").string()));
+    // A link left at the temporary name: the ports file is written, the link's target is not.
+    std::ofstream(file("victim")) << "must stay";
+    fs::create_symlink(dir / "victim", dir / "corvane.ports.part");
+    ASSERT_TRUE(savePortTable(table, file("corvane.ports")));
+    PortTable loaded;
+    ASSERT_TRUE(loadPortTable(loaded, file("corvane.ports")));
+    EXPECT_EQ(allBuckets(loaded), allBuckets(table));
+    std::ifstream victim(file("victim"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "must stay");
 }
 
 // The classifier copies labels on the capture thread while the Ports dialog edits the table; a

@@ -1,10 +1,11 @@
 #include "decode/port_table.h"
 
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 
+#include "files/bounded_file.h"
+#include "files/output_file.h"
 #include "util/byte_reader.h"
 
 namespace corvane {
@@ -204,41 +205,22 @@ void decodePortsFile(PortTable& table, std::span<const std::uint8_t> image) {
 }
 
 bool loadPortTable(PortTable& table, const std::string& path) {
-    // A directory opens as a stream but reads nothing; it is no ports file.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    // Record by record, so a damaged, oversized file costs no more memory than a record.
-    std::uint8_t record[kPortRecordSize];
-    while (in.read(reinterpret_cast<char*>(record), kPortRecordSize)) addRecord(table, record);
+    const BoundedFile file = readBoundedFile(path, kPortsFileMax);
+    if (file.status != BoundedFileStatus::Read) return false;
+    decodePortsFile(table, file.bytes);
     return true;
 }
 
 bool savePortTable(const PortTable& table, const std::string& path) {
     // Written beside the target and renamed over it, so a failed write never leaves a cut-off
-    // file in place of the last good one.
-    const std::string temp = path + ".tmp";
+    // file in place of the last good one; the temporary file is made new, never followed.
     const std::vector<std::uint8_t> image = encodePortsFile(table);
-    bool written = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        out.close();
-        written = !out.fail();
-    }
-    std::error_code ec;
-    if (!written) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    const OutputTarget target = outputTarget(path);
+    std::FILE* file = openOutput(target);
+    if (!file) return false;
+    bool written = std::fwrite(image.data(), 1, image.size(), file) == image.size();
+    written = std::fclose(file) == 0 && written;
+    return commitOutput(target, written);
 }
 
 }  // namespace corvane

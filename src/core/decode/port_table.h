@@ -54,8 +54,13 @@ void setDefaultPortTable(PortTable& table);
 // partial final record).
 std::vector<std::uint8_t> encodePortsFile(const PortTable& table);
 void decodePortsFile(PortTable& table, std::span<const std::uint8_t> image);
-// False when the file cannot be opened / created.
+// The largest ports file the program writes: every bucket head, and every port of both protocols.
+inline constexpr std::size_t kPortsFileMax = (kPortBuckets + 2 * 65535) * kPortRecordSize;
+// Load: false when the file is missing, is no regular file (a link to /dev/zero, a pipe, a
+// directory), is larger than kPortsFileMax or cannot be read; nothing is added then.
 bool loadPortTable(PortTable& table, const std::string& path);
+// Save: written whole through a temporary file beside it (files/output_file); false when it
+// cannot be created or written.
 bool savePortTable(const PortTable& table, const std::string& path);
 
 }  // namespace corvane
