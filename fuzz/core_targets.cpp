@@ -5,6 +5,9 @@
 
 #include "app_state.h"
 #include "capture/dispatcher.h"
+#include "capture/display_filter.h"
+#include "capture/packet_list_view.h"
+#include "capture/row_find.h"
 #include "capture/frame_summary.h"
 #include "decode/hex_dump.h"
 #include "decode/packet_page.h"
@@ -69,6 +72,29 @@ void hexDump(std::span<const std::uint8_t> data) {
 
 // One rule entry per line, every one enabled, parsed with the trace open so that every trace text
 // is built too.
+// The first line is a display-filter expression, the rest a frame listed as a row (and the same
+// frame cut short): the filter, a sort and Find over those rows must hold up whatever either is.
+void displayFilter(std::span<const std::uint8_t> data) {
+    const std::string_view all(reinterpret_cast<const char*>(data.data()), data.size());
+    const std::size_t end = all.find('\n');
+    const std::string_view expression = all.substr(0, end);
+    const auto frame = end == std::string_view::npos ? std::span<const std::uint8_t>{} : data.subspan(end + 1);
+    static AppState* state = new AppState;
+    state->packets.clear();
+    setRuleText(state->ruleTexts, 0, "var NET 10.0.0.0/8;", true);
+    dispatchFrame(*state, {}, frame, false);
+    if (frame.size() > 42) dispatchFrame(*state, {}, frame.first(42), false);
+    const DisplayFilterParse parsed = parseDisplayFilter(expression, &state->ruleTexts);
+    check(parsed.filter.has_value() != !parsed.error.empty());
+    PacketListView view;
+    view.setFilter(parsed.filter);
+    view.setOrder(RowOrder{static_cast<int>(expression.size() % kPacketColumns), (expression.size() & 8) != 0});
+    view.rebuild(state->packets, state->packets.size());
+    check(view.size() <= state->packets.size());
+    for (std::size_t p = 0; p < view.size(); ++p) check(view.positionOf(state->packets, view.rowAt(p)) == p);
+    (void)findShownRow(state->packets, view, std::nullopt, expression);
+}
+
 void ruleParser(std::span<const std::uint8_t> data) {
     RuleTextStore store;
     std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
@@ -229,7 +255,7 @@ const TargetEntry kCoreTargets[] = {
     {"classifier", classifier},   {"packet_page", packetPage},       {"xml_record", xmlRecord},
     {"hex_dump", hexDump},        {"rule_parser", ruleParser},       {"rules_file", rulesFile},
     {"session_import", sessionImport}, {"ports_file", portsFile},    {"settings", settings},
-    {"remote_server", remoteServer},   {"remote_client", remoteClient},
+    {"remote_server", remoteServer},   {"remote_client", remoteClient}, {"display_filter", displayFilter},
 };
 
 }  // namespace
