@@ -189,16 +189,17 @@ TEST_F(Throttle, RotatingGuesserGetsNoMoreThanTwoGuessesASecond) {
     }
 }
 
-// A stranger on the user's own address sends a wrong login every 100 ms on a new connection,
-// closing the one before; the user's right logins still get in, each within about 20 s.
+// A stranger on the user's own address sends a wrong login every 100 ms on a new connection and
+// closes each one a second later; the user's right logins still get in, each within about 20 s.
 TEST_F(Throttle, StrangerOnTheUsersAddressCannotKeepTheUserOut) {
     const int tries = full() ? 8 : 2;
     const auto between = full() ? 30s : 1s;
-    std::unique_ptr<Caller> stranger;
+    std::deque<std::pair<Clock::time_point, std::unique_ptr<Caller>>> stranger;
     const auto strangerStep = [&] {
-        stranger = std::make_unique<Caller>(transport.port(), "127.0.0.1");
+        while (!stranger.empty() && Clock::now() - stranger.front().first >= 1s) stranger.pop_front();
+        stranger.emplace_back(Clock::now(), std::make_unique<Caller>(transport.port(), "127.0.0.1"));
         const auto sendBy = Clock::now() + 100ms;
-        while (!stranger->trySend("BEGN username stranger\n") && Clock::now() < sendBy) turn();
+        while (!stranger.back().second->trySend("BEGN username stranger\n") && Clock::now() < sendBy) turn();
     };
     const auto runWithStranger = [&](Clock::duration span, const std::function<bool()>& done) {
         const auto end = Clock::now() + span;
@@ -233,8 +234,9 @@ TEST_F(Throttle, StrangerOnTheUsersAddressCannotKeepTheUserOut) {
         }
         runWithStranger(between, [] { return false; });
     }
-    std::printf("stranger every 100 ms on the user's address: %d of %d right logins in, the longest after %.1f s\n", in,
-                tries, longest);
+    std::printf("stranger every 100 ms on the user's address, each connection kept 1 s: %d of %d right logins in, "
+                "the longest after %.1f s\n",
+                in, tries, longest);
     EXPECT_GE(2 * in, tries);
     EXPECT_LE(longest, 20.0);
 }

@@ -183,11 +183,10 @@ struct LockoutResult {
     std::int64_t longestWaitMs = 0;
 };
 
-// A stranger on the user's address sends a wrong login every 100 ms on a new connection; with
-// strangerCloses it closes each one when it makes the next, otherwise it keeps each until it is
-// answered. From 60 s on the user logs in every 30 s and waits up to 20 s for the activation; a
-// session that got in ends at once.
-LockoutResult lockout(bool strangerCloses, int tries) {
+// A stranger on the user's address sends a wrong login every 100 ms on a new connection and closes
+// each one after lifeMs (never, when 0) or when it is answered. From 60 s on the user logs in
+// every 30 s and waits up to 20 s for the activation; a session that got in ends at once.
+LockoutResult lockout(std::int64_t lifeMs, int tries) {
     Simulation sim;
     LockoutResult result;
     const std::string home = "192.0.2.10";
@@ -202,7 +201,7 @@ LockoutResult lockout(bool strangerCloses, int tries) {
         }
         if (user && c == *user && text == kReplyActivated) userIn = true;
     };
-    std::optional<ConnectionId> lastStranger;
+    std::deque<std::pair<std::int64_t, ConnectionId>> strangerSince;
     for (std::int64_t t = 0; result.tries < tries || user; t += 100) {
         sim.runUntil(t);
         if (user && (userIn || sim.closedByServer.count(*user) || t - userSince >= 20000)) {
@@ -216,15 +215,16 @@ LockoutResult lockout(bool strangerCloses, int tries) {
             user.reset();
             userIn = false;
         }
-        if (strangerCloses && lastStranger && stranger.count(*lastStranger)) {
-            stranger.erase(*lastStranger);
-            sim.hangUp(*lastStranger);
+        while (lifeMs > 0 && !strangerSince.empty() && t - strangerSince.front().first >= lifeMs) {
+            const ConnectionId old = strangerSince.front().second;
+            strangerSince.pop_front();
+            if (stranger.erase(old)) sim.hangUp(old);
         }
         const ConnectionId s = sim.connect(home);
         if (!sim.closedByServer.count(s)) {
             stranger.insert(s);
+            strangerSince.emplace_back(t, s);
             sim.say(s, "BEGN alice stranger\n");
-            lastStranger = s;
         }
         if (!user && t >= 60000 && t % 30000 == 0 && result.tries < tries) {
             ++result.tries;
@@ -239,14 +239,15 @@ LockoutResult lockout(bool strangerCloses, int tries) {
 // Under a stranger on the user's own address, at least half of the user's right logins get in,
 // each within about 20 s.
 TEST(LoginThrottle, StrangerOnTheUsersAddressCannotKeepTheUserOut) {
-    const LockoutResult closing = lockout(true, 8);
-    std::printf("stranger closing its connections: %d of %d right logins in, the longest after %.1f s\n", closing.in,
-                closing.tries, closing.longestWaitMs / 1000.0);
-    EXPECT_GE(closing.in * 2, closing.tries);
-    EXPECT_LE(closing.longestWaitMs, 20000);
-    const LockoutResult keeping = lockout(false, 8);
-    std::printf("stranger keeping its connections until answered: %d of %d right logins in, the longest after %.1f s\n",
-                keeping.in, keeping.tries, keeping.longestWaitMs / 1000.0);
+    for (std::int64_t life : {100, 1000, 3000, 0}) {
+        const LockoutResult r = lockout(life, 8);
+        std::printf("stranger every 100 ms, each connection kept %s: %d of %d right logins in, the longest after %.1f s\n",
+                    life ? (std::to_string(life) + " ms").c_str() : "until answered", r.in, r.tries,
+                    r.longestWaitMs / 1000.0);
+        if (life == 0) continue;  // it holds every place: see below
+        EXPECT_GE(r.in * 2, r.tries) << life;
+        EXPECT_LE(r.longestWaitMs, 20000) << life;
+    }
 }
 
 }  // namespace

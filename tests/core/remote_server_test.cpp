@@ -488,7 +488,7 @@ TEST_F(ServerFixture, WaitingLoginsAreNeverPushedOut) {
     EXPECT_EQ(server.waitingLogins(), places);
     // In the order they came: guess 1 fails and closes the gate again, then the others in turn;
     // the right login takes the server, and whoever still waits is refused unchecked.
-    for (int step = 0; step < 40 && !server.loggedIn(); ++step) {
+    for (int step = 0; step < 200 && !server.loggedIn(); ++step) {
         now += host.loginDelays.back();
         server.loginDelayPassed();
     }

@@ -77,8 +77,9 @@ public:
     static constexpr std::size_t kUploadPiece = 256 * 1024;
     // Most bytes held from the client while its input waits (one command line).
     static constexpr std::size_t kHeldInputLimit = LineBuffer::kRoom;
-    // Connections served side by side before one logs in.
-    static constexpr std::size_t kServedConnections = 8;
+    // Connections served side by side before one logs in: room for the user's login beside a
+    // stranger who keeps a new connection with a waiting guess every 100 ms for up to 3 s.
+    static constexpr std::size_t kServedConnections = 32;
     // Wrong logins after which a connection is closed.
     static constexpr int kLoginFailuresPerConnection = 3;
 
