@@ -218,6 +218,25 @@ TEST_F(PacketListAreaTest, FindSelectsTheNextMatchWrapsAndSaysNotFound) {
     EXPECT_FALSE(bar->isVisible());
 }
 
+TEST_F(PacketListAreaTest, WordsMatchHostNamesOnceTheyArrive) {
+    MainWindow& w = listed();
+    w.show();
+    typeFilter(QStringLiteral("example"));
+    ASSERT_EQ(viewRows(), std::vector<int>{});
+    AddressNames& names = state.packets.names();
+    const std::uint64_t g = names.generation();
+    ASSERT_TRUE(names.add(g, "10.0.0.254", "server.example"));
+    ASSERT_TRUE(names.cover(g, state.packets.size()));
+    w.packetModel()->namesChanged();
+    EXPECT_TRUE(waitFor([&] { return viewRows() == std::vector<int>{0, 1, 2}; }));
+    // A name arriving soon after is taken in too, a little later.
+    ASSERT_TRUE(names.add(g, "10.1.2.3", "far.example"));
+    w.packetModel()->namesChanged();
+    w.packetModel()->namesChanged();
+    EXPECT_TRUE(waitFor([&] { return viewRows() == std::vector<int>{0, 1, 2, 3}; }));
+    EXPECT_EQ(column(ColSource).at(3), QStringLiteral("far.example"));
+}
+
 TEST_F(PacketListAreaTest, DecoderStepsInCaptureOrderOverTheShownRows) {
     MainWindow& w = listed();
     w.show();

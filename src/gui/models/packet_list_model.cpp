@@ -1,5 +1,6 @@
 #include "gui/models/packet_list_model.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -18,7 +19,10 @@ std::size_t capped(std::size_t rows) { return std::min<std::size_t>(rows, INT_MA
 }  // namespace
 
 PacketListModel::PacketListModel(const PacketList& packets, QObject* parent)
-    : QAbstractTableModel(parent), packets_(packets) {}
+    : QAbstractTableModel(parent), packets_(packets) {
+    namesTimer_.setSingleShot(true);
+    connect(&namesTimer_, &QTimer::timeout, this, &PacketListModel::rebuildForNames);
+}
 
 int PacketListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(announced_);
@@ -27,11 +31,18 @@ int PacketListModel::rowCount(const QModelIndex& parent) const {
 int PacketListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kPacketColumns; }
 
 void PacketListModel::namesChanged() {
-    if (announced_ == 0) return;
+    // A filter on the texts may show rows it hid so far, also when it shows none yet.
+    if (view_.covered() == 0) return;
     if (view_.filter() && view_.filter()->readsShownTexts()) {
-        rebuild();
+        if (namesTimer_.isActive()) return;
+        // Rebuilding takes no more than a fifth of the GUI thread's time.
+        const qint64 gap = std::max<qint64>(1000, 4 * namesRebuildMs_);
+        const qint64 since = lastNamesRebuild_.isValid() ? lastNamesRebuild_.elapsed() : gap;
+        if (since >= gap) rebuildForNames();
+        else namesTimer_.start(static_cast<int>(gap - since));
         return;
     }
+    if (announced_ == 0) return;
     Q_EMIT dataChanged(index(0, ColSource), index(static_cast<int>(announced_) - 1, ColDestination), {Qt::DisplayRole});
 }
 
@@ -70,6 +81,14 @@ void PacketListModel::rebuild(const std::function<void()>& change) {
     announced_ = capped(view_.size());
     endResetModel();
     Q_EMIT viewRebuilt();
+}
+
+void PacketListModel::rebuildForNames() {
+    QElapsedTimer took;
+    took.start();
+    rebuild();
+    namesRebuildMs_ = took.elapsed();
+    lastNamesRebuild_.start();
 }
 
 void PacketListModel::sort(int column, Qt::SortOrder order) {

@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include "capture/packet_list_view.h"
 
@@ -49,7 +51,8 @@ public:
     std::size_t listRow(int viewRow) const { return view_.rowAt(static_cast<std::size_t>(viewRow)); }
     std::optional<int> viewRow(std::size_t listRow) const;
     // The host names of resolved addresses changed: the Source and Destination cells of the shown
-    // rows are read again (and a filter on the texts is applied anew).
+    // rows are read again. A filter on the texts is applied anew, at most about once a second
+    // (names arrive one by one while a resolution runs, and a million rows take a while).
     void namesChanged();
     // A cell of a list row taken in, as the core's list holds it (single-byte characters), valid
     // until the list is cleared; empty outside those rows and the columns.
@@ -65,8 +68,13 @@ Q_SIGNALS:
 private:
     void rebuild(const std::function<void()>& change = {});
 
+    void rebuildForNames();
+
     const PacketList& packets_;
     PacketListView view_;
+    QTimer namesTimer_;
+    QElapsedTimer lastNamesRebuild_;
+    qint64 namesRebuildMs_ = 0;
     std::size_t announced_ = 0;  // view rows the table has been told of
     bool detached_ = false;
 };
