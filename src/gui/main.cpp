@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QIcon>
@@ -14,6 +16,7 @@
 #include "gui/gui_context.h"
 #include "gui/gui_frontend.h"
 #include "gui/main_window.h"
+#include "gui/message_box.h"
 #include "gui/program_start.h"
 #include "gui/resources.h"
 #include "gui/single_instance.h"
@@ -54,6 +57,12 @@ void exitOnEndSignals(corvane::gui::MainWindow& window) {
     sigaction(SIGHUP, &action, nullptr);
 }
 
+// A warning before the main window exists: on stderr, and in a message box for the desktop.
+void warnAtStart(const QString& text) {
+    std::fprintf(stderr, "corvane: %s\n", qPrintable(text));
+    corvane::gui::showMessage(nullptr, corvane::gui::kMainCaption, text, corvane::MessageIcon::Warning);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,8 +74,19 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     ensureConfigDirectory();
-    gui::SingleInstance instance(QString::fromStdString(configPath("corvane.socket")));
-    if (instance.handOverToRunningCopy()) return 0;
+    gui::SingleInstance instance(configDirectory());
+    switch (instance.start()) {
+        case gui::SingleInstance::Outcome::HandedOver:
+            return 0;
+        case gui::SingleInstance::Outcome::NotAnswering:
+            warnAtStart(instance.problem() + QStringLiteral(" Only one copy runs at a time; end the running one first."));
+            return 1;
+        case gui::SingleInstance::Outcome::First:
+            if (!instance.problem().isEmpty()) std::fprintf(stderr, "corvane: %s\n", qPrintable(instance.problem()));
+            break;
+    }
+    if (const std::string warning = configDirectoryWarning(); !warning.empty())
+        warnAtStart(QString::fromStdString(warning));
 
     PacketList::setBlockAllocator(hugePageBlockAllocator());
     setFileBytesMapper(mapLeasedFile);  // imported rows refer to the file's bytes

@@ -33,4 +33,15 @@ bool ensureConfigDirectory() {
     return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string configDirectoryWarning() {
+    const std::string dir = configDirectory();
+    struct stat st{};
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    if (st.st_uid != geteuid())
+        return "The config directory " + dir + " belongs to another user, who can change the settings, rules and keys it holds.";
+    if (st.st_mode & 022)
+        return "The config directory " + dir + " can be written by other users, who could change the settings, rules and keys it holds. Make it private: chmod 700 " + dir;
+    return {};
+}
+
 }  // namespace corvane

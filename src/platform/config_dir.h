@@ -10,5 +10,9 @@ std::string configDirectory();
 std::string configPath(const std::string& name);
 // Creates the config directory (mode 0700) when it is missing; false when that fails.
 bool ensureConfigDirectory();
+// A warning when others than the user could change what the config directory holds (settings,
+// rules, the key of the stored passwords): it belongs to another user, or its group or others
+// may write to it. Empty when it is the user's own, or missing.
+std::string configDirectoryWarning();
 
 }  // namespace corvane
