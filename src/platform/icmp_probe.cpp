@@ -47,7 +47,7 @@ private:
 bool refusedErrno(int e) { return e == EPERM || e == EACCES; }
 
 // Opens the probe's socket; sets datagram when it is an ICMP datagram socket.
-int openProbeSocket(ProbeOptions::Socket mode, bool& datagram, ProbeFailure& failure) {
+int openProbeSocket(ProbeOptions::Socket mode, bool& datagram, ProbeFailure& failure, int& error) {
     datagram = false;
     int rawError = 0;
     if (mode != ProbeOptions::Socket::DatagramOnly) {
@@ -56,17 +56,20 @@ int openProbeSocket(ProbeOptions::Socket mode, bool& datagram, ProbeFailure& fai
         rawError = errno;
         if (mode == ProbeOptions::Socket::RawOnly || !refusedErrno(rawError)) {
             failure = refusedErrno(rawError) ? ProbeFailure::SocketRefused : ProbeFailure::SocketFailed;
+            error = rawError;
             return -1;
         }
     }
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
     if (fd < 0) {
+        error = errno;
         failure =
-            refusedErrno(errno) || errno == EPROTONOSUPPORT ? ProbeFailure::SocketRefused : ProbeFailure::SocketFailed;
+            refusedErrno(error) || error == EPROTONOSUPPORT ? ProbeFailure::SocketRefused : ProbeFailure::SocketFailed;
         return -1;
     }
     const int on = 1;
     if (::setsockopt(fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on) != 0) {
+        error = errno;
         ::close(fd);
         failure = ProbeFailure::SocketFailed;
         return -1;
@@ -136,12 +139,14 @@ void probeEcho(ProbeRecord& record, const ProbeOptions& options) {
     record.responder = 0;
     record.answerType = 0;
     record.failure = ProbeFailure::None;
+    record.systemError = 0;
 
     bool datagram = false;
-    const Socket socket(openProbeSocket(options.socket, datagram, record.failure));
+    const Socket socket(openProbeSocket(options.socket, datagram, record.failure, record.systemError));
     if (socket.fd() < 0) return;
     const int ttl = record.timeToLive;
     if (::setsockopt(socket.fd(), IPPROTO_IP, IP_TTL, &ttl, sizeof ttl) != 0) {
+        record.systemError = errno;
         record.failure = ProbeFailure::SocketFailed;
         return;
     }
@@ -156,6 +161,7 @@ void probeEcho(ProbeRecord& record, const ProbeOptions& options) {
     to.sin_addr.s_addr = htonl(record.destination);
     if (::sendto(socket.fd(), request.data(), request.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) !=
         static_cast<ssize_t>(request.size())) {
+        record.systemError = errno;
         record.failure = ProbeFailure::SendFailed;
         return;
     }

@@ -108,8 +108,11 @@ bool runWhois(const WhoisServer& server, std::string_view query, const WhoisEven
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* list = nullptr;
     const std::string port = std::to_string(server.port);
-    if (const int rc = ::getaddrinfo(server.host.c_str(), port.c_str(), &hints, &list); rc != 0 || !list)
-        return fail(rc ? addrinfoErrorCode(rc) : kSocketHostNotFound);
+    if (const int rc = ::getaddrinfo(server.host.c_str(), port.c_str(), &hints, &list); rc != 0 || !list) {
+        if (list) ::freeaddrinfo(list);
+        status(whoisServerNotFoundText(server.host, rc ? addrinfoErrorCode(rc) : kSocketHostNotFound));
+        return false;
+    }
     if (isCancelled(cancelled)) {
         ::freeaddrinfo(list);
         return fail(kCancelled);

@@ -14,7 +14,8 @@ namespace corvane {
 
 struct WhoisEvents {
     // "Looking up host...", "Connecting...", "Connected.", "Connected. Waiting for reply...",
-    // "Connection closed.", or the socket error text of a failure.
+    // "Connection closed.", or the socket error text of a failure (after "The whois server NAME
+    // could not be looked up: " when the server's own name was not found).
     std::function<void(std::string_view)> status;
     // One received piece, converted.
     std::function<void(std::string_view)> text;

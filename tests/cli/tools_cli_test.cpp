@@ -290,6 +290,13 @@ TEST(ToolsCli, WhoisAgainstALoopbackServer) {
     const Result refused = cli.run("", "whois example.org --server 127.0.0.1:" + std::to_string(server.port));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(lines(refused.err).back(), "Connection refused.");
+
+    // The server's own name cannot be looked up: said so, naming the server.
+    const Result nameless = cli.run("", "whois example.org --server no-such-whois.invalid");
+    EXPECT_EQ(nameless.status, 1);
+    EXPECT_EQ(nameless.out, "");
+    EXPECT_TRUE(lines(nameless.err).back().starts_with("The whois server no-such-whois.invalid could not be looked up: "))
+        << nameless.err;
 }
 
 TEST(ToolsCli, LookupLocalhostAndAMissingName) {

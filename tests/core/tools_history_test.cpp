@@ -68,6 +68,13 @@ TEST(WhoisText, QueryLine) {
     EXPECT_EQ(whoisQueryLine("a.com\nb.com"), "a.com\r\n");
 }
 
+TEST(WhoisText, AServerWhoseNameIsNotFoundIsNamed) {
+    EXPECT_EQ(whoisServerNotFoundText("whois.example.invalid", 11001),
+              "The whois server whois.example.invalid could not be looked up: Host not found.");
+    EXPECT_EQ(whoisServerNotFoundText("whois.arin.net", 11002),
+              "The whois server whois.arin.net could not be looked up: Not found. Try again later.");
+}
+
 TEST(WhoisText, ServersAndServerOption) {
     EXPECT_EQ(whoisServerEntry(4, whoisServerHost(4)), "IP Addresses (whois.arin.net)");
     EXPECT_EQ(whoisServerLabel(1), "Asia/Pacific");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "tools/ping_worker.h"
+#include "tools/tool_rows.h"
+#include "tools/tool_services.h"
 #include "tools/trace_worker.h"
 
 namespace corvane {
@@ -196,6 +199,46 @@ TEST(PingWorker, RefusedSocketIsToldOnce) {
     for (const auto& e : view.events()) told += e.find("raw ICMP socket") != std::string::npos;
     EXPECT_EQ(told, 1);
     EXPECT_EQ(worker.results().row(1).texts[2], "Error: No response from host");
+}
+
+TEST(ProbeFailureText, NamesTheSystemsReason) {
+    const struct {
+        ProbeFailure failure;
+        int error;
+        std::string text;
+    } kCases[] = {
+        {ProbeFailure::None, ENETUNREACH, ""},
+        {ProbeFailure::SendFailed, ENETUNREACH, "The echo request could not be sent: Network is unreachable."},
+        {ProbeFailure::SendFailed, EHOSTUNREACH, "The echo request could not be sent: No route to host."},
+        {ProbeFailure::SendFailed, EPERM, "The echo request could not be sent: Operation not permitted."},
+        {ProbeFailure::SendFailed, 0, "The echo request could not be sent."},
+        {ProbeFailure::SocketFailed, EMFILE, "The ICMP socket could not be opened: Too many open files."},
+        {ProbeFailure::SocketRefused, EACCES,
+         "The system refused the raw ICMP socket (Permission denied): run as root or with CAP_NET_RAW, or allow "
+         "ICMP datagram sockets for this group with net.ipv4.ping_group_range."},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(probeFailureText(c.failure, c.error), c.text) << c.error;
+}
+
+TEST(TraceWorker, StopsAtTheFirstHopThatCannotBeSent) {
+    ScriptedProbe probe;
+    ProbeRecord unsent;
+    unsent.failure = ProbeFailure::SendFailed;
+    unsent.systemError = ENETUNREACH;
+    probe.outcomes = {outcome(11, 1, 0x0A000101), unsent, unsent, unsent};
+    RecordingView view;
+    TraceWorker worker(view, services(probe));
+    worker.start("host.example");
+    worker.wait();
+    // The second request was never sent: no row for it, no third request.
+    EXPECT_EQ(probe.ttls, (std::vector<std::int32_t>{1, 2}));
+    ASSERT_EQ(worker.results().rows().size(), 1u);
+    int told = 0;
+    for (const auto& e : view.events()) told += e.find("could not be sent: Network is unreachable.") != std::string::npos;
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(view.saw("status0 Trace stopped at hop 2: the request could not be sent"));
+    EXPECT_FALSE(view.saw(std::string("status0 ") + std::string(kTraceNotReached)));
+    EXPECT_TRUE(view.saw("caption Trace Route to Host"));
 }
 
 TEST(TraceWorker, RoutersThenTheDestination) {

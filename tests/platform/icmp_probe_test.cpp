@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 #include "rules/trace.h"
 #include "tool_namespaces.h"
 #include "tools/echo_request.h"
+#include "tools/tool_services.h"
 
 namespace corvane {
 namespace {
@@ -119,6 +121,25 @@ TEST(IcmpProbe, IgnoresAnswersMeantForAnotherPing) {
         EXPECT_EQ(loop.answerType, kIcmpEchoReply);
         EXPECT_LT(loop.roundTrip, kNoAnswer);
         EXPECT_GT(other.sent.load(), 20);
+    }
+    ns.leave();
+}
+
+TEST(IcmpProbe, ARequestThatCannotBeSentNamesTheSystemsReason) {
+    if (!isRoot()) GTEST_SKIP() << "needs root to make a network namespace";
+    // A namespace with only its loopback adapter: no route leads to 10.77.0.2.
+    ToolNamespace ns(toolPrefix("pu"));
+    ASSERT_TRUE(ns.ok());
+    ASSERT_TRUE(ns.enter());
+    for (const auto socket : {ProbeOptions::Socket::RawOnly, ProbeOptions::Socket::DatagramOnly}) {
+        ASSERT_TRUE(ns.sysctl("net.ipv4.ping_group_range='0 2147483647'"));
+        ProbeRecord r;
+        r.destination = kSilent;
+        probeEcho(r, quick(socket));
+        EXPECT_EQ(r.failure, ProbeFailure::SendFailed);
+        EXPECT_EQ(r.systemError, ENETUNREACH);
+        EXPECT_EQ(probeFailureText(r), "The echo request could not be sent: Network is unreachable.");
+        EXPECT_EQ(r.roundTrip, kNoAnswer);
     }
     ns.leave();
 }

@@ -41,7 +41,7 @@ void runPing(ToolWorkerState& s, const std::string& host, const std::string& num
         s.services.probe(probe);
         if (probe.failure != ProbeFailure::None && !failureTold) {
             failureTold = true;
-            s.tell([&](ToolView& v) { v.message(kToolCaption, probeFailureText(probe.failure), MessageIcon::Error); });
+            s.tell([&](ToolView& v) { v.message(kToolCaption, probeFailureText(probe), MessageIcon::Error); });
         }
         if (answered(probe) && probe.answerType == kIcmpEchoReply) {
             ++answeredTries;

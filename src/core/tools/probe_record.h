@@ -33,6 +33,7 @@ struct ProbeRecord {
     Ipv4 responder = 0;
     std::uint8_t answerType = 0;
     ProbeFailure failure = ProbeFailure::None;
+    int systemError = 0;  // the system's error number (errno) behind a failure, 0 if none is known
 };
 
 inline bool answered(const ProbeRecord& r) { return r.roundTrip != kNoAnswer; }

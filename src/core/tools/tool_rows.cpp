@@ -68,6 +68,10 @@ ResultRow traceRow(int ttl, const ProbeRecord& probe) {
     return row;
 }
 
+std::string traceStoppedText(int hop) {
+    return "Trace stopped at hop " + std::to_string(hop) + ": the request could not be sent";
+}
+
 std::string traceReachedText(int hops) {
     return "Trace complete: Destination reached after " + std::to_string(hops) + " hops";
 }

@@ -32,5 +32,7 @@ bool traceRowHasResponder(const ProbeRecord& probe);
 
 std::string traceReachedText(int hops);
 inline constexpr std::string_view kTraceNotReached = "Trace complete: Destination not reached.";
+// The status of a trace that ended because the request of this hop could not be sent.
+std::string traceStoppedText(int hop);
 
 }  // namespace corvane

@@ -17,7 +17,9 @@ struct ToolServices {
     std::function<std::optional<std::string>(Ipv4 address)> reverse;
 };
 
-// Failure texts for a probe that could not be sent at all; empty for ProbeFailure::None.
-std::string probeFailureText(ProbeFailure failure);
+// Failure texts for a probe that could not be sent at all, naming the system's reason for the
+// error number when one is known ("Network is unreachable"); empty for ProbeFailure::None.
+std::string probeFailureText(ProbeFailure failure, int systemError = 0);
+inline std::string probeFailureText(const ProbeRecord& probe) { return probeFailureText(probe.failure, probe.systemError); }
 
 }  // namespace corvane

@@ -49,15 +49,21 @@ void runTrace(const std::shared_ptr<ToolWorkerState>& state, const std::string& 
     });
 
     int reachedAfter = 0;
-    bool failureTold = false;
     for (int ttl = 1; ttl <= options.maxHops && s.runningFlag; ++ttl) {
         ProbeRecord probe;
         probe.destination = *target;
         probe.timeToLive = ttl;
         s.services.probe(probe);
-        if (probe.failure != ProbeFailure::None && !failureTold) {
-            failureTold = true;
-            s.tell([&](ToolView& v) { v.message(kToolCaption, probeFailureText(probe.failure), MessageIcon::Error); });
+        if (probe.failure != ProbeFailure::None) {
+            // A request that could not be sent has no answer to wait for, and neither would the
+            // next hops': the trace ends here, saying why, without a row for that hop.
+            const std::string why = probeFailureText(probe);
+            s.tell([&](ToolView& v) {
+                v.message(kToolCaption, why, MessageIcon::Error);
+                v.status(0, traceStoppedText(ttl));
+                v.caption("Trace Route to Host");
+            });
+            return;
         }
         const RowRef ref = s.results.add(traceRow(ttl, probe));
         s.tell([&](ToolView& v) { v.rowAdded(ref.index); });

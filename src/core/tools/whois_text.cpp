@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "settings/settings_store.h"
+#include "tools/socket_errors.h"
 
 namespace corvane {
 
@@ -25,6 +26,10 @@ std::string whoisServerHost(const SettingsStore& store, int index) {
 std::string whoisServerHost(int index) {
     if (index < 0 || index >= kWhoisServerCount) return {};
     return std::string(kKeyWhoisServers[static_cast<std::size_t>(index)].defaultValue);
+}
+
+std::string whoisServerNotFoundText(std::string_view host, int socketError) {
+    return "The whois server " + std::string(host) + " could not be looked up: " + socketErrorText(socketError);
 }
 
 std::string whoisQueryLine(std::string_view query) {

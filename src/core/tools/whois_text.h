@@ -42,6 +42,11 @@ std::string whoisServerHost(int index);  // the default
 // query cannot add lines of its own) followed by "\r\n".
 std::string whoisQueryLine(std::string_view query);
 
+// The status of a lookup whose whois server's own name could not be looked up: says so, names the
+// server and ends with the socket error text of the name service's code, so that it is never
+// taken for an answer about the query.
+std::string whoisServerNotFoundText(std::string_view host, int socketError);
+
 // Appends piece to out with every line feed turned into carriage return plus line feed; all
 // other bytes as they are.
 void appendWhoisText(std::string& out, std::string_view piece);
