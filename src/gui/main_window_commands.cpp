@@ -22,8 +22,8 @@ void installMainWindowCommands(GuiContext& ctx) {
         if (w->pauseCaptureForJob()) ctx.frontEnd.status(1, "Capture stopped to change the adapter");
         AdapterDialog::choose(w, ctx);
     });
-    w->installCommand(cmd::HelpTopics, [&ctx] {
-        QDesktopServices::openUrl(helpAddress(ctx.settings));
+    w->installCommand(cmd::HelpTopics, [&ctx, w] {
+        showHelpTopics(w, ctx.settings, [](const QUrl& url) { return QDesktopServices::openUrl(url); });
     });
     w->installCommand(cmd::About, [w] {
         AboutDialog dialog(w);

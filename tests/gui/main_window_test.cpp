@@ -13,12 +13,14 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QToolBar>
 
 #include "accessibility.h"
 #include "app/column_widths.h"
 #include "gui/command_ids.h"
 #include "gui/help_page.h"
+#include "gui/help_window.h"
 #include "gui/widgets/tool_status_bar.h"
 #include "gui/widgets/traffic_graph_widget.h"
 #include "rules/counter_table.h"
@@ -324,6 +326,32 @@ TEST_F(MainWindowTest, StatusTextsThatDoNotFitShowWholeInTheirToolTip) {
     QLabel* second = labelShowing(bar, bar->part(1));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(toolTipOf(second), QString());
+}
+
+TEST_F(MainWindowTest, HelpTopicsShowsTheShippedPageWhenNoBrowserStarts) {
+    MainWindow& w = window();
+    writeText(settings, kKeyHelpAddress, "https://help.example/corvane");
+    // A browser that starts: nothing of the program's own opens.
+    std::vector<QUrl> asked;
+    showHelpTopics(&w, settings, [&](const QUrl& url) {
+        asked.push_back(url);
+        return true;
+    });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], QUrl(QStringLiteral("https://help.example/corvane")));
+    EXPECT_TRUE(w.findChildren<HelpWindow*>().isEmpty());
+
+    // None starts: the help window shows the page shipped with the program, once however often.
+    for (int i = 0; i < 2; ++i) showHelpTopics(&w, settings, [](const QUrl&) { return false; });
+    const QList<HelpWindow*> open = w.findChildren<HelpWindow*>();
+    ASSERT_EQ(open.size(), 1);
+    HelpWindow* help = open.first();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), "Help");
+    EXPECT_EQ(help->browser()->source(), QUrl::fromLocalFile(shippedHelpPage()));
+    EXPECT_TRUE(help->browser()->toPlainText().contains(QStringLiteral("Options > Adapter...")));
+    EXPECT_FALSE(help->browser()->accessibleName().isEmpty());
+    help->close();
 }
 
 TEST_F(MainWindowTest, HelpAddressIsTheSettingOrTheHelpPage) {
