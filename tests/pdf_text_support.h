@@ -60,4 +60,32 @@ inline std::vector<std::vector<std::string>> pdfPageLines(const std::string& pdf
     return pages;
 }
 
+// A page of the packet list's text print as pdftotext lays it out: the title, the line of column
+// headings, the rows, and "Page N of M" at the foot (spaces around it dropped).
+struct TextPrintPage {
+    std::string title, headings, footer;
+    std::vector<std::string> rows;
+};
+inline TextPrintPage textPrintPage(const std::vector<std::string>& lines) {
+    TextPrintPage page;
+    if (lines.size() < 3) return page;
+    page.title = lines.front();
+    page.headings = lines[1];
+    const std::string& last = lines.back();
+    const std::size_t from = last.find_first_not_of(' '), to = last.find_last_not_of(' ');
+    page.footer = from == std::string::npos ? std::string() : last.substr(from, to - from + 1);
+    page.rows.assign(lines.begin() + 2, lines.end() - 1);
+    return page;
+}
+
+// The six headings appear on the line, left to right.
+inline bool holdsTheHeadings(const std::string& line) {
+    std::size_t at = 0;
+    for (const char* heading : {"Timestamp", "Source", "Destination", "Size", "Type", "Info"}) {
+        at = line.find(heading, at);
+        if (at == std::string::npos) return false;
+    }
+    return true;
+}
+
 }  // namespace corvane::testing

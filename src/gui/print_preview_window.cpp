@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "gui/message_box.h"
@@ -34,6 +35,9 @@ PrintPreviewWindow::PrintPreviewWindow(QWidget* owner, SettingsStore& settings, 
     // The table is as wide as the page; a horizontal bar would only scroll its margin.
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     qtprint::preparePageDocument(*view_->document(), latin1(html_));
+    // The view keeps its cursor in sight, and a document set from outside leaves the cursor at
+    // its end: the page opens at its top only with the cursor there.
+    view_->moveCursor(QTextCursor::Start);
 
     // The buttons take the top 34 pixels; the page fills the rest of the window.
     auto* buttons = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QUrl>
+#include <cmath>
 
 namespace corvane::qtprint {
 
@@ -57,6 +58,12 @@ void PainterTextTarget::drawLine(int x0, int y0, int x1, int y1) {
     pen.setWidth(std::max(1, doc_.device().logicalDpiY() / 72));
     p.setPen(pen);
     p.drawLine(x0, y0, x1, y1);
+}
+
+int PainterTextTarget::textWidth(std::string_view text) {
+    const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    // Rounded up, so a column measured by it holds its widest text whole.
+    return static_cast<int>(std::ceil(QFontMetricsF(doc_.painter().font(), &doc_.device()).horizontalAdvance(s)));
 }
 
 void PainterTextTarget::drawText(int x, int top, std::string_view text, int right) {

@@ -60,6 +60,7 @@ public:
     void setFont(const PrintFont& font) override;
     void drawLine(int x0, int y0, int x1, int y1) override;
     void drawText(int x, int top, std::string_view text, int right) override;
+    int textWidth(std::string_view text) override;
 
 private:
     int ascent_ = 0;

@@ -13,6 +13,9 @@ namespace {
 
 using corvane::testing::havePoppler;
 using corvane::testing::pdfPageLines;
+using corvane::testing::holdsTheHeadings;
+using corvane::testing::textPrintPage;
+using corvane::testing::TextPrintPage;
 using corvane::testing::pdfPages;
 using corvane::testing::readFile;
 using corvane::testing::shellStatus;
@@ -48,7 +51,7 @@ struct PrintCli : ::testing::Test {
     TempDir dir{"cvprint"};
 };
 
-TEST_F(PrintCli, TextPrintHas42RowsAPageUnderTheTitle) {
+TEST_F(PrintCli, TextPrintHas42RowsAPageUnderTheTitleAndHeadingsWithItsPageNumber) {
     struct Case {
         int frames, pages, lastPageRows;
     } cases[] = {{0, 1, 0}, {42, 2, 0}, {43, 2, 1}, {85, 3, 1}};
@@ -64,10 +67,12 @@ TEST_F(PrintCli, TextPrintHas42RowsAPageUnderTheTitle) {
         const auto pages = pdfPageLines(pdf);
         ASSERT_EQ(pages.size(), static_cast<std::size_t>(c.pages)) << c.frames;
         for (std::size_t p = 0; p < pages.size(); ++p) {
-            ASSERT_FALSE(pages[p].empty());
-            EXPECT_EQ(pages[p][0], "Corvane Session") << c.frames << " page " << p;
+            const TextPrintPage page = textPrintPage(pages[p]);
+            EXPECT_EQ(page.title, "Corvane Session") << c.frames << " page " << p;
+            EXPECT_TRUE(holdsTheHeadings(page.headings)) << page.headings;
+            EXPECT_EQ(page.footer, "Page " + std::to_string(p + 1) + " of " + std::to_string(c.pages));
             const std::size_t rows = p + 1 < pages.size() ? 42 : c.lastPageRows;
-            EXPECT_EQ(pages[p].size(), rows + 1) << c.frames << " page " << p;
+            EXPECT_EQ(page.rows.size(), rows) << c.frames << " page " << p;
         }
         EXPECT_EQ(listed.out.empty(), c.frames == 0);
     }
@@ -91,20 +96,24 @@ TEST_F(PrintCli, TextPrintShowsSixColumnsOfEveryRowInOrder) {
     const auto pages = pdfPageLines(pdf);
     ASSERT_EQ(pages.size(), pageCount);
     std::size_t row = 0;
-    for (const auto& page : pages) {
-        for (std::size_t l = 1; l < page.size(); ++l, ++row) {
+    for (const auto& lines : pages) {
+        const TextPrintPage page = textPrintPage(lines);
+        for (std::size_t l = 0; l < page.rows.size(); ++l, ++row) {
             ASSERT_LT(row, rows.size());
-            // Each cell of the six printed columns appears on the row's line, left to right.
+            const std::string& line = page.rows[l];
+            // Each cell of the six printed columns appears whole on the row's line, left to
+            // right, apart from the cell before it (no column runs into the next).
             std::size_t at = 0;
             for (int c = 0; c < 6; ++c) {
                 const std::string& cell = rows[row][c];
-                const std::size_t found = page[l].find(cell, at);
-                ASSERT_NE(found, std::string::npos) << "row " << row << " column " << c << ": " << page[l];
+                const std::size_t found = line.find(cell, at);
+                ASSERT_NE(found, std::string::npos) << "row " << row << " column " << c << ": " << line;
+                if (c > 0) EXPECT_EQ(line[found - 1], ' ') << "row " << row << " column " << c << ": " << line;
                 at = found + cell.size();
             }
             // The rule message (column 6) is not printed.
             ASSERT_EQ(rows[row].size(), 7u);
-            EXPECT_EQ(page[l].find(" seen"), std::string::npos) << page[l];
+            EXPECT_EQ(line.find(" seen"), std::string::npos) << line;
         }
     }
     EXPECT_EQ(row, rows.size());

@@ -37,11 +37,15 @@ struct Recorder : Base {
     void abortDocument() override { calls.push_back("abort doc"); }
 };
 
+// Measures every character half as wide as the font is high.
 struct TextRecorder : Recorder<TextPrintTarget> {
+    int fontHeight = 0;
     void setFont(const PrintFont& f) override {
+        fontHeight = f.height;
         calls.push_back("font " + std::string(f.family) + " " + std::to_string(f.weight) + " " +
                         std::to_string(f.height));
     }
+    int textWidth(std::string_view text) override { return static_cast<int>(text.size()) * (fontHeight / 2); }
     void drawLine(int x0, int y0, int x1, int y1) override {
         calls.push_back("line " + std::to_string(x0) + "," + std::to_string(y0) + " " + std::to_string(x1) + "," +
                         std::to_string(y1));
@@ -107,27 +111,52 @@ std::size_t countOf(const std::vector<std::string>& calls, std::string_view pref
     return n;
 }
 
-TEST(TextPrintJob, PagesHoldTheTitleRuleAndTheirRows) {
+TEST(TextPrintJob, PagesHoldTheTitleHeadingsRowsAndPageNumber) {
     TextRecorder rec;
     std::atomic<int> abortFlag{0};
     const PrintResult result = runTextPrint(rec, textJob(rec, abortFlag, 43));
     EXPECT_EQ(result.outcome, PrintOutcome::Done);
     EXPECT_EQ(result.pageCount, 2);
     EXPECT_EQ(result.pagesPrinted, 2);
+    // The widest typical texts (a hardware address, "ethernet_II frame": 3886 pixels at 117) do
+    // not fit beside each other in 3180: the rows get a font of 95. Columns then take the widths
+    // of their headings and cells at 95 (47 pixels a character): 423, 282, 517, 235 and 235.
     const std::vector<std::string> head = {
-        "doc Print1: Printing", "fetch 0", "page", "status Printing page 1 of 2 ...", "line 0,365 4800,365",
-        "font Arial 700 292", "text 5,1 Corvane Session", "font Arial 400 126",
-        "text 120,438 r0c0 <810", "text 840,438 r0c1 <1650", "text 1680,438 r0c2 <2490", "text 2520,438 r0c3 <2850",
-        "text 2880,438 r0c4 <3510", "text 3540,438 r0c5 <4800", "text 120,584 r1c0 <810"};
+        "doc Print1: Printing", "fetch 0", "page", "status Printing page 1 of 2 ...",
+        "font Arial 700 117", "font Arial 400 117", "font Arial 700 95", "font Arial 400 95",
+        "line 0,342 4800,342", "font Arial 700 274", "text 5,1 Corvane Session", "font Arial 700 95",
+        "text 120,411 Timestamp <573", "text 603,411 Source <915", "text 945,411 Destination <1492",
+        "text 1522,411 Size <1787", "text 1817,411 Type <2082", "text 2112,411 Info <4800", "font Arial 400 95",
+        "text 120,548 r0c0 <573", "text 603,548 r0c1 <915", "text 945,548 r0c2 <1492", "text 1522,548 r0c3 <1787",
+        "text 1817,548 r0c4 <2082", "text 2112,548 r0c5 <4800", "text 120,685 r1c0 <573"};
     ASSERT_GE(rec.calls.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(rec.calls.begin(), rec.calls.begin() + head.size()), head);
+    // Every page has its headings and "Page N of M" centred at its foot.
     const std::vector<std::string> tail = {
-        "text 3540,6424 r41c5 <4800", "end page", "fetch 42", "page", "status Printing page 2 of 2 ...", "line 0,365 4800,365",
-        "font Arial 700 292", "text 5,1 Corvane Session", "font Arial 400 126",
-        "text 120,438 r42c0 <810", "text 840,438 r42c1 <1650", "text 1680,438 r42c2 <2490", "text 2520,438 r42c3 <2850",
-        "text 2880,438 r42c4 <3510", "text 3540,438 r42c5 <4800", "end page", "end doc"};
+        "text 2112,6165 r41c5 <4800", "text 2141,6439 Page 1 of 2", "end page", "fetch 42", "page",
+        "status Printing page 2 of 2 ...", "font Arial 400 95", "line 0,342 4800,342", "font Arial 700 274",
+        "text 5,1 Corvane Session", "font Arial 700 95", "text 120,411 Timestamp <573", "text 603,411 Source <915",
+        "text 945,411 Destination <1492", "text 1522,411 Size <1787", "text 1817,411 Type <2082",
+        "text 2112,411 Info <4800", "font Arial 400 95", "text 120,548 r42c0 <573", "text 603,548 r42c1 <915",
+        "text 945,548 r42c2 <1492", "text 1522,548 r42c3 <1787", "text 1817,548 r42c4 <2082",
+        "text 2112,548 r42c5 <4800", "text 2141,6439 Page 2 of 2", "end page", "end doc"};
     EXPECT_EQ(std::vector<std::string>(rec.calls.end() - tail.size(), rec.calls.end()), tail);
-    EXPECT_EQ(countOf(rec.calls, "text "), 2 + 43 * 6u);
+    EXPECT_EQ(countOf(rec.calls, "text "), 2 * 8 + 43 * 6u);
+}
+
+TEST(TextPrintJob, AWiderCellOnALaterPageWidensItsColumnFromThere) {
+    TextRecorder rec;
+    std::atomic<int> abortFlag{0};
+    TextPrintJob job = textJob(rec, abortFlag, 50);
+    const PrintRowFetch plain = job.fetch;
+    job.fetch = [plain](std::size_t first, std::size_t count, std::vector<PrintRow>& out) {
+        plain(first, count, out);
+        if (first == 42) out[0][1] = "00:0C:29:5F:37:02";  // 17 characters: 799 pixels at 95
+    };
+    runTextPrint(rec, job);
+    EXPECT_EQ(countOf(rec.calls, "text 945,411 Destination"), 1u);   // page 1
+    EXPECT_EQ(countOf(rec.calls, "text 1462,411 Destination"), 1u);  // page 2: 603 + 799 + 60
+    EXPECT_EQ(countOf(rec.calls, "text 603,548 00:0C:29:5F:37:02 <1432"), 1u);
 }
 
 TEST(TextPrintJob, ListsOfNoRowsAndOfFullPages) {
@@ -137,7 +166,8 @@ TEST(TextPrintJob, ListsOfNoRowsAndOfFullPages) {
         const PrintResult result = runTextPrint(rec, textJob(rec, abortFlag, rows));
         EXPECT_EQ(result.pagesPrinted, rows ? 2 : 1);
         EXPECT_EQ(countOf(rec.calls, "text 5,1 Corvane Session"), rows ? 2u : 1u);
-        EXPECT_EQ(countOf(rec.calls, "text "), rows * 6 + (rows ? 2 : 1));
+        EXPECT_EQ(countOf(rec.calls, "text 120,411 Timestamp"), rows ? 2u : 1u);
+        EXPECT_EQ(countOf(rec.calls, "text "), rows * 6 + (rows ? 2 : 1) * 8);
         EXPECT_EQ(rec.calls.back(), "end doc");
     }
 }

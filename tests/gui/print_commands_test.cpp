@@ -75,11 +75,13 @@ TEST_F(PrintCommands, BothPrintCommandsPrintThePacketListAsShown) {
         EXPECT_EQ(pdfPages(pdf.toStdString()), 2);
         const auto pages = pdfPageLines(pdf.toStdString());
         ASSERT_EQ(pages.size(), 2u);
-        EXPECT_EQ(pages[0].size(), 43u);
-        ASSERT_EQ(pages[1].size(), 2u);
-        EXPECT_EQ(pages[1][0], "Corvane Session");
+        EXPECT_EQ(textPrintPage(pages[0]).rows.size(), 42u);
+        const TextPrintPage second = textPrintPage(pages[1]);
+        ASSERT_EQ(second.rows.size(), 1u);
+        EXPECT_EQ(second.title, "Corvane Session");
+        EXPECT_EQ(second.footer, "Page 2 of 2");
         // Six columns; the rule message is not printed.
-        const std::string& last = pages[1][1];
+        const std::string& last = second.rows[0];
         std::size_t at = 0;
         for (const char* cell : {"r42time", "r42src", "r42dst", "60", "tcp", "r42info"}) {
             at = last.find(cell, at);

@@ -86,11 +86,14 @@ TEST_F(PrintJobs, TextPrintRunsOnItsThreadWithTheStatusWindow) {
     ASSERT_EQ(pages.size(), 3u);
     const std::size_t rowsOnPage[] = {42, 42, 1};
     for (std::size_t p = 0; p < 3; ++p) {
-        ASSERT_EQ(pages[p].size(), rowsOnPage[p] + 1) << p;
-        EXPECT_EQ(pages[p][0], "Corvane Session");
+        const TextPrintPage page = textPrintPage(pages[p]);
+        ASSERT_EQ(page.rows.size(), rowsOnPage[p]) << p;
+        EXPECT_EQ(page.title, "Corvane Session");
+        EXPECT_TRUE(holdsTheHeadings(page.headings)) << page.headings;
+        EXPECT_EQ(page.footer, "Page " + std::to_string(p + 1) + " of 3");
         const std::string first = std::string("r").append(std::to_string(42 * p));
-        EXPECT_EQ(pages[p][1].rfind(first + "c0", 0), 0u) << pages[p][1];
-        EXPECT_NE(pages[p][1].find(first + "c5"), std::string::npos) << pages[p][1];
+        EXPECT_EQ(page.rows[0].rfind(first + "c0", 0), 0u) << page.rows[0];
+        EXPECT_NE(page.rows[0].find(first + "c5"), std::string::npos) << page.rows[0];
     }
 }
 
@@ -125,7 +128,7 @@ TEST_F(PrintJobs, CancelEnablesTheOwnerAtOnceAndStopsAtAPageBoundary) {
         // The file holds the pages printed before Cancel, each of them whole.
         const auto pages = pdfPageLines(pdf.toStdString());
         EXPECT_EQ(static_cast<int>(pages.size()), job->result.pagesPrinted);
-        for (const auto& page : pages) EXPECT_EQ(page.size(), 43u);
+        for (const auto& page : pages) EXPECT_EQ(textPrintPage(page).rows.size(), 42u);
         EXPECT_EQ(pdfPages(pdf.toStdString()), job->result.pagesPrinted);
         waitForPrintJobs(false);
     }

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTest>
@@ -31,6 +32,26 @@ std::string arpPage() {
     return buildPreviewPage(PreviewTab::Arp, rows.size(), [&](std::size_t r, int c) {
                return c < 3 ? rows[r][c] : std::string();
            }).html;
+}
+
+TEST(PrintPreview, OpensAtTheTopOfALongPage) {
+    SettingsStore settings;
+    QWidget owner;
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 400; ++i) rows.push_back({std::to_string(i), "00:11:22:33:44:55", "10.0.0." + std::to_string(i % 250)});
+    const std::string html = buildPreviewPage(PreviewTab::Arp, rows.size(), [&](std::size_t r, int c) {
+                                 return c < 3 ? rows[r][c] : std::string();
+                             }).html;
+    auto* preview = new PrintPreviewWindow(&owner, settings, html);
+    preview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
+    QCoreApplication::processEvents();
+    QScrollBar* bar = preview->view()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    // The first line of the page is in view.
+    EXPECT_EQ(preview->view()->cursorForPosition(QPoint(4, 4)).blockNumber(), 0);
+    preview->close();
 }
 
 TEST(PrintPreview, ShowsTheTableAndKeepsItsPosition) {

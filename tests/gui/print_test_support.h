@@ -17,6 +17,9 @@ using corvane::testing::havePoppler;
 using corvane::testing::pdfPageLines;
 using corvane::testing::pdfPages;
 using corvane::testing::shellStatus;
+using corvane::testing::holdsTheHeadings;
+using corvane::testing::textPrintPage;
+using corvane::testing::TextPrintPage;
 
 // Installs a printer chooser for as long as it lives and removes it again at its end, also when
 // an ASSERT leaves the test early, so that no later test calls a chooser whose captures are gone.

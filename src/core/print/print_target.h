@@ -32,6 +32,12 @@ public:
     // Draws text with the top of its line at top. With right > x the text must end before right:
     // a wider text is drawn condensed, and cut at right when even that is not enough.
     virtual void drawText(int x, int top, std::string_view text, int right = 0) = 0;
+    // The width the text takes in the current font, in device pixels; 0 when the target cannot
+    // measure (the columns then keep their fixed places).
+    virtual int textWidth(std::string_view text) {
+        (void)text;
+        return 0;
+    }
 };
 
 class HtmlPrintTarget : public PrintTarget {

@@ -3,6 +3,7 @@
 // page count, the printed cell texts, and the status texts of a running print job.
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,24 +27,56 @@ struct PrintFont {
     int height = 0;
 };
 
+// The headings printed over the columns on every page, as the packet list names its columns.
+inline constexpr std::array<std::string_view, kPrintedColumns> kPrintedHeadings = {
+    "Timestamp", "Source", "Destination", "Size", "Type", "Info"};
+
+// Lines of one row's height a page is divided into: the title (two), the heading line, 42 rows
+// and the page number at the foot.
+inline constexpr int kTextPrintLines = 48;
+
 struct TextPrintGeometry {
     int width = 0;   // printable width W
     int height = 0;  // printable height H
-    int m = 0;       // W / 80: the column unit
-    int d = 0;       // H / 45: the row height
+    int m = 0;       // W / 80: the column unit, also the gap between two columns
+    int d = 0;       // H / 48: the row height
     PrintFont titleFont;
     PrintFont bodyFont;
+    PrintFont headingFont;       // the body font in bold
     int titleX = 5, titleY = 1;  // top left of the title
     int ruleY = 0;               // the rule under the title runs from (0, ruleY) to (W, ruleY)
+    int headingTop = 0;          // top of the line of column headings
     int firstRowTop = 0;         // top of the first row; each further row d lower
+    int footerTop = 0;           // top of the "Page N of M" line
     std::array<int, kPrintedColumns> columnX{};
-    // Where a cell's text must end so that it never runs into the next column: half a column
-    // unit before the next column, and the page's edge for the last one.
+    // Where a cell's text must end so that it never runs into the next column: half a gap
+    // before the next column, and the page's edge for the last one.
     std::array<int, kPrintedColumns> columnEnd{};
 };
 
-// The layout of a page whose printable area is width x height device pixels.
+// The layout of a page whose printable area is width x height device pixels, with columns at
+// fixed units of the width (2, 14, 28, 42, 48 and 59 units) until widths are measured.
 TextPrintGeometry textPrintGeometry(int width, int height);
+
+// Lays the columns out by their measured widths (the widest of the heading and of every cell,
+// in device pixels): each column as wide as its widest text, one unit apart, from two units
+// from the left; Info takes the rest of the line. Columns that would leave Info less than a
+// quarter of the width are narrowed alike (their texts are then condensed or cut at their end).
+// All widths 0 (nothing could be measured) keep the fixed units.
+void layOutPrintColumns(TextPrintGeometry& g, const std::array<int, kPrintedColumns>& widths);
+
+// The widest texts the classifier writes into columns 0 to 4 (a timestamp, an address as a dotted
+// quad or as a hardware address, a frame size, the longest type names): the body font is chosen
+// so that they fit side by side.
+std::span<const std::string_view> printColumnSamples(int column);
+
+// The body (and heading) font height at which columns of these widths, measured at the given
+// height, leave Info at least a quarter of the line: the given height when they already do,
+// else a smaller one (never below half of it).
+int fittingBodyHeight(const TextPrintGeometry& g, const std::array<int, kPrintedColumns>& widths, int measuredHeight);
+
+// The foot of each page: "Page %d of %d" (page counted from 1).
+std::string textPrintFooterText(int page, int pageCount);
 
 // Pages the text print of a list of rows takes: rows / 42 + 1, so a list that fills its last
 // page exactly is followed by one page with the title only.
