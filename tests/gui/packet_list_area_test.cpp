@@ -1,11 +1,18 @@
 // The Alerts page: the display filter's box (the same table corvane-cli list --show is tested
 // with), sorting by the column headings, rows arriving while the view is sorted, Find, and the
 // commands that keep working in capture order.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTableView>
+#include <atomic>
+#include <thread>
 
 #include "../display_filter_cases.h"
 #include "capture/dispatcher.h"
@@ -15,6 +22,7 @@
 #include "gui/packet_list_area.h"
 #include "gui/widgets/display_filter_box.h"
 #include "gui/widgets/find_bar.h"
+#include "../platform/tool_namespaces.h"
 #include "gui_fixture.h"
 #include "sample_frames.h"
 #include "screenshots.h"
@@ -255,6 +263,52 @@ TEST_F(PacketListAreaTest, DecoderStepsInCaptureOrderOverTheShownRows) {
     decoder->previous();
     EXPECT_EQ(w.selectedPacketRow(), 1u);
     decoder->close();
+}
+
+// A live capture on the loopback adapter of a namespace of the test's own goes on while the view
+// is sorted and filtered: every refresh puts the new rows in their places.
+TEST_F(PacketListAreaTest, LiveCaptureGoesOnWhileSortedAndFiltered) {
+    if (!isRoot()) GTEST_SKIP() << "capturing needs root";
+    tooltest::ToolNamespace net(tooltest::toolPrefix("s"));
+    ASSERT_TRUE(net.ok() && net.enter()) << "could not make the namespace " << net.name();
+    MainWindow& w = window("lo");
+    w.show();
+    clickHeading(ColSize);
+    clickHeading(ColSize);  // largest first
+    typeFilter(QStringLiteral("udp any any -> any 9"));
+    std::atomic<bool> stop{false};
+    std::thread sender([&stop] {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        char payload[600] = {};
+        for (int i = 0; !stop.load(); ++i) {
+            to.sin_port = htons(i % 3 ? 9 : 10);  // a third to port 10, which the filter hides
+            ::sendto(fd, payload, static_cast<std::size_t>(i * 37 % 500 + 1), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ::close(fd);
+    });
+    ASSERT_TRUE(w.startCapture());
+    const bool listed = waitFor([&] { return w.packetModel()->rowCount() >= 60; }, 10000);
+    w.stopCapture();
+    stop = true;
+    sender.join();
+    w.waitForCaptureEnd();
+    ASSERT_TRUE(listed);
+    frontEnd.tick();
+    const QStringList sizes = column(ColSize);
+    for (int r = 1; r < sizes.size(); ++r) ASSERT_GE(sizes[r - 1].toInt(), sizes[r].toInt()) << "row " << r;
+    // Only datagrams to port 9 are shown (IPv4 on Ethernet II: the UDP destination port at 36).
+    for (int r = 0; r < w.packetModel()->rowCount(); ++r) {
+        const PacketRecord rec = state.packets.record(w.packetModel()->listRow(r));
+        ASSERT_GE(rec.length, 38u);
+        ASSERT_EQ(rec.bytes[36] << 8 | rec.bytes[37], 9) << "view row " << r;
+    }
+    EXPECT_EQ(shownLabel()->text(), QStringLiteral("%1 of %2 rows shown").arg(w.packetModel()->rowCount()).arg(state.packets.size()));
+    EXPECT_LT(static_cast<std::size_t>(w.packetModel()->rowCount()), state.packets.size());
+    EXPECT_EQ(w.packetView()->verticalHeader()->count(), w.packetModel()->rowCount());
 }
 
 TEST_F(PacketListAreaTest, ScreenshotWithTheFilterAndFindBars) {
