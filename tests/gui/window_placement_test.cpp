@@ -12,10 +12,14 @@
 
 #include "gui/debug_window.h"
 #include "gui/decoder_window.h"
+#include "gui/help_page.h"
+#include "gui/help_window.h"
+#include "gui/ping_window.h"
 #include "gui/widgets/traffic_graph_widget.h"
 #include "gui_fixture.h"
 #include "sample_frames.h"
 #include "settings/window_rect.h"
+#include "tools/tool_services.h"
 
 namespace corvane::gui::test {
 namespace {
@@ -90,6 +94,24 @@ TEST_F(WindowPlacementOnScreen, DISABLED_WindowsStayInsideTheScreen) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(insideScreen(*debug));
     debug->close();
+
+    // The help window, and a tool window stored half off the screen.
+    showHelpTopics(&w, settings, [](const QUrl&) { return false; });
+    HelpWindow* help = w.findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(waitFor([&] { return help->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(insideScreen(*help));
+    saveShot(*help, "help");
+    help->close();
+    writeWindowRect(settings, "Ping", WindowRect{-300, 200, -300 + 560, 200 + 360});
+    auto* ping = new PingWindow(settings, ToolServices{}, &w);
+    ping->show();
+    ASSERT_TRUE(waitFor([&] { return ping->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(insideScreen(*ping));
+    saveShot(*ping, "ping");
+    ping->close();
 }
 
 TEST(WindowPlacement, WindowsStayInsideScreensOfEverySizeAndScale) {
