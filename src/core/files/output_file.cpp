@@ -29,6 +29,11 @@ std::FILE* createWithStandardLibrary(const std::string& path, std::optional<std:
 
 void setNewFileCreator(NewFileCreator creator) { g_creator.store(creator); }
 
+std::FILE* createNewFile(const std::string& path, std::optional<std::filesystem::perms> permissions) {
+    const NewFileCreator creator = g_creator.load();
+    return creator ? creator(path, permissions) : createWithStandardLibrary(path, permissions);
+}
+
 OutputTarget outputTarget(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -54,8 +59,7 @@ std::FILE* openOutput(const OutputTarget& target) {
     std::optional<fs::perms> permissions;
     const fs::file_status old = fs::status(target.path, ec);
     if (!ec && fs::is_regular_file(old)) permissions = old.permissions() & fs::perms::all;
-    const NewFileCreator creator = g_creator.load();
-    return creator ? creator(target.writeTo, permissions) : createWithStandardLibrary(target.writeTo, permissions);
+    return createNewFile(target.writeTo, permissions);
 }
 
 bool commitOutput(const OutputTarget& target, bool written) {

@@ -41,5 +41,7 @@ using NewFileCreator = std::FILE* (*)(const std::string& path, std::optional<std
 // file is created with the standard library and given its permissions right after, before any
 // byte is written.
 void setNewFileCreator(NewFileCreator creator);
+// Creates a new file through the installed creator (or the standard library's), as above.
+std::FILE* createNewFile(const std::string& path, std::optional<std::filesystem::perms> permissions);
 
 }  // namespace corvane

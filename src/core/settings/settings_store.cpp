@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -232,15 +233,16 @@ bool saveSettings(const SettingsStore& store, const std::string& path) {
 
     const std::string text = settingsText(store);
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        // Give the new file the permissions of the one it replaces (it may hold protected
-        // passwords) before any byte is written.
+        // Made new (never through a link left at the name), with the permissions of the file it
+        // replaces (it may hold protected passwords) from its creation on.
+        std::optional<fs::perms> permissions;
         const fs::file_status old = fs::status(target, ec);
-        if (!ec && fs::exists(old)) fs::permissions(temp, old.permissions(), fs::perm_options::replace, ec);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
+        if (!ec && fs::is_regular_file(old)) permissions = old.permissions() & fs::perms::all;
+        std::FILE* out = createNewFile(temp.string(), permissions);
+        if (!out) return false;
+        bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        written = std::fclose(out) == 0 && written;
+        if (!written) {
             fs::remove(temp, ec);
             return false;
         }
