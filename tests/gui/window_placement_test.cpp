@@ -122,6 +122,7 @@ TEST(WindowPlacement, WindowsStayInsideScreensOfEverySizeAndScale) {
         bool wide;  // wide enough for every packet-list column at the default size
     } cases[] = {
         {"1920 x 1080 at scale 1", 1920, 1080, "1", true},
+        {"1280 x 800 at scale 1", 1280, 800, "1", true},  // Info and the message share the rest
         {"1000-pixel screen at scale 2", 1600, 1000, "2", false},
         {"1280 x 800 at scale 1.5", 1280, 800, "1.5", false},
     };
@@ -129,7 +130,7 @@ TEST(WindowPlacement, WindowsStayInsideScreensOfEverySizeAndScale) {
     ASSERT_TRUE(dir.isValid());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString config = dir.filePath(QStringLiteral("screen-%1.json").arg(c.width));
+        const QString config = dir.filePath(QStringLiteral("screen-%1-%2.json").arg(c.width).arg(QString::fromLatin1(c.scale)));
         QFile file(config);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral(R"({"windowFrameMargins": true, "screens": [{"name": "screen", "x": 0, "y": 0,
