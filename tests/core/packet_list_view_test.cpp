@@ -215,11 +215,11 @@ TEST(DisplayFilterParse, BadExpressionsSayWhatIsWrong) {
         const char* error;
     } cases[] = {
         {"tcp any any ->", "Incorrect number of parameters, please correct rule. (protocol source port -> destination port)"},
-        {"udp 10.0.x any -> any 53", "\"10.0.x\" is not an address (any, a.b.c.d or a.b.c.d/n, ! to negate)"},
-        {"udp 10.0.0.0/33 any -> any 53", "\"10.0.0.0/33\" is not an address (any, a.b.c.d or a.b.c.d/n, ! to negate)"},
-        {"udp any any -> any 65536", "\"65536\" is not a port (any, n, n:m, n: or :m)"},
-        {"udp any : -> any 53", "\":\" is not a port (any, n, n:m, n: or :m)"},
-        {"udp any !80 -> any 53", "\"!80\" is not a port (any, n, n:m, n: or :m)"},
+        {"udp 10.0.x any -> any 53", "\"10.0.x\" is not an address (any, a.b.c.d, a.b.c.d/n)"},
+        {"udp 10.0.0.0/33 any -> any 53", "\"10.0.0.0/33\" is not an address (any, a.b.c.d, a.b.c.d/n)"},
+        {"udp any any -> any 65536", "\"65536\" is not a port (any, n, n:m, n:, :m)"},
+        {"udp any : -> any 53", "\":\" is not a port (any, n, n:m, n:, :m)"},
+        {"udp any !80 -> any 53", "\"!80\" is not a port (any, n, n:m, n:, :m)"},
         {"udp any any => any 53", "\"=>\" is not a direction (-> or <>)"},
         {"tcp $NOPE any -> any 80", "$NOPE is not a declared variable"},
         {"\"port: 80", "A quoted phrase has no closing \""},

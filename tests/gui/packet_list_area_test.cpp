@@ -98,7 +98,7 @@ TEST_F(PacketListAreaTest, ErrorsShowAsTheUserTypesAndEscapeClears) {
     EXPECT_EQ(box->errorLabel()->text(),
               QStringLiteral("Incorrect number of parameters, please correct rule. (protocol source port -> destination port)"));
     QTest::keyClicks(box->edit(), QStringLiteral("x any -> any 80"));
-    EXPECT_EQ(box->errorLabel()->text(), QStringLiteral("\"10.0.x\" is not an address (any, a.b.c.d or a.b.c.d/n, ! to negate)"));
+    EXPECT_EQ(box->errorLabel()->text(), QStringLiteral("\"10.0.x\" is not an address (any, a.b.c.d, a.b.c.d/n)"));
     QTest::keyClick(box->edit(), Qt::Key_Return);
     EXPECT_EQ(viewRows(), (std::vector<int>{0}));
     EXPECT_EQ(shownLabel()->text(), QStringLiteral("1 of 6 rows shown"));

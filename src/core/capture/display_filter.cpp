@@ -94,11 +94,11 @@ std::optional<std::string> fieldProblem(std::size_t index, const std::string& f)
     switch (index) {
         case 1:
         case 4:
-            if (!validAddress(f)) return "\"" + f + "\" is not an address (any, a.b.c.d or a.b.c.d/n, ! to negate)";
+            if (!validAddress(f)) return "\"" + f + "\" is not an address (any, a.b.c.d, a.b.c.d/n)";
             break;
         case 2:
         case 5:
-            if (!validPort(f)) return "\"" + f + "\" is not a port (any, n, n:m, n: or :m)";
+            if (!validPort(f)) return "\"" + f + "\" is not a port (any, n, n:m, n:, :m)";
             break;
         case 3:
             if (f != "->" && f != "<>") return "\"" + f + "\" is not a direction (-> or <>)";

@@ -39,9 +39,13 @@ DisplayFilterBox::DisplayFilterBox(const RuleTextStore* declarations, QWidget* p
     error_->setAccessibleName(QStringLiteral("Display filter error"));
     error_->setStyleSheet(QStringLiteral("color: #b00000"));
     error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The error is shown whole where there is room, the box taking the rest down to room for an
+    // expression; in a narrow window the error is cut (whole in its tooltip).
+    edit_->setMinimumWidth(edit_->fontMetrics().horizontalAdvance(QStringLiteral("tcp 10.0.0.0/8 any <> any")));
+    error_->setMinimumWidth(1);
     row->addWidget(label);
-    row->addWidget(edit_, 3);
-    row->addWidget(error_, 2);
+    row->addWidget(edit_, 1);
+    row->addWidget(error_);
 
     pause_ = new QTimer(this);
     pause_->setSingleShot(true);

@@ -42,6 +42,8 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
         hide();
         Q_EMIT closed();
     });
+    edit_->setMinimumWidth(edit_->fontMetrics().horizontalAdvance(QStringLiteral("192.168.100.100")));
+    sign_->setMinimumWidth(sign_->fontMetrics().horizontalAdvance(QStringLiteral("Not found")));
     row->addWidget(label);
     row->addWidget(edit_, 1);
     row->addWidget(next);
