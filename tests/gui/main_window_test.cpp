@@ -21,6 +21,7 @@
 #include "gui/command_ids.h"
 #include "gui/help_page.h"
 #include "gui/help_window.h"
+#include "gui/whois_window.h"
 #include "gui/widgets/tool_status_bar.h"
 #include "gui/widgets/traffic_graph_widget.h"
 #include "rules/counter_table.h"
@@ -326,6 +327,26 @@ TEST_F(MainWindowTest, StatusTextsThatDoNotFitShowWholeInTheirToolTip) {
     QLabel* second = labelShowing(bar, bar->part(1));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(toolTipOf(second), QString());
+
+    // A long text does not widen its window: it is cut, and shows whole in the tooltip.
+    w.resize(800, 500);
+    QCoreApplication::processEvents();
+    const QString longText = cut + QStringLiteral(" ") + cut + QStringLiteral(" ") + cut;
+    w.setStatusText(2, longText);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.width(), 800);
+    EXPECT_EQ(toolTipOf(labelShowing(w.statusBar(), longText)), longText);
+    auto* whois = new WhoisWindow(settings);
+    whois->show();
+    whois->resize(500, 400);
+    QCoreApplication::processEvents();
+    auto* whoisBar = whois->findChild<ToolStatusBar*>();
+    ASSERT_NE(whoisBar, nullptr);
+    whoisBar->setPart(0, longText);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(whois->width(), 500);
+    EXPECT_EQ(toolTipOf(labelShowing(whoisBar, longText)), longText);
+    whois->close();
 }
 
 TEST_F(MainWindowTest, HelpTopicsShowsTheShippedPageWhenNoBrowserStarts) {
