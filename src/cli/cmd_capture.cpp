@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "app/statistics_tick.h"
 #include "app_state.h"
@@ -15,6 +17,7 @@
 #include "cli/capture_files.h"
 #include "cli/cli_setup.h"
 #include "cli/commands.h"
+#include "files/capture_rotation.h"
 #include "files/log_file.h"
 #include "files/output_file.h"
 #include "files/session_export.h"
@@ -29,7 +32,7 @@ namespace {
 
 constexpr const char* kUsage =
     "capture [-i ADAPTER] [--filter] [--rules FILE] [-c COUNT] [-t SECONDS] [-w OUT.crv|OUT.pcap|OUT.pcapng] "
-    "[--buffer] [--dump OUT.txt] [--table alerts|counters|arp] [--log-dir DIR] [--log-format binary|hex|xml|json] "
+    "[-C MB] [-G SECONDS] [-W FILES] [--buffer] [--dump OUT.txt] [--table alerts|counters|arp] [--log-dir DIR] [--log-format binary|hex|xml|json] "
     "[--log-max-mb N] [--log-frame-bytes] [--syslog] [--json]";
 
 // The stop flag that SIGINT and SIGTERM raise (a lock-free atomic, so the handler may store to it).
@@ -113,48 +116,126 @@ bool printNewRows(const AppState& state, std::size_t& printed, std::size_t limit
     return writeStdout(out);
 }
 
-// -w: the rows written as they are listed, under OUT.part beside OUT, flushed every round, so an
-// interrupted capture leaves a readable file of whole records; renamed to OUT at a clean end.
-class CaptureSave {
+// -w: every listed row goes to the file as it is listed, on the thread that lists it, also past
+// the list's row cap. The file in progress stands under NAME.part beside its name and is flushed
+// after each block of frames the engine hands over, so an interrupted capture leaves a readable
+// file of whole records; it is
+// renamed to its name when it is closed: at a clean end, or when -C or -G starts the next file of
+// a rotating capture (-W keeps a ring of that many files, the oldest removed).
+class CaptureSave : public RowSink {
 public:
-    explicit CaptureSave(const std::string& path)
-        : target_(outputTarget(path)), output_(outputFileKind(path).value_or(CaptureFileKind::Session)) {}
-    bool open(std::string& error) { return output_.open(target_, error); }
-    // Writes the rows listed since the last call (at most up to limit, 0 for no limit).
-    void saveNewRows(const AppState& state, std::size_t limit) {
-        std::size_t rows = state.packets.size();
-        if (limit && rows > limit) rows = limit;
-        if (rows <= saved_ || !ok_) return;
-        for (; saved_ < rows; ++saved_) {
-            const PacketRecord record = state.packets.record(saved_);
-            output_.write(record.time, record.frame());
-        }
-        if (!output_.flush()) {
-            ok_ = false;
-            error_ = "cannot write " + target_.writeTo;
-        }
-    }
-    // Closes the file and, when every row reached it and keep is set, gives it its final name.
-    bool finish(bool keep, std::string& error) {
-        std::string closeError;
-        const bool closed = output_.close(closeError);
-        if (ok_ && !closed) {
-            ok_ = false;
-            error_ = closeError;
-        }
-        if (!commitOutput(target_, keep && ok_) && keep) {
-            error = ok_ ? "cannot rename " + target_.writeTo + " to " + target_.path : error_;
+    CaptureSave(AppState& state, std::string path, RotationOptions rotation, std::size_t rowLimit)
+        : state_(state), path_(std::move(path)), rotation_(rotation), rowLimit_(rowLimit),
+          kind_(outputFileKind(path_).value_or(CaptureFileKind::Session)) {}
+    // Opens the first file; false with error set when it cannot.
+    bool open(std::string& error) {
+        if (!openNext()) {
+            error = error_;
             return false;
         }
         return true;
     }
 
+    void rowListed(const PacketTime& time, std::span<const std::uint8_t> frame) override {
+        if (!ok_ || (rowLimit_ && written_ >= rowLimit_)) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (rotationDue(rotation_, fileBytes_, secondsOpen(now), fileFrames_) && !(closeCurrent(true) && openNext())) {
+            state_.capture.stopFlag.store(1);
+            return;
+        }
+        output_->write(time, frame);
+        fileBytes_ += frame.size() + 16;
+        ++fileFrames_;
+        ++written_;
+        if (rowLimit_ && written_ >= rowLimit_) state_.capture.stopFlag.store(1);
+        if (now >= nextFlush_) flush(now);
+    }
+    // Each block of frames reaches the file as a whole, so a row on stdout is in the file too.
+    void batchEnded() override {
+        if (ok_ && output_ && fileFrames_ != flushedFrames_) flush(std::chrono::steady_clock::now());
+    }
+
+    // Closes the file in progress and, when keep is set and every row reached it, gives it its
+    // final name. Call once the capture thread has ended.
+    bool finish(bool keep, std::string& error) {
+        const bool closed = closeCurrent(keep);
+        if (!ok_ && keep) {
+            error = error_;
+            return false;
+        }
+        return closed || !keep;
+    }
+    std::uint64_t rowsWritten() const { return written_; }
+    std::uint32_t filesWritten() const { return number_; }
+    std::string lossText() const { return losses_; }
+
 private:
+    std::uint32_t secondsOpen(std::chrono::steady_clock::time_point now) const {
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now - opened_).count());
+    }
+    void flush(std::chrono::steady_clock::time_point now) {
+        nextFlush_ = now + std::chrono::milliseconds(100);
+        flushedFrames_ = fileFrames_;
+        if (!output_->flush()) fail("cannot write " + target_.writeTo);
+    }
+    void fail(std::string text) {
+        if (ok_) error_ = std::move(text);
+        ok_ = false;
+        state_.capture.stopFlag.store(1);  // a file that cannot take rows ends the capture
+    }
+    bool openNext() {
+        ++number_;
+        const std::string name = rotation_.rotates() ? rotatedFileName(path_, number_, state_.clock()) : path_;
+        if (const std::uint32_t old = fileLeavingTheRing(rotation_, number_)) {
+            std::error_code ec;
+            std::filesystem::remove(names_[(old - 1) % names_.size()], ec);
+        }
+        if (rotation_.ringSize) {
+            if (names_.size() < rotation_.ringSize) names_.resize(rotation_.ringSize);
+            names_[(number_ - 1) % names_.size()] = name;
+        }
+        target_ = outputTarget(name);
+        output_.emplace(kind_);
+        std::string error;
+        if (!output_->open(target_, error)) {
+            output_.reset();
+            fail(error);
+            return false;
+        }
+        opened_ = std::chrono::steady_clock::now();
+        nextFlush_ = opened_ + std::chrono::milliseconds(100);
+        fileBytes_ = 0;
+        fileFrames_ = 0;
+        flushedFrames_ = 0;
+        return true;
+    }
+    bool closeCurrent(bool keep) {
+        if (!output_) return false;
+        std::string closeError;
+        if (!output_->close(closeError)) fail(closeError);
+        if (const std::string loss = output_->lossText(); !loss.empty()) {
+            if (!losses_.empty()) losses_ += '\n';
+            losses_ += loss;
+        }
+        output_.reset();
+        if (!commitOutput(target_, keep && ok_) && keep && ok_) fail("cannot rename " + target_.writeTo + " to " + target_.path);
+        return ok_;
+    }
+
+    AppState& state_;
+    std::string path_;
+    RotationOptions rotation_;
+    std::size_t rowLimit_;
+    CaptureFileKind kind_;
     OutputTarget target_;
-    FrameFileOutput output_;
-    std::size_t saved_ = 0;
+    std::optional<FrameFileOutput> output_;
+    std::vector<std::string> names_;  // the ring's files, by number
+    std::chrono::steady_clock::time_point opened_{}, nextFlush_{};
+    std::uint64_t fileBytes_ = 0, fileFrames_ = 0, flushedFrames_ = 0, written_ = 0;
+    std::uint32_t number_ = 0;
     bool ok_ = true;
     std::string error_;
+    std::string losses_;
 };
 
 // The statistics boxes of the main window, kept once a second while the capture runs.
@@ -198,8 +279,8 @@ std::optional<long long> positiveOption(const Args& args, std::string_view name,
 int cmdCapture(int argc, char** argv) {
     std::string error;
     auto args = parseArgs(argc, argv, 2,
-                          {{"-i", "--rules", "-c", "-t", "-w", "--dump", "--table", "--log-dir", "--log-format",
-                            "--log-max-mb"},
+                          {{"-i", "--rules", "-c", "-t", "-w", "-C", "-G", "-W", "--dump", "--table", "--log-dir",
+                            "--log-format", "--log-max-mb"},
                            {"--filter", "--buffer", "--verbose", "--json", "--log-frame-bytes", "--syslog"}},
                           error);
     if (!args) return usageError(error, kUsage);
@@ -244,11 +325,25 @@ int cmdCapture(int argc, char** argv) {
         if (dump.joinable()) dump.join();
     };
 
+    RotationOptions rotation;
+    const auto sizeMb = positiveOption(*args, "-C", bad);
+    const auto ageSeconds = positiveOption(*args, "-G", bad);
+    const auto ring = positiveOption(*args, "-W", bad);
+    if (bad || (sizeMb && *sizeMb > 1'000'000) || (ageSeconds && *ageSeconds > 31'536'000) || (ring && *ring > 100'000))
+        return usageError("-C needs megabytes (1 to 1000000), -G seconds (1 to 31536000), -W a count of files (1 to 100000)",
+                          kUsage);
+    if ((sizeMb || ageSeconds || ring) && !args->has("-w")) return usageError("-C, -G and -W need -w", kUsage);
+    if (ring && !sizeMb && !ageSeconds) return usageError("-W needs -C or -G", kUsage);
+    if (sizeMb) rotation.maxBytes = static_cast<std::uint64_t>(*sizeMb) * 1'000'000;
+    if (ageSeconds) rotation.maxSeconds = static_cast<std::uint32_t>(*ageSeconds);
+    if (ring) rotation.ringSize = static_cast<std::uint32_t>(*ring);
+
     std::optional<CaptureSave> save;
     if (auto out = args->value("-w")) {
         if (!outputFileKind(*out)) return usageError(unknownOutputExtensionText(*out), kUsage);
-        save.emplace(*out);
+        save.emplace(state, *out, rotation, rowLimit);
         if (!save->open(error)) return failure(error);
+        state.rowSink.store(&*save);
     }
     CaptureFigures figures;
     std::size_t printed = 0;
@@ -260,8 +355,6 @@ int cmdCapture(int argc, char** argv) {
         engine.begin(adapter);
         figures = {};
         while (engine.running()) {
-            // Saved first, so a row on stdout is already in the file.
-            if (save) save->saveNewRows(state, rowLimit);
             if (outputOk && liveRows) outputOk = printNewRows(state, printed, rowLimit, printer);
             figures.tick(cs);
             if (!outputOk) cs.stopFlag.store(1);  // nobody reads the rows any more
@@ -272,7 +365,6 @@ int cmdCapture(int argc, char** argv) {
         }
         engine.join();
     }
-    if (save) save->saveNewRows(state, rowLimit);
     if (outputOk && liveRows) outputOk = printNewRows(state, printed, rowLimit, printer);
     if (engine.failed()) {
         if (save) save->finish(false, error);  // nothing was captured: no file is left
@@ -287,7 +379,16 @@ int cmdCapture(int argc, char** argv) {
     std::fprintf(stderr, "%u frames captured; kernel: %llu received, %llu dropped, %llu dropped by the interface\n",
                  cs.framesReceived.load(), static_cast<unsigned long long>(stats.received),
                  static_cast<unsigned long long>(stats.dropped), static_cast<unsigned long long>(stats.ifDropped));
+    if (isLoopbackAdapter(adapter) && stats.received > cs.framesReceived.load())
+        std::fputs("kernel: on a loopback adapter each frame is counted twice, as sent and as received\n", stderr);
     std::fputs(figures.text(cs).c_str(), stderr);
+    if (save) {
+        state.rowSink.store(nullptr);
+        std::fprintf(stderr, "%llu rows written to %s in %u file%s; %zu rows in the list\n",
+                     static_cast<unsigned long long>(save->rowsWritten()), args->value("-w")->c_str(),
+                     save->filesWritten(), save->filesWritten() == 1 ? "" : "s", state.packets.size());
+        if (const std::string loss = save->lossText(); !loss.empty()) warn(loss);
+    }
     frontEnd.flush();
     if (outputOk && !liveRows) {
         std::string out;

@@ -17,6 +17,7 @@ void initState(AppState& state, CliFrontEnd& frontEnd) {
     setFileBytesMapper(mapLeasedFile);
     state.frontEnd = &frontEnd;
     state.clock = localPacketTime;
+    state.clockAt = localPacketTimeAt;
     clearPortTable(state.ports);
     if (!loadPortTable(state.ports, configPath("corvane.ports"))) setDefaultPortTable(state.ports);
 }

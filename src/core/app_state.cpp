@@ -11,4 +11,6 @@ PacketTime AppState::utcClock() {
     return packetTimeFromEpoch(sec, static_cast<int>(ms - sec * 1000));
 }
 
+PacketTime AppState::utcClockAt(std::int64_t seconds, int millisecond) { return packetTimeFromEpoch(seconds, millisecond); }
+
 }  // namespace corvane

@@ -8,6 +8,7 @@
 #include "capture/capture_state.h"
 #include "capture/packet_list.h"
 #include "capture/packet_time.h"
+#include "capture/row_insertion.h"
 #include "decode/port_table.h"
 #include "files/log_state.h"
 #include "frontend.h"
@@ -33,8 +34,15 @@ struct AppState {
     FrontEnd* frontEnd = &nullFrontEnd;
     // Local wall-clock time for the arrival path; the platform installs the real clock.
     std::function<PacketTime()> clock = utcClock;
+    // The same wall-clock time of a moment the adapter stamped (seconds since the epoch and
+    // milliseconds), for frames that arrive in blocks; the platform installs the local one.
+    std::function<PacketTime(std::int64_t seconds, int millisecond)> clockAt = utcClockAt;
+    // A capture written to a file as it runs (capture -w): every listed frame also goes here, and
+    // the row cap stops only the list (capture/row_insertion.h). Set before the capture starts.
+    std::atomic<RowSink*> rowSink{nullptr};
 
     static PacketTime utcClock();
+    static PacketTime utcClockAt(std::int64_t seconds, int millisecond);
 
 private:
     static inline NullFrontEnd nullFrontEnd;

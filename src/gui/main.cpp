@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     setNewFileCreator(createExclusiveFile);  // temporary output files keep the replaced file's permissions
     AppState state;
     state.clock = localPacketTime;
+    state.clockAt = localPacketTimeAt;
     installSystemLog(state.log);  // used once Logging Options sends alerts to the system log
     const std::string settingsPath = configPath("Corvane.ini");
     SettingsStore settings = loadSettings(settingsPath);

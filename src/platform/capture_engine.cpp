@@ -25,6 +25,10 @@ constexpr int kSnapLength = static_cast<int>(kMaxFrameLength);
 constexpr int kKernelBuffer = 32 * 1024 * 1024;
 // The reception thread looks at the stop flag at least this often.
 constexpr int kPollMilliseconds = 200;
+// Frames reach us a kernel block at a time: a block is handed over when it is full or when this
+// much time has passed since its first frame, so a lone frame is on its way to the list within
+// this time while a flood costs one wake-up per block instead of one per frame.
+constexpr int kBlockTimeoutMilliseconds = 25;
 
 struct ReceiveContext {
     AppState* state;
@@ -39,7 +43,10 @@ void onFrame(u_char* user, const pcap_pkthdr* header, const u_char* bytes) {
     }
     // A frame longer than the snapshot arrives cut to it; the arrival path gets what was captured.
     const std::span<const std::uint8_t> frame(bytes, header->caplen);
-    if (!frameArrived(*ctx->state, 0, frame)) pcap_breakloop(ctx->handle);
+    // The kernel's time of the frame, not the time its block was handed over.
+    const PacketTime time =
+        ctx->state->clockAt(static_cast<std::int64_t>(header->ts.tv_sec), static_cast<int>(header->ts.tv_usec / 1000));
+    if (!frameArrived(*ctx->state, 0, frame, &time)) pcap_breakloop(ctx->handle);
 }
 
 std::string openFailureText(int status, pcap_t* handle) {
@@ -147,7 +154,7 @@ void CaptureEngine::run(std::string adapter) {
     if (handle) {
         pcap_set_snaplen(handle, kSnapLength);
         pcap_set_promisc(handle, 1);
-        pcap_set_immediate_mode(handle, 1);
+        pcap_set_timeout(handle, kBlockTimeoutMilliseconds);
         pcap_set_buffer_size(handle, kKernelBuffer);
         status = pcap_activate(handle);
     }
@@ -182,10 +189,8 @@ void CaptureEngine::run(std::string adapter) {
     cs.runningFlag.store(1);
     launched(Launch::Reading);
     if (onStarted) onStarted();
-    std::thread reception(&CaptureEngine::receive, this, static_cast<void*>(handle), adapter,
-                          if_nametoindex(adapter.c_str()));
-    reception.join();
-    // The reception thread also ends by itself when the adapter fails; that ends the capture.
+    receive(handle, adapter, if_nametoindex(adapter.c_str()));
+    // Reception also ends by itself when the adapter fails; that ends the capture.
     cs.stopFlag.store(1);
 
     pcap_stat ps{};
@@ -197,7 +202,9 @@ void CaptureEngine::run(std::string adapter) {
     cs.runningFlag.store(0);
 
     if (!exiting_.load()) {
-        fe.status(0, cs.rowsAdded.load() > kRowCap ? "Stopped: Max. count reached" : "Stopped");
+        // A capture written to a file goes on past the row cap; only the list stops there.
+        const bool capped = cs.rowsAdded.load() > kRowCap && !state_.rowSink.load();
+        fe.status(0, capped ? "Stopped: Max. count reached" : "Stopped");
         if ((cs.bufferAndDump.load() || cs.remoteCapture.load()) && onEnded) onEnded();
     }
     // Closed also when the program is exiting, so the last log file is complete.
@@ -244,6 +251,9 @@ void CaptureEngine::receive(void* opaque, std::string adapter, unsigned adapterI
             if (n == PCAP_ERROR) {
                 fail(pcap_geterr(handle));
                 break;
+            }
+            if (n > 0) {
+                if (RowSink* sink = state_.rowSink.load(std::memory_order_acquire)) sink->batchEnded();
             }
             if (n == 0 && (pfd.revents & POLLNVAL)) {
                 fail("the adapter's handle is no longer valid");

@@ -73,6 +73,8 @@ TEST(CaptureCli, UsageErrors) {
         {"capture", "-c", "0"},       {"capture", "-c", "x"},      {"capture", "-t", "-1"},
         {"capture", "--dump", "a.txt"}, {"capture", "extra"},      {"capture", "--nosuch"},
         {"capture", "--table", "ports"},
+        {"capture", "-C", "1"},         {"capture", "-w", "x.pcap", "-W", "2"}, {"capture", "-w", "x.pcap", "-C", "0"},
+        {"capture", "-w", "x.pcap", "-G", "x"},
         {"send"},                      {"send", "a.pkt", "b.pkt"}, {"adapters", "extra"},
     };
     for (const auto& args : cases) {
@@ -317,4 +319,40 @@ TEST_F(LiveCaptureCli, FilterListsMatchingFramesWithTheirMessageAndClosesTheLog)
     for (const auto& entry : std::filesystem::directory_iterator(logs)) log += readFile(entry.path());
     EXPECT_EQ(log.substr(log.size() >= 12 ? log.size() - 12 : 0), "</session>\r\n") << log;
 }
+// Past the list's row cap a capture written to a file goes on: the list and stdout stop at 65001
+// rows, the files get every row. With -C and -W the rows go to a ring of numbered files, each
+// complete once closed, the oldest removed.
+TEST_F(LiveCaptureCli, FileTakesEveryRowPastTheCapInARingOfFiles) {
+    const std::string out = dir.file("ring.pcap");
+    constexpr std::size_t kFrames = 70000;
+    // -c counts the rows the file takes, so the capture ends by itself with the last frame.
+    Cli cli(dir, {"capture", "-i", net->captureEnd, "-w", out, "-C", "1", "-W", "3", "-c", std::to_string(kFrames)});
+    ASSERT_TRUE(cli.waitForStderr("Listening...")) << cli.stderrText();
+    const auto frame = testFrame(60, 8);
+    // 70000 records of 76 bytes: 5.3 MB, so six files of at most 1 MB and the last three kept.
+    for (std::size_t i = 0; i < kFrames; ++i) ASSERT_TRUE(sender->send(frame));
+    ASSERT_TRUE(cli.exited(20s)) << cli.stderrText();
+    ASSERT_EQ(cli.exitCode(), 0) << cli.stderrText();
+    EXPECT_EQ(lines(cli.stdoutText()).size(), 65001u);
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+        if (e.path().filename().string().starts_with("ring_")) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 3u);
+    std::size_t rows = 0;
+    for (const auto& f : files) {
+        EXPECT_EQ(f.extension(), ".pcap") << f;  // closed and renamed: no .part left
+        EXPECT_LE(std::filesystem::file_size(f), 1'000'000u + 76u) << f;
+        Cli listed(dir, {"list", f.string()});
+        EXPECT_EQ(listed.exitCode(), 0) << listed.stderrText();
+        rows += lines(listed.stdoutText()).size();
+    }
+    EXPECT_EQ(files.back().filename().string().substr(0, 11), "ring_00006_");
+    EXPECT_NE(cli.stderrText().find("70000 rows written to " + out + " in 6 files; 65001 rows in the list"),
+              std::string::npos)
+        << cli.stderrText();
+    // Files 4 and 5 are full; file 6 holds the rest.
+    EXPECT_EQ(rows, kFrames - 3 * (1'000'000 / 76 + 1));
+}
+
 }  // namespace

@@ -10,11 +10,11 @@
 
 namespace corvane {
 
-bool frameArrived(AppState& state, int status, std::span<const std::uint8_t> bytes) {
+bool frameArrived(AppState& state, int status, std::span<const std::uint8_t> bytes, const PacketTime* stamped) {
     CaptureState& cs = state.capture;
     if (cs.stopFlag.load()) return false;
     if (status != 0) return false;
-    const PacketTime time = state.clock();
+    const PacketTime time = stamped ? *stamped : state.clock();
     const auto length = static_cast<std::uint32_t>(bytes.size());
     cs.framesReceived.fetch_add(1, std::memory_order_relaxed);
     cs.bytesReceived.fetch_add(length, std::memory_order_relaxed);

@@ -4,6 +4,8 @@
 #include <span>
 #include <thread>
 
+#include "capture/packet_time.h"
+
 namespace corvane {
 
 struct AppState;
@@ -11,7 +13,10 @@ struct AppState;
 // Counts, stamps and buffers or dispatches one completed read. status is the read's completion
 // status (non-zero: the read failed and its slot retires). Returns true when the reception engine
 // should issue the next read on the same slot, false when it must not (stopped, or a failed read).
-bool frameArrived(AppState& state, int status, std::span<const std::uint8_t> bytes);
+// The frame is stamped with `stamped` when given (the adapter's own time of the frame), otherwise
+// with the clock at this moment.
+bool frameArrived(AppState& state, int status, std::span<const std::uint8_t> bytes,
+                  const PacketTime* stamped = nullptr);
 
 // What to do with the buffered chain once a buffer-and-dump capture has ended: asks the front end,
 // then replays ("View") or discards the chain, or starts the text dump of the chain ("Save to

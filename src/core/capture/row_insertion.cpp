@@ -30,6 +30,11 @@ void insertRow(AppState& state, const PacketTime& time, std::span<const std::uin
     p += 14;
     state.frontEnd->status(2, std::string_view(status, static_cast<std::size_t>(p - status)));
 
+    if (RowSink* sink = state.rowSink.load(std::memory_order_acquire)) {
+        sink->rowListed(time, frame);
+        if (rows > kRowCap + 1) return;  // the list is full; the file goes on
+    }
+
     char timeText[32];
     const std::size_t timeLength = formatTimeColumn(time, timeText);
     char sizeText[12];
@@ -43,7 +48,9 @@ void insertRow(AppState& state, const PacketTime& time, std::span<const std::uin
 
     // Every row past the cap raises the flag again should someone have cleared it; a flag that is
     // up already is left alone, since a store on every row of a large import costs a locked write.
-    if (rows > kRowCap && cs.stopFlag.load(std::memory_order_relaxed) != 1) cs.stopFlag.store(1);
+    if (rows > kRowCap && !state.rowSink.load(std::memory_order_relaxed) &&
+        cs.stopFlag.load(std::memory_order_relaxed) != 1)
+        cs.stopFlag.store(1);
 }
 
 }  // namespace corvane

@@ -11,6 +11,18 @@ namespace corvane {
 
 struct AppState;
 
+// Where every listed frame also goes while a capture is written to a file as it runs. With one in
+// place the row cap no longer stops the capture: rows past it go to the sink only, the list keeps
+// its first 65001. Called on the thread that dispatches the frame.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void rowListed(const PacketTime& time, std::span<const std::uint8_t> frame) = 0;
+    // The reception engine has handed over every frame it had (a kernel block): a moment to
+    // push what was written to the file.
+    virtual void batchEnded() {}
+};
+
 void insertRow(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame,
                const PacketSummary& summary, std::string_view ruleMessage);
 
