@@ -1,7 +1,7 @@
 // The desktop program itself, started as separate processes on the offscreen platform: a second
 // start hands over and ends with 0; while the first copy is stopped (SIGSTOP) a start says that the
 // running copy does not answer instead of ending as handed over, and the socket still serves the
-// first copy once it runs again.
+// first copy once it runs again; a config directory others may write to is warned about.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -117,6 +117,24 @@ TEST(SingleCopyProcess, AStoppedFirstCopyIsReportedAndStillServesOnceItRuns) {
     first.signal(SIGTERM);
     EXPECT_EQ(first.exitCode(20s), 0) << first.stderrText();
     EXPECT_FALSE(socketThere());
+}
+
+// A config directory that others may write to is warned about at start (on stderr, and in a box
+// that no one closes here).
+TEST(SingleCopyProcess, AConfigDirectoryOthersCanWriteIsWarnedAbout) {
+    if (!fs::exists(CORVANE_GUI_PATH)) GTEST_SKIP() << "the desktop program is not built";
+    QTemporaryDir dir;
+    const std::string home = dir.filePath(QStringLiteral("home")).toStdString();
+    const std::string runtime = dir.filePath(QStringLiteral("run")).toStdString();
+    fs::create_directories(home);
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    std::ofstream(home + "/Corvane.ini") << "[Packet Capture]\r\nAdapter=lo\r\nAdapter Desc=Loopback\r\n";
+    ::chmod(home.c_str(), 0777);
+    Start start(home, runtime, dir.filePath(QStringLiteral("start.err")).toStdString());
+    const std::string expected = "corvane: The config directory " + home + " can be written by other users";
+    EXPECT_TRUE(within(20s, [&] { return start.stderrText().find(expected) != std::string::npos; }))
+        << start.stderrText();
 }
 
 }  // namespace
