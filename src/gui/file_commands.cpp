@@ -55,12 +55,20 @@ void installFileCommands(GuiContext& ctx) {
         job->fileName = path;
         // The window is made now, on the GUI thread; the worker keeps its sink alive until it ends.
         auto sink = ProgressWindow::open(w, job);
-        w->runJob([&state, job, sink] {
-            std::string error;
-            // Why it failed in the latest message part (an extension of none of the kinds, say).
-            if (!exportCaptureFile(state, job->fileName, job.get(), error) && !error.empty())
-                state.frontEnd->status(1, error);
-        });
+        const std::size_t rows = state.packets.size();
+        w->runJob(
+            [w, &state, job, sink, rows] {
+                std::string error;
+                if (!exportCaptureFile(state, job->fileName, job.get(), error)) {
+                    // Why it failed in the latest message part (an extension of none of the kinds, say).
+                    if (!error.empty()) state.frontEnd->status(1, error);
+                    return;
+                }
+                if (job->continueFlag.load() == 0) return;
+                // The list's rows up to here are kept in a file: no question about them at exit.
+                QMetaObject::invokeMethod(w, [w, rows] { w->listSaved(rows); }, Qt::QueuedConnection);
+            },
+            [job] { job->continueFlag.store(0); });
     });
 
     w->installCommand(cmd::DumpPacketList, [w, &state, names] {
@@ -68,7 +76,7 @@ void installFileCommands(GuiContext& ctx) {
         auto job = std::make_shared<ProgressJob>();
         job->fileName = localPath(names->dump);
         auto sink = ProgressWindow::open(w, job);
-        w->runJob([&state, job, sink] { dumpPacketList(state, *job); });
+        w->runJob([&state, job, sink] { dumpPacketList(state, *job); }, [job] { job->continueFlag.store(0); });
     });
 }
 

@@ -12,6 +12,7 @@
 #include "app/list_clearing.h"
 #include "gui/gui_frontend.h"
 #include "gui/main_window.h"
+#include "gui/program_ending.h"
 #include "gui/models/packet_list_model.h"
 #include "gui/qt_text.h"
 #include "gui/window_geometry.h"
@@ -115,7 +116,8 @@ void ListClearingDialog::setProgress(int percent, const QString& text) {
 void ListClearingDialog::clearingEnded() {
     busy_->setRange(0, 1);
     busy_->setValue(1);
-    QTimer::singleShot(kCloseDelayMilliseconds, this, &QDialog::accept);
+    // The result stays in view a moment, unless the program is ending and nobody is left to read it.
+    QTimer::singleShot(programEnding() ? 0 : kCloseDelayMilliseconds, this, &QDialog::accept);
 }
 
 QString ListClearingDialog::headingText() const { return heading_->text(); }

@@ -107,7 +107,9 @@ int main(int argc, char** argv) {
     if (!window) return 0;
     instance.onActivate = [w = window.get()] { w->bringToFront(); };
     // The exit sequence has run (File > Exit, the close box, the end of the session): the program ends.
-    QObject::connect(window.get(), &gui::MainWindow::programExited, &app, &QApplication::quit, Qt::QueuedConnection);
+    // exit(), not quit(): quit() would first ask every window to close and give up if one refused.
+    QObject::connect(window.get(), &gui::MainWindow::programExited, &app, [] { QCoreApplication::exit(0); },
+                     Qt::QueuedConnection);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(), [w = window.get()] { w->exitProgram(); });
     exitOnEndSignals(*window);
     window->show();

@@ -1,13 +1,16 @@
 #include "gui/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QFile>
 #include <QEventLoop>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,6 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -35,7 +40,9 @@
 #include "app/lifecycle.h"
 #include "app/statistics_tick.h"
 #include "capture/arrival.h"
+#include "gui/accessible_interfaces.h"
 #include "gui/command_ids.h"
+#include "gui/file_choosers.h"
 #include "gui/gui_frontend.h"
 #include "gui/list_clearing_dialog.h"
 #include "gui/message_box.h"
@@ -43,10 +50,15 @@
 #include "gui/models/counter_list_model.h"
 #include "gui/models/packet_list_model.h"
 #include "gui/packet_list_area.h"
+#include "gui/print_jobs.h"
+#include "gui/program_ending.h"
+#include "gui/progress_window.h"
 #include "gui/resources.h"
+#include "gui/widgets/text_part_label.h"
 #include "gui/widgets/traffic_graph_widget.h"
 #include "gui/widgets/whole_text_tool_tip.h"
 #include "gui/window_geometry.h"
+#include "platform/capture_file_io.h"
 #include "rules/counter_table.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
@@ -56,6 +68,7 @@ namespace corvane::gui {
 
 struct MainWindow::Job {
     std::thread thread;
+    std::function<void()> cancel;
     std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
 };
 
@@ -142,6 +155,7 @@ QString plainText(const char* menuText) { return QString::fromLatin1(menuText).r
 
 MainWindow::MainWindow(GuiContext& context, QWidget* parent) : QMainWindow(parent), ctx_(context) {
     initResources();
+    installAccessibleInterfaces();
     ctx_.mainWindow = this;
     ctx_.frontEnd.attach(this);
     caption_ = kMainCaption;
@@ -405,8 +419,7 @@ void MainWindow::buildStatusBar() {
     const int widths[3] = {180, 140, 0};
     const char* names[3] = {"Capture state", "Last message", "Packet list figures"};
     for (int part = 0; part < 3; ++part) {
-        statusParts_[part] = new QLabel(bar);
-        statusParts_[part]->setAccessibleName(QString::fromLatin1(names[part]));
+        statusParts_[part] = new TextPartLabel(QString::fromLatin1(names[part]), bar);
         statusParts_[part]->setFrameShape(QFrame::Panel);
         statusParts_[part]->setFrameShadow(QFrame::Sunken);
         if (widths[part]) statusParts_[part]->setFixedWidth(widths[part]);
@@ -560,6 +573,7 @@ bool MainWindow::pauseCaptureForJob() {
 void MainWindow::resumeCapture() { ctx_.engine.begin(ctx_.adapter, false); }
 
 void MainWindow::onCaptureStarted() {
+    captured_ = true;
     statisticsTimer_->start();
     counterRateTimer_->start();
     Q_EMIT captureStarted();
@@ -594,7 +608,15 @@ void MainWindow::clearPacketList() {
     if (ctx_.state.packets.size() == 0) return;
     ListClearingDialog dialog(*this);
     dialog.exec();
+    if (ctx_.state.packets.size() == 0) {
+        captured_ = ctx_.engine.running();
+        savedRows_ = 0;
+    }
 }
+
+bool MainWindow::unsavedCapture() const { return captured_ && ctx_.state.packets.size() > savedRows_; }
+
+void MainWindow::listSaved(std::size_t rows) { savedRows_ = std::max(savedRows_, rows); }
 
 // --- own commands ------------------------------------------------------------------------------
 
@@ -612,7 +634,7 @@ void MainWindow::installOwnCommands() {
     });
     installCommand(cmd::NormalMode, [this] { ctx_.state.capture.bufferAndDump = 0; });
     installCommand(cmd::BufferAndDump, [this] { ctx_.state.capture.bufferAndDump = 1; });
-    installCommand(cmd::Exit, [this] { exitProgram(); });
+    installCommand(cmd::Exit, [this] { requestExit(); });
 }
 
 // --- exit --------------------------------------------------------------------------------------
@@ -636,13 +658,14 @@ void MainWindow::saveAtExit() {
     if (!ctx_.settingsPath.empty()) saveChangedSettings(ctx_.settings, ctx_.settingsPath);
 }
 
-void MainWindow::runJob(std::function<void()> work) {
+void MainWindow::runJob(std::function<void()> work, std::function<void()> cancel) {
     std::erase_if(jobs_, [](const std::unique_ptr<Job>& job) {
         if (!job->done->load()) return false;
         job->thread.join();
         return true;
     });
     auto job = std::make_unique<Job>();
+    job->cancel = std::move(cancel);
     job->thread = std::thread([work = std::move(work), done = job->done] {
         work();
         done->store(true);
@@ -657,12 +680,20 @@ bool MainWindow::jobsRunning() const {
 void MainWindow::runExitSequence() {
     if (exited_ || exiting_) return;
     exiting_ = true;
+    // A message box left open would be destroyed with the window that owns it while its exec()
+    // still runs further down the stack.
+    closeMessageBoxes();
+    ProgramEndingScope ending;
     // Windows of their own (tools, server, decoder) close first, so that what they keep reaches
-    // the settings before these are saved; dialogs of running jobs stay until their jobs end.
+    // the settings before these are saved; a running tool is told to stop and closes too. Dialogs
+    // of running jobs stay until their jobs end.
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() && child->isVisible() && !qobject_cast<QDialog*>(child)) child->close();
     }
     ctx_.state.capture.stopFlag.store(1);
+    for (auto& job : jobs_)
+        if (!job->done->load() && job->cancel) job->cancel();
+    waitForPrintJobs(true);
     waitForCaptureEnd();
     while (jobsRunning()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -679,10 +710,71 @@ void MainWindow::exitProgram() {
     if (exited_) close();
 }
 
+bool MainWindow::saveListBeforeExit() {
+    QString name;
+    if (!chooseExportFile(this, name)) return false;
+    const std::size_t rows = ctx_.state.packets.size();
+    auto job = std::make_shared<ProgressJob>();
+    job->fileName = QFile::encodeName(name).toStdString();
+    auto sink = ProgressWindow::open(this, job);
+    // Not one of the window's jobs: the exit sequence must not cancel the save it waits for.
+    auto ok = std::make_shared<std::atomic<int>>(-1);
+    std::thread save([state = &ctx_.state, job, sink, ok] {
+        std::string error;
+        ok->store(exportCaptureFile(*state, job->fileName, job.get(), error) ? 1 : 0);
+    });
+    while (ok->load() < 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    save.join();
+    if (ok->load() != 1 || job->continueFlag.load() == 0) return false;  // failed or cancelled: stay
+    listSaved(rows);
+    return true;
+}
+
+bool MainWindow::askAboutUnsavedCapture() {
+    if (!unsavedCapture() || readInt(ctx_.settings, kKeyAskSaveCapture) == 0) return true;
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, kMainCaption,
+                                                QStringLiteral("The captured packets in the list have not been saved. "
+                                                               "Save them before the program ends?"),
+                                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box->setAccessibleName(kMainCaption);
+    box->setDefaultButton(QMessageBox::Save);
+    box->setEscapeButton(QMessageBox::Cancel);
+    for (QAbstractButton* b : box->buttons()) b->setAccessibleName(b->text().remove(QLatin1Char('&')));
+    auto* dontAsk = new QCheckBox(QStringLiteral("Don't ask again"), box);
+    dontAsk->setAccessibleName(dontAsk->text());
+    box->setCheckBox(dontAsk);
+    const int answer = box->exec();
+    // The session ended while the box was open: the exit has run already.
+    if (!box || exited_ || exiting_) return false;
+    const bool askAgain = !dontAsk->isChecked();
+    delete box.data();
+    if (answer != QMessageBox::Save && answer != QMessageBox::Discard) return false;
+    if (!askAgain) writeInt(ctx_.settings, kKeyAskSaveCapture, 0);
+    return answer == QMessageBox::Discard || saveListBeforeExit();
+}
+
+bool MainWindow::requestExit() {
+    if (exited_ || exiting_) return true;
+    if (!askAboutUnsavedCapture()) return exited_;
+    exitProgram();
+    return true;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!exited_ && ctx_.state.capture.runningFlag.load()) {
+    if (exited_) {
+        event->accept();
+        return;
+    }
+    if (ctx_.state.capture.runningFlag.load()) {
         showMessage(this, kMainCaption, QStringLiteral("Packet capture is active.  Please stop capture before exiting program."),
                     MessageIcon::Warning);
+        event->ignore();
+        return;
+    }
+    if (exiting_ || !askAboutUnsavedCapture()) {
         event->ignore();
         return;
     }

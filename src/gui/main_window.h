@@ -28,6 +28,7 @@ class ArpListModel;
 class CounterListModel;
 class PacketListArea;
 class PacketListModel;
+class TextPartLabel;
 class TrafficGraphWidget;
 
 class MainWindow : public QMainWindow {
@@ -95,16 +96,27 @@ public:
     void statisticsTick();
     void counterRateTick();
 
-    // The exit sequence (stops a capture, clears the list, saves everything); then the window
-    // closes. Also what File > Exit does.
+    // The exit sequence without a question (the end of the session, SIGTERM): open message boxes
+    // are closed, the tool windows are told to stop and closed, running jobs are cancelled and
+    // waited for, a capture is stopped, the list cleared and everything saved; then the window
+    // closes.
     void exitProgram();
+    // File > Exit and the close box: first asks about a capture in the list that was never saved
+    // (Save / Discard / Cancel, unless the user chose "Don't ask again"); false when the user
+    // cancelled, and the program goes on.
+    bool requestExit();
+    // True when the list holds rows of a capture made since the last Clear that no export has
+    // saved since.
+    bool unsavedCapture() const;
+    // An export of the list's first rows has been written.
+    void listSaved(std::size_t rows);
     bool exited() const { return exited_; }
     // Brings the window to the front (a second start of the program asks for this).
     void bringToFront();
 
-    // Runs work on a thread of its own; the exit sequence waits (serving the GUI) until every such
-    // job has ended before it clears the list.
-    void runJob(std::function<void()> work);
+    // Runs work on a thread of its own; the exit sequence calls cancel (when given) of every job
+    // still running and waits (serving the GUI) until each has ended before it clears the list.
+    void runJob(std::function<void()> work, std::function<void()> cancel = {});
     bool jobsRunning() const;
 
     // The caption is the adapter description once the user picks an adapter.
@@ -136,6 +148,8 @@ private:
     void onCaptureEnded();
     void saveAtExit();
     void runExitSequence();
+    bool askAboutUnsavedCapture();
+    bool saveListBeforeExit();
 
     GuiContext& ctx_;
     std::map<int, QAction*> actions_;
@@ -153,7 +167,7 @@ private:
     ArpListModel* arpModel_ = nullptr;
     TrafficGraphWidget* graph_ = nullptr;
     QLineEdit* boxes_[kStatisticsBoxes] = {};
-    QLabel* statusParts_[3] = {};
+    TextPartLabel* statusParts_[3] = {};
     QTimer* statisticsTimer_ = nullptr;
     QTimer* counterRateTimer_ = nullptr;
     QString caption_;
@@ -161,6 +175,8 @@ private:
     std::vector<std::unique_ptr<Job>> jobs_;
     bool exited_ = false;
     bool exiting_ = false;
+    bool captured_ = false;        // a capture has added rows since the last Clear
+    std::size_t savedRows_ = 0;    // the rows the last export wrote
 };
 
 }  // namespace corvane::gui

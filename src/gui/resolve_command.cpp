@@ -33,14 +33,17 @@ void installResolveCommands(GuiContext& ctx) {
 
         auto relay = std::make_shared<GuiRelay>(main);
         ResolveHooks hooks;
-        hooks.reverse = [](std::uint32_t address) { return reverseName(address); };
+        hooks.reverse = ctx.reverseName ? ctx.reverseName : [](std::uint32_t address) { return reverseName(address); };
         hooks.pauseCapture = [wasRunning] { return wasRunning; };
         hooks.resumeCapture = [relay, main] { relay->post([main] { main->resumeCapture(); }); };
-        // The exit sequence waits for the job (its Cancel ends it after the row under way).
-        main->runJob([&state = ctx.state, job, window, hooks = std::move(hooks), busy] {
-            resolveAddresses(state, *job, hooks);
-            busy->store(false);
-        });
+        // Cancel, and the exit sequence, clear the continue flag: the job ends after the lookup under
+        // way, and the exit sequence waits for that.
+        main->runJob(
+            [&state = ctx.state, job, window, hooks = std::move(hooks), busy] {
+                resolveAddresses(state, *job, hooks);
+                busy->store(false);
+            },
+            [job] { job->continueFlag.store(0); });
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "gui/program_ending.h"
 #include "gui/widgets/history_combo_box.h"
 #include "gui/widgets/tool_result_list.h"
 #include "gui/widgets/tool_status_bar.h"
@@ -87,11 +88,13 @@ void TracerouteWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void TracerouteWindow::closeEvent(QCloseEvent* event) {
-    // While a trace runs the window stays: the user aborts it first.
-    if (worker_->running()) {
+    // While a trace runs the close box leaves the window: the user aborts the trace first. When the
+    // program ends, the trace is told to stop (it ends after the hop under way) and the window goes.
+    if (worker_->running() && !programEnding()) {
         event->ignore();
         return;
     }
+    worker_->abort();
     event->accept();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The "Trace Route" window: probes a host with a growing time-to-live on the traceroute worker's
 // thread and lists each hop with its host name, which arrives later from a lookup of its own. The
-// window cannot be closed while a trace runs.
+// close box does nothing while a trace runs; when the program ends the trace is aborted instead.
 #include <memory>
 
 #include <QPushButton>

@@ -169,6 +169,21 @@ TEST(AddressResolution, CancelKeepsTheNamesFoundSoFar) {
     EXPECT_EQ(f.front.statuses, std::vector<std::string>{"1 Operation complete!"});
 }
 
+// A cancel that comes during a row's first lookup spares its second one: a slow name service
+// holds the job up by one lookup at most.
+TEST(AddressResolution, CancelDuringALookupStartsNoOtherLookup) {
+    Fixture f;
+    addRow(f.state, {"10.0.0.1", "10.0.0.2"});
+    addRow(f.state, {"10.0.0.3", "10.0.0.4"});
+    f.resolver.during = [&](const std::string& address) {
+        if (address == "10.0.0.1") f.job.continueFlag = 0;
+    };
+    const ResolveOutcome outcome = f.run();
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.lookups, 1u);
+    EXPECT_EQ(f.resolver.calls, (std::map<std::string, int>{{"10.0.0.1", 1}}));
+}
+
 TEST(AddressResolution, RowsArrivingDuringTheJobAreIncluded) {
     Fixture f;
     f.resolver.names = {{"10.0.0.1", "one"}, {"10.0.0.3", "three"}};

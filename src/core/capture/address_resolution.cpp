@@ -61,6 +61,9 @@ private:
     }
 
     void resolveCell(const std::string& text) {
+        // A cancel (the user's, or the program ending) is honoured before every lookup, since one
+        // lookup may block for seconds.
+        if (job_.continueFlag.load() == 0) return;
         const auto address = parseDotted(text);
         if (!address || *address == kBroadcast) return;
         if (failed_.contains(text) || names_.find(text)) return;

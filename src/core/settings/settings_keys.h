@@ -52,6 +52,8 @@ inline constexpr IntKey kKeyLogSystemLog{kSectionCapture, "Log To System Log", 0
 // "Packet Capture": the address Help Topics opens in the web browser; empty: the help page
 // installed with the program.
 inline constexpr TextKey kKeyHelpAddress{kSectionCapture, "Help Address", "", 1023};
+// 0 once the user chose "Don't ask again" in the question about a capture that was never saved.
+inline constexpr IntKey kKeyAskSaveCapture{kSectionCapture, "Ask Save Capture", 1};
 
 // "Packet Capture": column widths of the three list views of the main window.
 inline constexpr std::array<IntKey, 7> kKeyAlertColumns{{
