@@ -10,6 +10,7 @@
 
 #include "gui/gui_context.h"
 #include "gui/main_window.h"
+#include "gui/widgets/text_part_label.h"
 #include "gui/message_box.h"
 #include "gui/window_geometry.h"
 
@@ -48,8 +49,8 @@ AdapterDialog::AdapterDialog(QWidget* owner, GuiContext& context, std::vector<Ad
     }
     auto* form = new QFormLayout;
     for (int p = 0; p < 4; ++p) {
-        properties_[p] = new QLabel(QStringLiteral("Unknown"), this);
-        properties_[p]->setAccessibleName(QString::fromLatin1(kPropertyNames[p]).remove(QLatin1Char(':')));
+        properties_[p] = new TextPartLabel(QString::fromLatin1(kPropertyNames[p]).remove(QLatin1Char(':')),
+                                           QStringLiteral("Unknown"), this);
         properties_[p]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(QString::fromLatin1(kPropertyNames[p]), properties_[p]);
     }

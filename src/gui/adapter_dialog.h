@@ -14,6 +14,8 @@ class QListWidget;
 
 namespace corvane::gui {
 
+class TextPartLabel;
+
 struct GuiContext;
 
 struct AdapterSource {
@@ -45,7 +47,7 @@ private:
     std::vector<AdapterInfo> adapters_;
     AdapterSource source_;
     QListWidget* list_;
-    QLabel* properties_[4];
+    TextPartLabel* properties_[4];
 };
 
 }  // namespace corvane::gui

@@ -6,14 +6,12 @@ namespace corvane::gui {
 
 ToolStatusBar::ToolStatusBar(QWidget* parent, int firstWidth) : QStatusBar(parent) {
     setSizeGripEnabled(true);
-    auto* first = new QLabel(this);
-    first->setAccessibleName(tr("Status"));
+    auto* first = new TextPartLabel(tr("Status"), this);
     parts_.push_back(first);
     if (firstWidth > 0) {
         first->setFixedWidth(firstWidth);
         addWidget(first);
-        auto* second = new QLabel(this);
-        second->setAccessibleName(tr("Result"));
+        auto* second = new TextPartLabel(tr("Result"), this);
         parts_.push_back(second);
         addWidget(second, 1);
     } else {

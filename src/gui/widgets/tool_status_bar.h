@@ -3,8 +3,9 @@
 // of pixels from the left; with a size grip.
 #include <vector>
 
-#include <QLabel>
 #include <QStatusBar>
+
+#include "gui/widgets/text_part_label.h"
 
 namespace corvane::gui {
 
@@ -17,7 +18,7 @@ public:
     QString part(int part) const;
 
 private:
-    std::vector<QLabel*> parts_;
+    std::vector<TextPartLabel*> parts_;
 };
 
 }  // namespace corvane::gui

@@ -43,7 +43,12 @@ QToolButton* makeCopyButton(QWidget* window, const QString& toolTip, const QStri
 
 void connectToolBridge(QWidget* window, ToolViewBridge* bridge, QPushButton* button, ToolStatusBar* status,
                        ToolResultList* list) {
-    QObject::connect(bridge, &ToolViewBridge::captionChanged, button, &QPushButton::setText);
+    // The button's caption says what pressing it does ("Ping" / "Stop", "Trace Route to Host" /
+    // "Abort"); a screen reader names the same action.
+    QObject::connect(bridge, &ToolViewBridge::captionChanged, button, [button](const QString& text) {
+        button->setText(text);
+        button->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+    });
     QObject::connect(bridge, &ToolViewBridge::statusChanged, status, &ToolStatusBar::setPart);
     QObject::connect(bridge, &ToolViewBridge::messageRequested, window,
                      [window](const QString& caption, const QString& text, int icon) {
