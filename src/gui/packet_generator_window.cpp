@@ -1,5 +1,6 @@
 #include "gui/packet_generator_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -7,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -98,10 +101,13 @@ void PacketGeneratorWindow::buildControls() {
     split_->setWidgets(header, page_, editor_);
     setCentralWidget(split_);
 
-    connect(setButton_, &QPushButton::clicked, this, &PacketGeneratorWindow::applySize);
-    connect(sizeBox_, &QLineEdit::returnPressed, this, &PacketGeneratorWindow::applySize);
+    connect(setButton_, &QPushButton::clicked, this, &PacketGeneratorWindow::pressSet);
+    connect(sizeBox_, &QLineEdit::returnPressed, this, &PacketGeneratorWindow::pressSet);
     connect(sendButton_, &QPushButton::clicked, this, [this] { sendPacket(); });
-    connect(editor_, &HexEditorWidget::frameEdited, this, &PacketGeneratorWindow::redecode);
+    connect(editor_, &HexEditorWidget::frameEdited, this, [this] {
+        edited_ = true;
+        redecode();
+    });
 }
 
 void PacketGeneratorWindow::buildMenus() {
@@ -166,7 +172,26 @@ void PacketGeneratorWindow::applySize() {
     // A size beyond what the editor holds is shown as the size it got.
     if (size.limited) sizeBox_->setText(QString::number(size.size));
     editor_->setBlankFrame(size.size);
+    edited_ = false;
     redecode();
+}
+
+bool PacketGeneratorWindow::pressSet() {
+    if (edited_) {
+        QPointer<QMessageBox> box = new QMessageBox(
+            QMessageBox::Question, windowTitle(),
+            QStringLiteral("The bytes typed since the last Set, Open or Save will be lost. Set a blank frame anyway?"),
+            QMessageBox::Yes | QMessageBox::No, this);
+        box->setAccessibleName(windowTitle());
+        box->setDefaultButton(QMessageBox::No);
+        for (QAbstractButton* b : box->buttons()) b->setAccessibleName(b->text().remove(QLatin1Char('&')));
+        const int answer = box->exec();
+        if (!box) return false;  // the window went meanwhile
+        delete box.data();
+        if (answer != QMessageBox::Yes) return false;
+    }
+    applySize();
+    return true;
 }
 
 bool PacketGeneratorWindow::openPacketFile(const QString& path) {
@@ -175,12 +200,15 @@ bool PacketGeneratorWindow::openPacketFile(const QString& path) {
     if (!bytes || bytes->size() > kHexEditorMaxFrame) return false;
     editor_->setFrame(*bytes);
     sizeBox_->setText(QString::number(editor_->frameSize()));
+    edited_ = false;
     redecode();
     return true;
 }
 
-bool PacketGeneratorWindow::savePacketFile(const QString& path) const {
-    return writePacketFile(path.toStdString(), editor_->frameBytes());
+bool PacketGeneratorWindow::savePacketFile(const QString& path) {
+    if (!writePacketFile(path.toStdString(), editor_->frameBytes())) return false;
+    edited_ = false;
+    return true;
 }
 
 RawSendResult PacketGeneratorWindow::sendPacket() {
@@ -194,6 +222,7 @@ void PacketGeneratorWindow::recomputeFrameChecksums() {
     const ChecksumsFilled filled = recomputeChecksums(bytes);
     if (!filled.ipv4Header) return;
     editor_->rewriteFrame(bytes);
+    edited_ = true;
     redecode();
 }
 

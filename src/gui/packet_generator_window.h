@@ -43,10 +43,15 @@ public:
 
     // "Set": a blank frame of the size in the box (its leading digits; 0 for none).
     void applySize();
+    // The Set button and Enter in the size box: when bytes were edited since the last Set, Open or
+    // Save, asks first whether to wipe them; false when the user kept them.
+    bool pressSet();
+    // Bytes were typed (or checksums filled in) since the frame was last set, opened or saved.
+    bool edited() const { return edited_; }
     // "Open Packet..." and "Save Packet..." once a file is named. A file that cannot be read, or
     // is longer than the editor holds, leaves the frame as it was (false).
     bool openPacketFile(const QString& path);
-    bool savePacketFile(const QString& path) const;
+    bool savePacketFile(const QString& path);
     // "Send Packet": the frame out of the adapter named in the settings.
     RawSendResult sendPacket();
     // Fills in the IPv4, TCP, UDP and ICMP checksums of the frame as it stands.
@@ -77,6 +82,7 @@ private:
     std::vector<std::uint8_t> bytes_;  // parse buffer, reused for every redecode
     std::string pageText_;
     QString pageHtml_;
+    bool edited_ = false;
 };
 
 }  // namespace corvane::gui

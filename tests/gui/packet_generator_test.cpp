@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -113,6 +115,56 @@ TEST_F(GeneratorTest, TypedDigitsAreDecodedAsTheyComeIn) {
     EXPECT_EQ(afterTimestamp(g->pageHtml()), expectedPage(frame, state.ports));
     EXPECT_NE(g->pageHtml().indexOf("( dns )"), -1);
     EXPECT_EQ(g->editor()->model().caret, (HexCaret{3, 52}));  // the last digit: the caret stays
+}
+
+// Set wipes the frame: after an edit it asks first, and No keeps every byte typed. After a Set,
+// an Open or a Save there is nothing to lose and it asks nothing.
+TEST_F(GeneratorTest, SetAsksBeforeWipingEditedBytes) {
+    PacketGeneratorWindow* g = open();
+    int asked = 0;
+    QMessageBox::StandardButton reply = QMessageBox::No;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        ++asked;
+        EXPECT_EQ(box->windowTitle(), "Packet Generator");
+        box->button(reply)->click();
+    });
+    answerer.start(5);
+    const auto type = [&](const char* digits) {
+        g->editor()->setFocus();
+        QTest::keyClick(g->editor(), Qt::Key_Home);
+        QTest::keyClicks(g->editor(), digits);
+    };
+    const auto pressSet = [&] { QTest::mouseClick(g->setButton(), Qt::LeftButton); };
+
+    g->sizeBox()->setText("20");
+    pressSet();  // nothing typed yet
+    EXPECT_EQ(asked, 0);
+    type("4142");
+    pressSet();  // No: the bytes stay
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(g->frame().size(), 20u);
+    EXPECT_EQ(g->frame()[1], 0x42);
+    reply = QMessageBox::Yes;
+    QTest::keyClick(g->sizeBox(), Qt::Key_Return);  // Enter in the size box is Set too
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(g->frame(), Bytes(20));
+    pressSet();
+    EXPECT_EQ(asked, 2);
+
+    // Saved, then Set: nothing to lose. Opened, then Set: the same.
+    type("ff");
+    const std::string file = home.file("kept.pkt");
+    ASSERT_TRUE(g->savePacketFile(QString::fromStdString(file)));
+    pressSet();
+    EXPECT_EQ(asked, 2);
+    type("ee");
+    ASSERT_TRUE(g->openPacketFile(QString::fromStdString(file)));
+    EXPECT_EQ(g->frame()[0], 0xff);
+    pressSet();
+    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(GeneratorTest, PacketFilesAndChecksums) {
