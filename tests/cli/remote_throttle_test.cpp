@@ -185,7 +185,9 @@ TEST_F(Throttle, RotatingGuesserGetsNoMoreThanTwoGuessesASecond) {
         // Checked wrong logins: no more than two a second.
         EXPECT_LE(r.checked, 1 + 2 * static_cast<int>(r.rightInAfter.value_or(static_cast<double>(limit.count()))));
         // A guesser that stays gets its right guess in, at the gate's pace.
-        if (keepOpen && !full()) EXPECT_TRUE(r.rightInAfter);
+        if (keepOpen && !full()) {
+            EXPECT_TRUE(r.rightInAfter);
+        }
     }
 }
 
