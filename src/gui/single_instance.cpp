@@ -73,8 +73,10 @@ SingleInstance::Outcome SingleInstance::handOver() {
             socket.write(kActivate);
             QByteArray answer;
             while (!answer.contains('\n') && !deadline.hasExpired() && socket.state() == QLocalSocket::ConnectedState) {
-                if (socket.bytesToWrite() > 0) socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
-                else socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+                if (socket.bytesToWrite() > 0)
+                    socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+                else
+                    socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
                 answer += socket.readAll();
             }
             answer += socket.readAll();

@@ -24,7 +24,7 @@ class SingleInstance : public QObject {
 public:
     struct Options {
         std::string socketPath, lockPath;
-        unsigned userId = 0;          // whom the running copy must belong to
+        unsigned userId = 0;            // whom the running copy must belong to
         int answerMilliseconds = 5000;  // how long a later start waits for the running copy
     };
     // The place for the config directory; without one (see problem()) the copy runs alone.

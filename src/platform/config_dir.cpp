@@ -37,10 +37,12 @@ std::string configDirectoryWarning() {
     const std::string dir = configDirectory();
     struct stat st{};
     if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    const std::string what = "The config directory " + dir;
     if (st.st_uid != geteuid())
-        return "The config directory " + dir + " belongs to another user, who can change the settings, rules and keys it holds.";
+        return what + " belongs to another user, who can change the settings, rules and keys it holds.";
     if (st.st_mode & 022)
-        return "The config directory " + dir + " can be written by other users, who could change the settings, rules and keys it holds. Make it private: chmod 700 " + dir;
+        return what + " can be written by other users, who could change the settings, rules and keys it holds." +
+               " Make it private: chmod 700 " + dir;
     return {};
 }
 

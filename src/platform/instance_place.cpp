@@ -105,7 +105,7 @@ InstanceLock::State InstanceLock::retry() {
 }
 
 std::optional<unsigned> peerUserId(int socketDescriptor) {
-    ucred cred {};
+    ucred cred{};
     socklen_t len = sizeof cred;
     if (::getsockopt(socketDescriptor, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred)
         return std::nullopt;

@@ -64,7 +64,8 @@ public:
     int exitCode(std::chrono::milliseconds limit) {
         within(limit, [this] {
             int st = 0;
-            if (status_ < 0 && ::waitpid(pid_, &st, WNOHANG) == pid_) status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+            if (status_ < 0 && ::waitpid(pid_, &st, WNOHANG) == pid_)
+                status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
             return status_ >= 0;
         });
         return status_;

@@ -179,8 +179,12 @@ TEST_F(StartupTest, SingleCopyCases) {
             if (c.hangs) later.thread.join();
             EXPECT_TRUE(waitFor([&] { return later.done.load(); }));
             EXPECT_EQ(later.outcome, c.later) << later.problem;
-            if (c.later == Outcome::NotAnswering) EXPECT_NE(later.problem.find("Corvane is running, but"), std::string::npos);
-            if (c.hangs) EXPECT_EQ(later.problem, "Corvane is running, but it does not answer.");
+            if (c.later == Outcome::NotAnswering) {
+                EXPECT_NE(later.problem.find("Corvane is running, but"), std::string::npos);
+            }
+            if (c.hangs) {
+                EXPECT_EQ(later.problem, "Corvane is running, but it does not answer.");
+            }
         }
         if (c.listens) {
             EXPECT_TRUE(first->listening());

@@ -69,8 +69,16 @@ TEST_F(InstancePlaceTest, ADirectoryOthersCouldUseIsRefused) {
         const char* name;
         std::function<void()> make;
     } const cases[] = {
-        {"others may enter", [&] { fs::create_directory(dir); ::chmod(dir.c_str(), 0777); }},
-        {"group may enter", [&] { fs::create_directory(dir); ::chmod(dir.c_str(), 0750); }},
+        {"others may enter",
+         [&] {
+             fs::create_directory(dir);
+             ::chmod(dir.c_str(), 0777);
+         }},
+        {"group may enter",
+         [&] {
+             fs::create_directory(dir);
+             ::chmod(dir.c_str(), 0750);
+         }},
         {"a link to a private directory",
          [&] {
              fs::create_directory(dir + ".real");
@@ -123,8 +131,10 @@ TEST_F(InstancePlaceTest, TheRuntimeDirectoryIsUsedOnlyWhenPrivate) {
         if (runtimeMode != 0700u) fs::remove_all(place->directory);
     }
     ::chmod(base.c_str(), 0700);
-    if (saved) ::setenv("XDG_RUNTIME_DIR", saved->c_str(), 1);
-    else ::unsetenv("XDG_RUNTIME_DIR");
+    if (saved)
+        ::setenv("XDG_RUNTIME_DIR", saved->c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 // The lock is held by one holder at a time and free again once that holder is gone.
@@ -167,11 +177,18 @@ TEST_F(InstancePlaceTest, AConfigDirectoryOthersCanWriteIsReported) {
         SCOPED_TRACE(m);
         ::chmod(config.c_str(), m);
         const std::string warning = configDirectoryWarning();
-        if (m & 022) EXPECT_NE(warning.find("The config directory " + config.string() + " can be written by other users"), std::string::npos) << warning;
-        else EXPECT_EQ(warning, "");
+        if (m & 022) {
+            EXPECT_NE(warning.find("The config directory " + config.string() + " can be written by other users"),
+                      std::string::npos)
+                << warning;
+        } else {
+            EXPECT_EQ(warning, "");
+        }
     }
-    if (saved) ::setenv("CORVANE_HOME", saved->c_str(), 1);
-    else ::unsetenv("CORVANE_HOME");
+    if (saved)
+        ::setenv("CORVANE_HOME", saved->c_str(), 1);
+    else
+        ::unsetenv("CORVANE_HOME");
 }
 
 }  // namespace

@@ -163,7 +163,9 @@ TEST_P(OutputFileTest, ExportsKeepAPrivateFilePrivate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Creators, OutputFileTest, ::testing::Values(nullptr, &createExclusiveFile),
-                         [](const auto& info) { return info.param ? std::string("Platform") : std::string("Standard"); });
+                         [](const auto& info) {
+                             return info.param ? std::string("Platform") : std::string("Standard");
+                         });
 
 }  // namespace
 }  // namespace corvane

@@ -49,11 +49,16 @@ BoundedFile readBoundedFile(const std::string& path, std::size_t maxBytes) {
 
 std::string boundedFileProblem(BoundedFileStatus status, std::size_t maxBytes) {
     switch (status) {
-        case BoundedFileStatus::Read: return {};
-        case BoundedFileStatus::Missing: return "missing";
-        case BoundedFileStatus::NotRegular: return "not a regular file";
-        case BoundedFileStatus::TooLarge: return "larger than " + std::to_string(maxBytes) + " bytes";
-        case BoundedFileStatus::Unreadable: return "cannot be read";
+        case BoundedFileStatus::Read:
+            return {};
+        case BoundedFileStatus::Missing:
+            return "missing";
+        case BoundedFileStatus::NotRegular:
+            return "not a regular file";
+        case BoundedFileStatus::TooLarge:
+            return "larger than " + std::to_string(maxBytes) + " bytes";
+        case BoundedFileStatus::Unreadable:
+            return "cannot be read";
     }
     return {};
 }
