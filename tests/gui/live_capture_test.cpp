@@ -215,6 +215,13 @@ TEST_F(LiveCapture, LiveCloseBoxIsRefusedDuringACaptureAndExitStopsIt) {
     EXPECT_TRUE(w().isVisible());
     EXPECT_FALSE(w().exited());
 
+    // Rows the capture listed are asked about before the program ends: not saved here.
+    onModal([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || !box->button(QMessageBox::Discard)) return false;
+        box->button(QMessageBox::Discard)->click();
+        return true;
+    });
     w().commandAction(cmd::Exit)->trigger();
     EXPECT_TRUE(w().exited());
     EXPECT_FALSE(engine.running());
