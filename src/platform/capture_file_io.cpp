@@ -46,12 +46,17 @@ CaptureFileKind captureFileKind(std::string_view path) {
 PcapReadResult importPcapFile(AppState& state, const std::string& path, bool filter) {
     const std::shared_ptr<const FileBytes> mapped = mapFileBytes(path);
     std::uint64_t cut = 0, shortFrames = 0;
+    bool nanosecond = false;
+    std::uint32_t snapshot = 0;
     PcapReadResult result = readPcapRecords(
         path,
         [&](const CaptureRecord& record) {
             // A log write that failed ends the import at that frame, as it ends a capture.
             if (state.log.writeFailed.load(std::memory_order_relaxed)) return;
             std::span<const std::uint8_t> frame = record.frame;
+            // A record over the file's snapshot length is read as far as it, as other readers
+            // of the file read it.
+            if (snapshot && frame.size() > snapshot) frame = frame.first(snapshot);
             if (frame.size() > kMaxFrameLength) {
                 frame = frame.first(kMaxFrameLength);
                 ++cut;
@@ -59,9 +64,13 @@ PcapReadResult importPcapFile(AppState& state, const std::string& path, bool fil
             if (frame.size() < kMinListedFrame) ++shortFrames;
             const PacketTime time =
                 localPacketTimeAt(record.time.seconds, static_cast<int>(record.time.nanoseconds / 1'000'000));
-            dispatchFrame(state, time, frame, filter);
+            // The row keeps the exact time and the original length for an export to pcap.
+            const FrameOrigin origin{record.time, record.originalLength, nanosecond};
+            dispatchFrame(state, time, frame, filter, &origin);
         },
-        [&](const PcapReader&) {
+        [&](const PcapReader& reader) {
+            nanosecond = reader.nanosecond();
+            snapshot = reader.kind() == CaptureFileKind::Pcap ? reader.snapshot() : 0;
             state.frontEnd->status(0, "Importing data...");
             // The rows refer to the mapped frames from now on, so the list keeps the mapping.
             if (mapped) state.packets.holdBytes(mapped, mapped->bytes());
@@ -69,6 +78,7 @@ PcapReadResult importPcapFile(AppState& state, const std::string& path, bool fil
         mapped);
     result.cut = cut;
     result.shortFrames = shortFrames;
+    result.overSnapshotCut = true;
     state.frontEnd->status(0, result.opened ? "Data imported." : "Error importing data");
     if (!result.opened) state.frontEnd->beep();
     return result;
@@ -101,7 +111,16 @@ bool exportPcapFile(AppState& state, const std::string& path, ProgressJob* job, 
     const OutputTarget target = outputTarget(path);
     PcapWriter writer;
     const PcapFormat format = captureFileKind(path) == CaptureFileKind::PcapNg ? PcapFormat::PcapNg : PcapFormat::Pcap;
-    if (!writer.open(target, format)) {
+    // Nanosecond times when a row came from a file that had them; the snapshot length grows to
+    // the longest frame when the file is closed.
+    bool nanosecond = false;
+    {
+        const auto lease = state.packets.readLease();
+        FrameOrigin origin;
+        for (std::size_t i = 0, rows = state.packets.size(); i < rows && !nanosecond; ++i)
+            nanosecond = state.packets.origin(i, origin) && origin.nanosecond;
+    }
+    if (!writer.open(target, format, nanosecond, kMaxFrameLength)) {
         error = writer.error();
         state.frontEnd->status(0, "File error!");
         state.frontEnd->beep();
@@ -109,8 +128,13 @@ bool exportPcapFile(AppState& state, const std::string& path, ProgressJob* job, 
     }
     state.frontEnd->status(0, "Exporting data...");
     // The writer keeps its first error and reports it at close.
-    writePacketRows(state, job, [&writer](const PacketRecord& r) {
-        writer.write(r.time, r.frame());
+    // The rows come in row order; a row of a pcap or pcapng file goes back with its UTC time
+    // and original length.
+    std::size_t row = 0;
+    writePacketRows(state, job, [&](const PacketRecord& r) {
+        FrameOrigin origin;
+        if (state.packets.origin(row++, origin)) writer.write(CaptureRecord{origin.time, origin.originalLength, r.frame()});
+        else writer.write(r.time, r.frame());
         return true;
     });
     const bool written = writer.close();
@@ -156,9 +180,16 @@ std::string pcapWarningText(const PcapReadResult& result) {
         text += s;
     };
     if (result.cut) line(formatText("%llu frame%s longer than 1514 bytes cut to 1514 bytes", result.cut, result.cut == 1 ? "" : "s"));
-    if (result.overSnapshot) {
+    if (result.overSnapshot && result.overSnapshotCut) {
         line(formatText("%llu record%s held more than the file's snapshot length; only the first %u bytes of each were read",
                         result.overSnapshot, result.overSnapshot == 1 ? "" : "s", result.snapshot));
+    } else if (result.overSnapshot) {
+        line(formatText("%llu record%s held more than the file's snapshot length of %u bytes; kept whole",
+                        result.overSnapshot, result.overSnapshot == 1 ? "" : "s", result.snapshot));
+    }
+    if (result.fractionsCarried) {
+        line(formatText("%llu record%s gave a fraction of a second of a whole second or more; carried into the seconds",
+                        result.fractionsCarried, result.fractionsCarried == 1 ? "" : "s"));
     }
     if (result.otherLinkFrames) {
         line(formatText("%llu frame%s of interfaces that are not Ethernet skipped", result.otherLinkFrames,

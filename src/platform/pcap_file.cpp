@@ -66,6 +66,7 @@ PcapReadResult readPcapRecords(const std::string& path, const RecordCallback& on
     while ((r = reader.next(record)) == PcapReader::Result::Record) onRecord(record);
     result.frames = reader.records();
     result.overSnapshot = reader.overSnapshot();
+    result.fractionsCarried = reader.fractionsCarried();
     result.otherLinkFrames = reader.otherLinkFrames();
     if (r != PcapReader::Result::End) {
         result.truncated = true;
@@ -77,20 +78,25 @@ PcapReadResult readPcapRecords(const std::string& path, const RecordCallback& on
 PcapReadResult readPcapFile(const std::string& path, const FrameCallback& onFrame,
                             const std::function<void()>& onOpened) {
     std::uint64_t cut = 0;
+    std::uint32_t snapshot = 0;
     PcapReadResult result = readPcapRecords(
         path,
         [&](const CaptureRecord& record) {
             std::span<const std::uint8_t> frame = record.frame;
+            // As libpcap reads such a record: no more than the file's snapshot length.
+            if (snapshot && frame.size() > snapshot) frame = frame.first(snapshot);
             if (frame.size() > kMaxFrameLength) {
                 frame = frame.first(kMaxFrameLength);
                 ++cut;
             }
             onFrame(localPacketTimeAt(record.time.seconds, static_cast<int>(record.time.nanoseconds / 1'000'000)), frame);
         },
-        [&](const PcapReader&) {
+        [&](const PcapReader& reader) {
+            snapshot = reader.kind() == CaptureFileKind::Pcap ? reader.snapshot() : 0;
             if (onOpened) onOpened();
         });
     result.cut = cut;
+    result.overSnapshotCut = true;
     return result;
 }
 

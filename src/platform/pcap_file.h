@@ -27,7 +27,10 @@ struct PcapReadResult {
     std::uint64_t cut = 0;      // of them, cut to 1514 bytes
     std::uint32_t snapshot = 0;      // the file's snapshot length
     std::uint64_t overSnapshot = 0;  // of them, holding more bytes than the file's snapshot length
-                                     // (only the first snapshot-length bytes are handed on)
+                                     // (readPcapFile and imports hand on only the first
+                                     // snapshot-length bytes; readPcapRecords all of them)
+    bool overSnapshotCut = false;    // those records were cut to the snapshot length
+    std::uint64_t fractionsCarried = 0;  // fractions of a whole second or more, carried over
     std::uint64_t otherLinkFrames = 0;  // pcapng frames of non-Ethernet interfaces, skipped
     std::uint64_t shortFrames = 0;      // set by importers: frames too short to become rows
     std::string error;

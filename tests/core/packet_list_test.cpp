@@ -112,5 +112,48 @@ TEST(PacketList, EveryTimeLengthAndTextComesBackWhateverItsSize) {
     }
 }
 
+TEST(PacketList, RowsOfCaptureFilesKeepTheirOriginExactly) {
+    const std::vector<std::uint8_t> f60(60, 1), f32767(32767, 2), f32768(32768, 3);
+    // 2026-10-25 00:30 and 01:30 UTC are both 02:30 in Berlin: one local time, two origins.
+    const PacketTime repeated{2026, 10, 0, 25, 2, 30, 0, 123};
+    const std::string long300(300, 'w');  // a text too long for the narrow header
+    struct Case {
+        PacketTime local;
+        const std::vector<std::uint8_t>* frame;
+        FrameOrigin origin;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {repeated, &f60, {{1'792'888'200, 123'456'789}, 266, true}, ""},
+        {repeated, &f60, {{1'792'891'800, 123'000'000}, 60, false}, "m"},
+        // Kept in the longer form: an offset of no whole quarter hour, an original length below
+        // the captured one, a time whose millisecond is not the local time's.
+        {repeated, &f60, {{1'792'894'228, 123'000'001}, 60, false}, ""},
+        {repeated, &f60, {{1'792'888'200, 123'456'789}, 10, true}, ""},
+        {repeated, &f60, {{1'792'888'200, 456'000'000}, 60, true}, ""},
+        {{2026, 12, 4, 31, 23, 59, 59, 999}, &f32767, {{1'798'761'599, 999'999'999}, 0xFFFFFFFF, false}, ""},
+        {{2026, 12, 4, 31, 23, 59, 59, 999}, &f32768, {{1'798'757'999, 999'000'000}, 32768, true}, "wide"},
+        {{2026, 12, 4, 31, 23, 59, 59, 999}, &f60, {{1'798'761'599, 999'999'999}, 61, false}, std::string_view(long300)},
+    };
+    PacketList list;
+    const PacketTime plain{2026, 1, 4, 1, 0, 0, 0, 0};
+    ASSERT_EQ(list.append(plain, f60, {"ts", "src", "dst", "60", "udp", "i", ""}), 0);
+    for (const Case& c : cases) {
+        const auto i = static_cast<std::size_t>(list.append(c.local, *c.frame, {"ts", "src", "dst", "60", "udp", "i", c.message}, &c.origin));
+        SCOPED_TRACE(i);
+        FrameOrigin back;
+        ASSERT_TRUE(list.origin(i, back));
+        EXPECT_EQ(back, c.origin);
+        const PacketRecord r = list.record(i);
+        EXPECT_EQ(r.time, c.local);
+        ASSERT_EQ(r.length, c.frame->size());
+        EXPECT_TRUE(std::equal(c.frame->begin(), c.frame->end(), r.bytes));
+        EXPECT_EQ(list.line(i), "ts\tsrc\tdst\t60\tudp\ti\t" + std::string(c.message) + "\n");
+    }
+    FrameOrigin none;
+    EXPECT_FALSE(list.origin(0, none));
+    EXPECT_EQ(list.record(0).time, plain);
+}
+
 }  // namespace
 }  // namespace corvane

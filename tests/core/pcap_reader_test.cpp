@@ -125,7 +125,7 @@ struct ReadAll {
     std::vector<Read> records;
     std::string error, stop;
     bool nanosecond = false;
-    std::uint64_t otherLink = 0, overSnapshot = 0;
+    std::uint64_t otherLink = 0, overSnapshot = 0, carried = 0;
 };
 
 ReadAll readSpan(const Bytes& file) {
@@ -144,6 +144,7 @@ ReadAll readSpan(const Bytes& file) {
     out.nanosecond = reader.nanosecond();
     out.otherLink = reader.otherLinkFrames();
     out.overSnapshot = reader.overSnapshot();
+    out.carried = reader.fractionsCarried();
     return out;
 }
 
@@ -208,13 +209,14 @@ TEST(PcapReader, ClassicFilesInEveryByteOrderAndResolution) {
         std::uint32_t fraction;
         UtcTime want;
         bool nanosecond;
+        std::uint64_t carried = 0;
     } cases[] = {
         {"little-endian microseconds", 0xA1B2C3D4, false, 123'456, {1'700'000'000, 123'456'000}, false},
         {"big-endian microseconds", 0xA1B2C3D4, true, 123'456, {1'700'000'000, 123'456'000}, false},
         {"little-endian nanoseconds", 0xA1B23C4D, false, 123'456'789, {1'700'000'000, 123'456'789}, true},
         {"big-endian nanoseconds", 0xA1B23C4D, true, 999'999'999, {1'700'000'000, 999'999'999}, true},
         {"24-byte record headers", 0xA1B2CD34, false, 5, {1'700'000'000, 5'000}, false},
-        {"a fraction of whole seconds carries", 0xA1B2C3D4, false, 2'500'000, {1'700'000'002, 500'000'000}, false},
+        {"a fraction of whole seconds carries", 0xA1B2C3D4, false, 2'500'000, {1'700'000'002, 500'000'000}, false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +234,7 @@ TEST(PcapReader, ClassicFilesInEveryByteOrderAndResolution) {
             EXPECT_EQ(got.records[2], (Read{{0, 0}, 60, {}}));
         }
         EXPECT_EQ(readSpan(f.build()).nanosecond, c.nanosecond);
+        EXPECT_EQ(readSpan(f.build()).carried, c.carried);
     }
 }
 
@@ -361,14 +364,13 @@ TEST(PcapReader, DamageStopsReadingWithWhereAndWhy) {
     }
 }
 
-TEST(PcapReader, ClassicRecordsOverTheSnapshotLengthAreCutAndCounted) {
+TEST(PcapReader, ClassicRecordsOverTheSnapshotLengthAreKeptWholeAndCounted) {
     Classic f;
     f.snapshot = 100;
     f.records = {{1, 0, 100, 300}, {2, 0, 200, 300}, {3, 0, 50, 50}};
     const ReadAll got = readSpan(f.build());
     ASSERT_EQ(got.records.size(), 3u);
-    const Bytes whole = frameOf(200, 1);
-    EXPECT_EQ(got.records[1].frame, Bytes(whole.begin(), whole.begin() + 100));
+    EXPECT_EQ(got.records[1].frame, frameOf(200, 1));
     EXPECT_EQ(got.records[2].frame, frameOf(50, 2));
     EXPECT_EQ(got.overSnapshot, 1u);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,6 +126,65 @@ TEST(CaptureFileIo, RefusalsSayWhy) {
         EXPECT_FALSE(importCaptureFile(state, scratch.file(name), error, warnings)) << name;
         EXPECT_EQ(log.texts, (std::vector<std::string>{"0:Error importing data"})) << name;
     }
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A pcap file imported and exported again gives back its records: UTC times to the nanosecond,
+// original lengths and bytes, in pcap and in pcapng.
+TEST(CaptureFileIo, ImportedPcapRowsExportAsTheyWereRead) {
+    Scratch scratch;
+    std::string in;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) in.push_back(static_cast<char>(v >> (8 * i))); };
+    u32(0xA1B23C4D); u32(2 | 4u << 16); u32(0); u32(0); u32(1514); u32(1);  // nanosecond pcap
+    const std::uint32_t records[][4] = {{1'792'888'200, 123'456'789, 98, 266}, {1'792'891'800, 1, 60, 60}};
+    for (const auto& r : records) {
+        for (std::uint32_t v : r) u32(v);
+        std::string frame(r[2], '\x02');
+        frame[12] = 0x08, frame[13] = 0x06;
+        in += frame;
+    }
+    { std::ofstream(scratch.file("in.pcap"), std::ios::binary) << in; }
+    AppState state;
+    StatusLog log;
+    state.frontEnd = &log;
+    std::string error, warnings;
+    ASSERT_TRUE(importCaptureFile(state, scratch.file("in.pcap"), error, warnings)) << error;
+    ASSERT_EQ(state.packets.size(), 2u);
+    ASSERT_TRUE(exportCaptureFile(state, scratch.file("out.pcap"), nullptr, error)) << error;
+    EXPECT_EQ(slurp(scratch.file("out.pcap")), in);
+    ASSERT_TRUE(exportCaptureFile(state, scratch.file("out.pcapng"), nullptr, error)) << error;
+    AppState again;
+    again.frontEnd = &log;
+    ASSERT_TRUE(importCaptureFile(again, scratch.file("out.pcapng"), error, warnings)) << error;
+    ASSERT_TRUE(exportCaptureFile(again, scratch.file("again.pcap"), nullptr, error)) << error;
+    EXPECT_EQ(slurp(scratch.file("again.pcap")), in);
+}
+
+// Files are read as their first bytes say and written as their extension says.
+TEST(CaptureFileIo, ReadByMagicNumberWrittenByExtension) {
+    Scratch scratch;
+    AppState state;
+    fill(state, 2);
+    StatusLog log;
+    state.frontEnd = &log;
+    std::string error, warnings;
+    ASSERT_TRUE(exportCaptureFile(state, scratch.file("a.pcap"), nullptr, error)) << error;
+    std::filesystem::copy_file(scratch.file("a.pcap"), scratch.file("named.crv"));
+    AppState back;
+    back.frontEnd = &log;
+    ASSERT_TRUE(importCaptureFile(back, scratch.file("named.crv"), error, warnings)) << error;
+    ASSERT_EQ(back.packets.size(), 2u);
+    EXPECT_EQ(back.packets.record(1).time, state.packets.record(1).time);
+    log.texts.clear();
+    EXPECT_FALSE(exportCaptureFile(state, scratch.file("a.cap"), nullptr, error));
+    EXPECT_EQ(error, "cannot write " + scratch.file("a.cap") +
+                         ": its extension is not one of .crv (session file), .pcap or .pcapng");
+    EXPECT_EQ(log.texts, (std::vector<std::string>{"0:File error!"}));
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("a.cap")));
 }
 
 }  // namespace

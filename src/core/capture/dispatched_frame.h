@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "capture/frame_origin.h"
 #include "capture/packet_time.h"
 
 namespace corvane {
@@ -12,6 +13,7 @@ struct DispatchedFrame {
     std::span<const std::uint8_t> bytes;  // the whole frame; its size is the frame length
     std::uint16_t frameType = 0;
     std::uint32_t payloadOffset = 14;  // 14 for Ethernet II, 22 for 802.3 with LLC and SNAP
+    const FrameOrigin* origin = nullptr;  // a frame of a pcap or pcapng file: what the file said of it
 };
 
 }  // namespace corvane

@@ -16,16 +16,17 @@ FrameKind frameKind(std::span<const std::uint8_t> frame) {
     return {r.be16(20), 22};
 }
 
-void dispatchFrame(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame, bool filter) {
+void dispatchFrame(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame, bool filter,
+                   const FrameOrigin* origin) {
     if (frame.size() < kMinListedFrame) return;
     const FrameKind kind = frameKind(frame);
     if (filter) {
-        matchFrame(state, DispatchedFrame{time, frame, kind.frameType, kind.payloadOffset});
+        matchFrame(state, DispatchedFrame{time, frame, kind.frameType, kind.payloadOffset, origin});
         return;
     }
     PacketSummary summary = PacketSummary::initial();
     summariseFrame(kind.frameType, frame, kind.payloadOffset, state.ports, summary);
-    insertRow(state, time, frame, summary, {});
+    insertRow(state, time, frame, summary, {}, origin);
 }
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "capture/frame_origin.h"
 #include "capture/packet_time.h"
 
 namespace corvane {
@@ -18,6 +19,8 @@ struct FrameKind {
 };
 FrameKind frameKind(std::span<const std::uint8_t> frame);
 
-void dispatchFrame(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame, bool filter);
+// origin: for a frame of a pcap or pcapng file, what the file said of it (kept with its row).
+void dispatchFrame(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame, bool filter,
+                   const FrameOrigin* origin = nullptr);
 
 }  // namespace corvane

@@ -6,7 +6,8 @@
 namespace corvane {
 
 // One row in its arena block: this header, then (for a row whose values do not fit the header)
-// a WideFields, then the seven texts each followed by a tab (the last by a line feed), then the
+// a WideFields, then (for a row of a pcap or pcapng file) its origin, then the seven texts each
+// followed by a tab (the last by a line feed), then the
 // frame bytes unless the frame lies in held bytes. The header is 24 bytes, since every byte of a
 // row is a byte of memory the kernel must clear before a large import can use it.
 struct PacketList::RowHeader {
@@ -27,9 +28,33 @@ struct WideFields {
     PacketTime time;
     std::uint32_t length;
     std::uint16_t textLength[kPacketColumns];
+    std::uint8_t originKind;  // OriginKind
 };
 
 constexpr std::uint64_t kWide = std::uint64_t{1} << 55;
+// A row's origin is kept as the distance of its UTC time from the row's local civil time read as
+// if it were UTC (the zone's offset, negated), with the parts of it the row does not hold. Most
+// take the short form, 6 bytes, which mostly fit in the padding that aligns the next row: the
+// nanoseconds within the millisecond (20 bits), the distance in quarter hours (7 bits, signed),
+// the original length less the captured length (20 bits), the nanosecond flag (1 bit). Any other
+// takes the full form, 12 bytes. Both are copied in and out as bytes (they need not be aligned).
+enum OriginKind : std::uint8_t { NoOrigin = 0, ShortOrigin = 1, FullOrigin = 2 };
+struct FullStoredOrigin {
+    std::uint32_t originalLength;
+    std::uint32_t nanoseconds;  // with the nanosecond flag in the top bit
+    std::int32_t secondsFromLocal;
+};
+static_assert(sizeof(FullStoredOrigin) == 12);
+constexpr std::size_t kShortOriginBytes = 6;
+constexpr std::uint32_t kNanosecondFlag = 0x80000000u;
+std::size_t originBytes(std::uint8_t kind) {
+    return kind == ShortOrigin ? kShortOriginBytes : kind == FullOrigin ? sizeof(FullStoredOrigin) : 0;
+}
+
+// In a header's length: an origin follows, and which form (frames of 16 KiB or more are wide rows).
+constexpr std::uint16_t kHasOrigin = 0x8000;
+constexpr std::uint16_t kFullOrigin = 0x4000;
+constexpr std::size_t kNarrowLengthLimit = 0x3FFF;
 
 // The packed time: year in bits 0..15, month 16..19, day of week 20..22, day 23..27, hour 28..32,
 // minute 33..38, second 39..44, millisecond 45..54.
@@ -52,10 +77,20 @@ const WideFields* wideOf(const PacketList::RowHeader* r) {
     return (r->packed & kWide) ? reinterpret_cast<const WideFields*>(r + 1) : nullptr;
 }
 
-// Where the texts begin.
-const char* textsOf(const PacketList::RowHeader* r) {
+// Where the origin would be, and whether there is one.
+const char* originPlace(const PacketList::RowHeader* r) {
     const char* p = reinterpret_cast<const char*>(r + 1);
     return (r->packed & kWide) ? p + sizeof(WideFields) : p;
+}
+std::uint8_t originKindOf(const PacketList::RowHeader* r) {
+    if (const WideFields* w = wideOf(r)) return w->originKind;
+    if (!(r->length & kHasOrigin)) return NoOrigin;
+    return (r->length & kFullOrigin) ? FullOrigin : ShortOrigin;
+}
+
+// Where the texts begin.
+const char* textsOf(const PacketList::RowHeader* r) {
+    return originPlace(r) + originBytes(originKindOf(r));
 }
 
 std::size_t textLengthOf(const PacketList::RowHeader* r, int column) {
@@ -114,10 +149,33 @@ void PacketList::holdBytes(std::shared_ptr<const void> owner, std::span<const st
 }
 
 std::int64_t PacketList::append(const PacketTime& time, std::span<const std::uint8_t> frame,
-                                const std::array<std::string_view, kPacketColumns>& texts) {
+                                const std::array<std::string_view, kPacketColumns>& texts,
+                                const FrameOrigin* origin) {
     std::size_t textBytes = 0;
     std::uint16_t lengths[kPacketColumns];
-    bool wide = frame.size() > 0xFFFF;
+    bool wide = frame.size() > kNarrowLengthLimit;
+    std::uint8_t originKind = NoOrigin;
+    std::uint8_t stored[sizeof(FullStoredOrigin)];
+    if (origin) {
+        const std::int64_t fromLocal = origin->time.seconds - epochFromPacketTime(time);
+        const std::uint32_t ns = origin->time.nanoseconds % 1'000'000'000u;
+        const std::int64_t quarters = fromLocal / 900;
+        const std::uint64_t extra = origin->originalLength >= frame.size() ? origin->originalLength - frame.size() : ~0ull;
+        if (fromLocal % 900 == 0 && quarters >= -64 && quarters < 64 && extra < (1u << 20) &&
+            ns / 1'000'000 == time.millisecond) {
+            originKind = ShortOrigin;
+            const std::uint64_t bits = std::uint64_t{ns % 1'000'000} | (static_cast<std::uint64_t>(quarters) & 0x7F) << 20 |
+                                       extra << 27 | std::uint64_t{origin->nanosecond} << 47;
+            for (std::size_t b = 0; b < kShortOriginBytes; ++b) stored[b] = static_cast<std::uint8_t>(bits >> (8 * b));
+        } else if (fromLocal >= -(1 << 20) && fromLocal <= (1 << 20)) {
+            originKind = FullOrigin;
+            const FullStoredOrigin full{origin->originalLength, ns | (origin->nanosecond ? kNanosecondFlag : 0),
+                                        static_cast<std::int32_t>(fromLocal)};
+            std::memcpy(stored, &full, sizeof full);
+        }
+        // Otherwise the local time is not the origin's by a zone's offset (a year past what its
+        // fields hold) and cannot give the UTC time back: such a row keeps its local time only.
+    }
     for (int c = 0; c < kPacketColumns; ++c) {
         lengths[c] = static_cast<std::uint16_t>(texts[c].size() < 0xFFFF ? texts[c].size() : 0xFFFF);
         textBytes += lengths[c];
@@ -142,20 +200,25 @@ std::int64_t PacketList::append(const PacketTime& time, std::span<const std::uin
         inHeld = frame.data() >= held_[h].begin && frame.data() + frame.size() <= held_[h].end;
     const std::size_t copied = inHeld ? 0 : frame.size();
     const std::size_t wideBytes = wide ? sizeof(WideFields) : 0;
-    void* mem = allocate(sizeof(RowHeader) + wideBytes + textBytes + kPacketColumns + copied, alignof(RowHeader));
+    const std::size_t storedBytes = originBytes(originKind);
+    void* mem = allocate(sizeof(RowHeader) + wideBytes + storedBytes + textBytes + kPacketColumns + copied,
+                         alignof(RowHeader));
     if (mem == nullptr) return -1;
     auto* row = new (mem) RowHeader{frame.data(), 0, 0, {}};
     auto* out = reinterpret_cast<std::uint8_t*>(row + 1);
     if (wide) {
-        auto* w = new (out) WideFields{time, static_cast<std::uint32_t>(frame.size()), {}};
+        auto* w = new (out) WideFields{time, static_cast<std::uint32_t>(frame.size()), {}, originKind};
         std::memcpy(w->textLength, lengths, sizeof lengths);
         row->packed = kWide;
         out += sizeof(WideFields);
     } else {
         row->packed = packed | std::uint64_t{lengths[kPacketColumns - 1]} << 56;
-        row->length = static_cast<std::uint16_t>(frame.size());
+        row->length = static_cast<std::uint16_t>(frame.size() | (originKind ? kHasOrigin : 0) |
+                                                 (originKind == FullOrigin ? kFullOrigin : 0));
         for (int c = 0; c < kPacketColumns - 1; ++c) row->textLength[c] = static_cast<std::uint8_t>(lengths[c]);
     }
+    std::memcpy(out, stored, storedBytes);
+    out += storedBytes;
     for (int c = 0; c < kPacketColumns; ++c) {
         if (lengths[c]) std::memcpy(out, texts[c].data(), lengths[c]);
         out += lengths[c];
@@ -177,7 +240,32 @@ const PacketList::RowHeader* PacketList::row(std::size_t i) const {
 PacketRecord PacketList::record(std::size_t i) const {
     const RowHeader* r = row(i);
     if (const WideFields* w = wideOf(r)) return {w->length, r->frame, w->time};
-    return {r->length, r->frame, unpackTime(r->packed)};
+    return {static_cast<std::uint32_t>(r->length & kNarrowLengthLimit), r->frame, unpackTime(r->packed)};
+}
+
+bool PacketList::origin(std::size_t i, FrameOrigin& out) const {
+    const RowHeader* r = row(i);
+    const std::uint8_t kind = originKindOf(r);
+    if (kind == NoOrigin) return false;
+    const PacketRecord record = this->record(i);
+    const std::int64_t local = epochFromPacketTime(record.time);
+    const auto* place = reinterpret_cast<const std::uint8_t*>(originPlace(r));
+    if (kind == FullOrigin) {
+        FullStoredOrigin full;
+        std::memcpy(&full, place, sizeof full);
+        out.originalLength = full.originalLength;
+        out.nanosecond = (full.nanoseconds & kNanosecondFlag) != 0;
+        out.time = {local + full.secondsFromLocal, full.nanoseconds & ~kNanosecondFlag};
+        return true;
+    }
+    std::uint64_t bits = 0;
+    for (std::size_t b = 0; b < kShortOriginBytes; ++b) bits |= std::uint64_t{place[b]} << (8 * b);
+    const auto quarters = static_cast<std::int64_t>((bits >> 20) & 0x7F) - (((bits >> 20) & 0x40) ? 128 : 0);
+    out.originalLength = record.length + static_cast<std::uint32_t>((bits >> 27) & 0xFFFFF);
+    out.nanosecond = ((bits >> 47) & 1) != 0;
+    out.time = {local + quarters * 900,
+                static_cast<std::uint32_t>(record.time.millisecond) * 1'000'000u + static_cast<std::uint32_t>(bits & 0xFFFFF)};
+    return true;
 }
 
 std::string_view PacketList::text(std::size_t i, int column) const {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "capture/address_names.h"
+#include "capture/frame_origin.h"
 #include "capture/packet_time.h"
 #include "util/spin_lock.h"
 
@@ -52,9 +53,12 @@ public:
     PacketList& operator=(const PacketList&) = delete;
 
     // Appends one row; texts are given for all seven columns. Returns the row's index, or -1 when
-    // memory is exhausted or the list is full (then nothing is added).
+    // memory is exhausted or the list is full (then nothing is added). With origin, the row keeps
+    // it (6 or 12 bytes more): its UTC time is kept as its distance from the local time, so time must
+    // be origin's time in local civil time.
     std::int64_t append(const PacketTime& time, std::span<const std::uint8_t> frame,
-                        const std::array<std::string_view, kPacketColumns>& texts);
+                        const std::array<std::string_view, kPacketColumns>& texts,
+                        const FrameOrigin* origin = nullptr);
 
     // Where arena blocks come from. The default is operator new; a platform may install one that
     // asks the kernel for huge pages (set it before any list has rows).
@@ -73,6 +77,9 @@ public:
     std::size_t size() const { return count_.load(std::memory_order_acquire); }
     // Row i < size(); valid until clear().
     PacketRecord record(std::size_t i) const;
+    // What the file said of row i's frame when the row came from a pcap or pcapng file (false
+    // for any other row).
+    bool origin(std::size_t i, FrameOrigin& out) const;
     // The text shown in a cell: a resolved host name in place of a Source or Destination address.
     std::string_view text(std::size_t i, int column) const;
     // All seven shown texts of row i at once.

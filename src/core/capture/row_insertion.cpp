@@ -12,7 +12,7 @@ std::size_t formatDecimal(std::uint32_t value, char* out) {
 }
 
 void insertRow(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame,
-               const PacketSummary& summary, std::string_view ruleMessage) {
+               const PacketSummary& summary, std::string_view ruleMessage, const FrameOrigin* origin) {
     CaptureState& cs = state.capture;
     const std::uint32_t rows = cs.rowsAdded.fetch_add(1, std::memory_order_relaxed) + 1;
     const std::int32_t total =
@@ -43,7 +43,8 @@ void insertRow(AppState& state, const PacketTime& time, std::span<const std::uin
     const std::int64_t index = state.packets.append(
         time, frame,
         {std::string_view(timeText, timeLength), summary.source.view(), summary.destination.view(),
-         std::string_view(sizeText, sizeLength), summary.type.view(), summary.info.view(), ruleMessage});
+         std::string_view(sizeText, sizeLength), summary.type.view(), summary.info.view(), ruleMessage},
+        origin);
     if (index >= 0) state.frontEnd->rowsAdded(static_cast<std::size_t>(index), 1);
 
     // Every row past the cap raises the flag again should someone have cleared it; a flag that is

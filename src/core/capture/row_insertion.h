@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "capture/frame_origin.h"
 #include "capture/packet_summary.h"
 #include "capture/packet_time.h"
 
@@ -24,7 +25,7 @@ public:
 };
 
 void insertRow(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame,
-               const PacketSummary& summary, std::string_view ruleMessage);
+               const PacketSummary& summary, std::string_view ruleMessage, const FrameOrigin* origin = nullptr);
 
 // Writes "%d" of a non-negative value; returns the count of characters (room for 11 needed).
 std::size_t formatDecimal(std::uint32_t value, char* out);

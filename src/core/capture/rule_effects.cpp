@@ -33,7 +33,7 @@ void applyMatchDecision(AppState& state, const DispatchedFrame& frame, const Mat
     if (d.alert || (d.log && structured))
         summariseFrame(frame.frameType, frame.bytes, frame.payloadOffset, state.ports, summary);
     if (d.alert) {
-        insertRow(state, frame.time, frame.bytes, summary, d.alert->msg);
+        insertRow(state, frame.time, frame.bytes, summary, d.alert->msg, frame.origin);
         if (structured) logAlert(state, frame.time, eventOf(frame, *d.alert, summary));
     }
     if (d.log) {

@@ -311,15 +311,12 @@ PcapReader::Result PcapReader::nextClassic(CaptureRecord& record) {
     if (!fill(recordHeader_ + caplen)) return shortRead("the file ends inside a record");
     // Seconds are unsigned (to 2106); a fraction of a whole second or more carries into them.
     const std::uint32_t perSecond = nanosecond_ ? 1'000'000'000u : 1'000'000u;
+    if (fraction >= perSecond) ++fractionsCarried_;
     record.time.seconds = std::int64_t{seconds} + fraction / perSecond;
     record.time.nanoseconds = (fraction % perSecond) * (nanosecond_ ? 1u : 1000u);
     record.originalLength = length;
-    std::uint32_t kept = caplen;
-    if (snapshot_ != 0 && caplen > snapshot_) {
-        kept = snapshot_;
-        ++overSnapshot_;
-    }
-    record.frame = {data_ + begin_ + recordHeader_, kept};
+    if (snapshot_ != 0 && caplen > snapshot_) ++overSnapshot_;
+    record.frame = {data_ + begin_ + recordHeader_, caplen};
     consume(recordHeader_ + caplen);
     return Result::Record;
 }

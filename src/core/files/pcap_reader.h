@@ -47,9 +47,12 @@ public:
     // Where the next record starts; after a stop, where the record that stopped reading starts.
     std::uint64_t offset() const { return offset_; }
     std::uint64_t records() const { return records_; }
-    // Classic records holding more bytes than the file's snapshot length: only that many are
-    // handed on, as other readers of such files do.
+    // Classic records holding more bytes than the file's snapshot length (handed on whole; some
+    // readers of such files take only the snapshot length).
     std::uint64_t overSnapshot() const { return overSnapshot_; }
+    // Classic records whose fraction of a second was a whole second or more (carried into the
+    // seconds).
+    std::uint64_t fractionsCarried() const { return fractionsCarried_; }
     // pcapng frames of interfaces of another link type than Ethernet, which are skipped.
     std::uint64_t otherLinkFrames() const { return otherLinkFrames_; }
     // Why open() failed, or why reading stopped (after Damaged or ReadError).
@@ -102,6 +105,7 @@ private:
     std::uint64_t records_ = 0;
     std::uint64_t overSnapshot_ = 0;
     std::uint64_t otherLinkFrames_ = 0;
+    std::uint64_t fractionsCarried_ = 0;
     std::string error_;
 };
 
