@@ -138,8 +138,9 @@ public:
 
     void rowListed(const PacketTime& time, std::span<const std::uint8_t> frame) override {
         if (!ok_ || (rowLimit_ && written_ >= rowLimit_)) return;
-        const auto now = std::chrono::steady_clock::now();
-        if (rotationDue(rotation_, fileBytes_, secondsOpen(now), fileFrames_) && !(closeCurrent(true) && openNext())) {
+        // The clock is read every 64 rows, not for each: a flood lists hundreds of thousands a second.
+        if ((fileFrames_ & 63) == 0) now_ = std::chrono::steady_clock::now();
+        if (rotationDue(rotation_, fileBytes_, secondsOpen(now_), fileFrames_) && !(closeCurrent(true) && openNext())) {
             state_.capture.stopFlag.store(1);
             return;
         }
@@ -148,11 +149,11 @@ public:
         ++fileFrames_;
         ++written_;
         if (rowLimit_ && written_ >= rowLimit_) state_.capture.stopFlag.store(1);
-        if (now >= nextFlush_) flush(now);
+        if (now_ >= nextFlush_) flush(now_);
     }
     // Each block of frames reaches the file as a whole, so a row on stdout is in the file too.
     void batchEnded() override {
-        if (ok_ && output_ && fileFrames_ != flushedFrames_) flush(std::chrono::steady_clock::now());
+        if (ok_ && output_ && fileFrames_ != flushedFrames_) flush(now_ = std::chrono::steady_clock::now());
     }
 
     // Closes the file in progress and, when keep is set and every row reached it, gives it its
@@ -202,7 +203,7 @@ private:
             fail(error);
             return false;
         }
-        opened_ = std::chrono::steady_clock::now();
+        opened_ = now_ = std::chrono::steady_clock::now();
         nextFlush_ = opened_ + std::chrono::milliseconds(100);
         fileBytes_ = 0;
         fileFrames_ = 0;
@@ -230,7 +231,7 @@ private:
     OutputTarget target_;
     std::optional<FrameFileOutput> output_;
     std::vector<std::string> names_;  // the ring's files, by number
-    std::chrono::steady_clock::time_point opened_{}, nextFlush_{};
+    std::chrono::steady_clock::time_point opened_{}, nextFlush_{}, now_{};
     std::uint64_t fileBytes_ = 0, fileFrames_ = 0, flushedFrames_ = 0, written_ = 0;
     std::uint32_t number_ = 0;
     bool ok_ = true;

@@ -12,6 +12,7 @@
 
 #include "app_state.h"
 #include "capture/arrival.h"
+#include "capture/row_insertion.h"
 #include "files/log_file.h"
 #include "platform/raw_send.h"
 
@@ -252,9 +253,7 @@ void CaptureEngine::receive(void* opaque, std::string adapter, unsigned adapterI
                 fail(pcap_geterr(handle));
                 break;
             }
-            if (n > 0) {
-                if (RowSink* sink = state_.rowSink.load(std::memory_order_acquire)) sink->batchEnded();
-            }
+            if (n > 0) rowBatchEnded(state_);
             if (n == 0 && (pfd.revents & POLLNVAL)) {
                 fail("the adapter's handle is no longer valid");
                 break;

@@ -6,6 +6,7 @@
 
 #include "app_state.h"
 #include "capture/dispatcher.h"
+#include "capture/row_insertion.h"
 #include "files/text_dump.h"
 
 namespace corvane {
@@ -61,6 +62,7 @@ std::thread handleEndOfCapture(AppState& state) {
         for (const BufferedPacket& node : cs.chain.nodes) {
             dispatchFrame(state, node.time, node.bytes, cs.filterEnabled.load() != 0);
         }
+        rowBatchEnded(state);
     }
     cs.chain.clear();
     cs.byteTotal.store(0);

@@ -24,6 +24,10 @@ void dispatchFrame(AppState& state, const PacketTime& time, std::span<const std:
         matchFrame(state, DispatchedFrame{time, frame, kind.frameType, kind.payloadOffset, origin});
         return;
     }
+    if (listFullForSink(state)) {
+        sinkRowOnly(state, time, frame);  // past the list's cap only the file takes it: no texts
+        return;
+    }
     PacketSummary summary = PacketSummary::initial();
     summariseFrame(kind.frameType, frame, kind.payloadOffset, state.ports, summary);
     insertRow(state, time, frame, summary, {}, origin);

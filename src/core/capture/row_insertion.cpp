@@ -11,15 +11,9 @@ std::size_t formatDecimal(std::uint32_t value, char* out) {
     return static_cast<std::size_t>(std::to_chars(out, out + 11, value).ptr - out);
 }
 
-void insertRow(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame,
-               const PacketSummary& summary, std::string_view ruleMessage, const FrameOrigin* origin) {
-    CaptureState& cs = state.capture;
-    const std::uint32_t rows = cs.rowsAdded.fetch_add(1, std::memory_order_relaxed) + 1;
-    const std::int32_t total =
-        cs.byteTotal.fetch_add(static_cast<std::int32_t>(frame.size()), std::memory_order_relaxed) +
-        static_cast<std::int32_t>(frame.size());
-
-    // "%d packets / %d bytes decoded"
+namespace {
+// Status part 2: "%d packets / %d bytes decoded".
+void showRowFigures(AppState& state, std::uint32_t rows, std::int32_t total) {
     char status[64];
     char* p = status + formatDecimal(rows, status);
     std::memcpy(p, " packets / ", 11);
@@ -29,6 +23,46 @@ void insertRow(AppState& state, const PacketTime& time, std::span<const std::uin
     std::memcpy(p, " bytes decoded", 14);
     p += 14;
     state.frontEnd->status(2, std::string_view(status, static_cast<std::size_t>(p - status)));
+}
+
+// Counts the row and its bytes; returns the row's number since the last Clear and the byte total.
+std::pair<std::uint32_t, std::int32_t> countRow(AppState& state, std::size_t frameSize) {
+    CaptureState& cs = state.capture;
+    const std::uint32_t rows = cs.rowsAdded.fetch_add(1, std::memory_order_relaxed) + 1;
+    const std::int32_t total =
+        cs.byteTotal.fetch_add(static_cast<std::int32_t>(frameSize), std::memory_order_relaxed) +
+        static_cast<std::int32_t>(frameSize);
+    return {rows, total};
+}
+}  // namespace
+
+bool listFullForSink(const AppState& state) {
+    return state.rowSink.load(std::memory_order_relaxed) != nullptr &&
+           state.capture.rowsAdded.load(std::memory_order_relaxed) > kRowCap;
+}
+
+void sinkRowOnly(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame) {
+    const auto [rows, total] = countRow(state, frame.size());
+    // A flood past the cap: the figures every 64 rows and at the end of each batch are plenty for a
+    // text that only its latest value matters of.
+    if ((rows & 63) == 0) showRowFigures(state, rows, total);
+    if (RowSink* sink = state.rowSink.load(std::memory_order_acquire)) sink->rowListed(time, frame);
+}
+
+void rowBatchEnded(AppState& state) {
+    RowSink* sink = state.rowSink.load(std::memory_order_acquire);
+    if (!sink) return;
+    const CaptureState& cs = state.capture;
+    if (cs.rowsAdded.load(std::memory_order_relaxed) > kRowCap)
+        showRowFigures(state, cs.rowsAdded.load(std::memory_order_relaxed), cs.byteTotal.load(std::memory_order_relaxed));
+    sink->batchEnded();
+}
+
+void insertRow(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame,
+               const PacketSummary& summary, std::string_view ruleMessage, const FrameOrigin* origin) {
+    CaptureState& cs = state.capture;
+    const auto [rows, total] = countRow(state, frame.size());
+    showRowFigures(state, rows, total);
 
     if (RowSink* sink = state.rowSink.load(std::memory_order_acquire)) {
         sink->rowListed(time, frame);

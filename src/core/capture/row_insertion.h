@@ -27,6 +27,15 @@ public:
 void insertRow(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame,
                const PacketSummary& summary, std::string_view ruleMessage, const FrameOrigin* origin = nullptr);
 
+// True when a listed frame would go to the row sink alone (a sink is in place and the list holds
+// its 65001 rows): the frame needs no texts. Such a frame is handed over with sinkRowOnly, which
+// counts it as insertRow does.
+bool listFullForSink(const AppState& state);
+void sinkRowOnly(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame);
+// The end of a batch of frames (a kernel block, a replay): status part 2 brought up to date for
+// rows that went to the sink alone, and the sink told.
+void rowBatchEnded(AppState& state);
+
 // Writes "%d" of a non-negative value; returns the count of characters (room for 11 needed).
 std::size_t formatDecimal(std::uint32_t value, char* out);
 

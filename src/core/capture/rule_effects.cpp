@@ -29,10 +29,14 @@ void applyMatchDecision(AppState& state, const DispatchedFrame& frame, const Mat
     // The structured outputs (a JSON Lines log, the system log) need the row's texts for log
     // events too; the other formats never pay for them.
     const bool structured = state.log.alertsLeaveTheList.load(std::memory_order_relaxed);
+    // Past the list's cap a capture written to a file lists the frame to the file alone.
+    const bool fileOnly = d.alert && !structured && listFullForSink(state);
     PacketSummary summary = PacketSummary::initial();
-    if (d.alert || (d.log && structured))
+    if ((d.alert && !fileOnly) || (d.log && structured))
         summariseFrame(frame.frameType, frame.bytes, frame.payloadOffset, state.ports, summary);
-    if (d.alert) {
+    if (fileOnly) {
+        sinkRowOnly(state, frame.time, frame.bytes);
+    } else if (d.alert) {
         insertRow(state, frame.time, frame.bytes, summary, d.alert->msg, frame.origin);
         if (structured) logAlert(state, frame.time, eventOf(frame, *d.alert, summary));
     }

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "util/byte_reader.h"
+
 namespace corvane {
 
 namespace {
@@ -11,12 +13,15 @@ constexpr std::uint32_t kDefaultSnapshot = 262144;
 constexpr long kClassicSnapshotAt = 16;
 constexpr long kPcapngSnapshotAt = 28 + 12;
 
+// One append a field: record headers are written for every frame of a live capture.
 void le16(std::string& out, std::uint16_t v) {
-    out.push_back(static_cast<char>(v));
-    out.push_back(static_cast<char>(v >> 8));
+    const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+    out.append(b, 2);
 }
 void le32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+    const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+    out.append(b, 4);
 }
 }  // namespace
 
@@ -114,11 +119,16 @@ bool PcapRecordWriter::write(const CaptureRecord& record) {
         } else {
             fieldSeconds = static_cast<std::uint32_t>(seconds);
         }
-        le32(block_, fieldSeconds);
-        le32(block_, fieldFraction);
-        le32(block_, length);
-        le32(block_, record.originalLength);
-        block_.append(reinterpret_cast<const char*>(record.frame.data()), length);
+        // The 16-byte record header and the frame straight into the stream's buffer: this is the
+        // path of every frame a live capture writes.
+        std::uint8_t header[16];
+        putLe32(header, fieldSeconds);
+        putLe32(header + 4, fieldFraction);
+        putLe32(header + 8, length);
+        putLe32(header + 12, record.originalLength);
+        failed_ = std::fwrite(header, 1, sizeof header, out_) != sizeof header ||
+                  std::fwrite(record.frame.data(), 1, length, out_) != length;
+        return !failed_;
     }
     failed_ = std::fwrite(block_.data(), 1, block_.size(), out_) != block_.size();
     return !failed_;
