@@ -86,6 +86,17 @@ bool PcapReader::refill(std::size_t need) {
 void PcapReader::consume(std::size_t n) {
     begin_ += n;
     offset_ += n;
+    if (file_ != nullptr) return;
+    // Each record's place depends on the length before it, so the processor cannot run ahead by
+    // itself: without this every record header of a mapped file is a wait on memory.
+    constexpr std::size_t kAhead = 4096, kLine = 64;
+    const std::size_t until = end_ - begin_ > kAhead ? begin_ + kAhead : end_;
+    if (prefetched_ < begin_) prefetched_ = begin_;
+    for (; prefetched_ < until; prefetched_ += kLine) {
+#if defined(__GNUC__)
+        __builtin_prefetch(data_ + prefetched_);
+#endif
+    }
 }
 
 std::uint16_t PcapReader::u16(std::size_t at) const {

@@ -93,6 +93,7 @@ private:
     std::size_t end_ = 0;
     bool eof_ = false;
     bool readError_ = false;
+    std::size_t prefetched_ = 0;  // bytes in memory asked into the cache so far
 
     CaptureFileKind kind_ = CaptureFileKind::Session;
     bool bigEndian_ = false;
