@@ -9,12 +9,12 @@
 
 #include "app_state.h"
 #include "capture/dispatcher.h"
+#include "capture/rule_effects.h"
+#include "proto/decoded_frame.h"
 #include "rules/arp_table.h"
 #include "rules/counter_table.h"
-#include "capture/rule_effects.h"
 #include "rules/rule_parser.h"
 #include "traffic/mixed_traffic.h"
-#include "util/byte_reader.h"
 
 namespace {
 
@@ -84,8 +84,9 @@ std::unique_ptr<AppState> stateWith(std::int64_t rules) {
 // What matchFrame does for one frame, without the row insertion and the log record.
 void matchingStep(AppState& state, const DispatchedFrame& frame) {
     const RuleSetView rules(state.ruleSet);
+    const DecodedFrame decoded = decodeFrame(frame.bytes, frame.frameType, frame.payloadOffset);
     MatchDecision d;
-    decideFrame(*rules, frame, d);
+    decideFrame(*rules, decoded, d);
     benchmark::DoNotOptimize(d.alert);
     benchmark::DoNotOptimize(d.log);
     const auto length = static_cast<std::uint32_t>(frame.bytes.size());
@@ -94,8 +95,9 @@ void matchingStep(AppState& state, const DispatchedFrame& frame) {
         state.frontEnd->countersChanged(d.counted[i]);
     }
     if (d.arpSender) {
-        const auto sender = ByteReader(frame.bytes).slice(frame.payloadOffset + 8, 10);
-        if (sender.size() == 10) recordArpSender(state, arpAddressText(sender.data() + 6), arpHardwareText(sender.data()));
+        const ArpHeader arp = decoded.arp();
+        if (arp.hasSender())
+            recordArpSender(state, arpAddressText(arp.senderAddress()), arpHardwareText(arp.senderHardware()));
     }
 }
 
@@ -112,7 +114,7 @@ void BM_MatchingStep(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations());
     st.counters["rules"] = static_cast<double>(RuleSetView(state->ruleSet)->size());
 }
-BENCHMARK(BM_MatchingStep)->Arg(-1)->Arg(0)->Arg(64)->Arg(128)->Arg(256);
+BENCHMARK(BM_MatchingStep)->Arg(-1)->Arg(0)->Arg(1)->Arg(8)->Arg(16)->Arg(64)->Arg(128)->Arg(256);
 
 // The whole match, row insertion included, with the default rules (every IP and ARP frame listed).
 void BM_MatchFrameWithRows(benchmark::State& st) {

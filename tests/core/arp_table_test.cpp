@@ -25,10 +25,9 @@ TEST(ArpTable, PairsAreCountedOrAdded) {
 }
 
 TEST(ArpTable, AddressTexts) {
-    const std::uint8_t hw[6] = {0x00, 0x0A, 0xFF, 0x10, 0x9B, 0x01};
-    const std::uint8_t ip[4] = {0, 10, 255, 1};
+    const HardwareAddress hw = {0x00, 0x0A, 0xFF, 0x10, 0x9B, 0x01};
     EXPECT_EQ(arpHardwareText(hw), "00:0A:FF:10:9B:01");
-    EXPECT_EQ(arpAddressText(ip), "0.10.255.1");
+    EXPECT_EQ(arpAddressText(0x000AFF01), "0.10.255.1");
 }
 
 TEST(ArpTable, FullTableStillCountsKnownPairs) {

@@ -79,7 +79,7 @@ TEST(Lifecycle, StartWithNothingStoredUsesEveryDefault) {
     EXPECT_EQ(loggingOptions(state.log).directory, "/some/dir");
     EXPECT_EQ(state.ruleTexts.entries[0].enabled, true);  // the default rules
     EXPECT_EQ(counterCellText(state.counters, 1, 1), "arp traffic");
-    EXPECT_STREQ(lookupPortLabel(state.ports, 80, 1), "http");
+    EXPECT_STREQ(lookupPortLabel(state.ports, 80, kPortTcp), "http");
 }
 
 TEST(Lifecycle, ExitWritesSettingsAndFilesThatTheNextStartReads) {

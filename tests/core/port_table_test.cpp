@@ -24,7 +24,7 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
-using Entry = std::tuple<std::uint16_t, std::uint8_t, std::string>;  // port, protocol, label
+using Entry = std::tuple<std::uint16_t, PortProtocol, std::string>;  // port, protocol, label
 
 // One bucket as (port, protocol, label), head first, then the chain in order.
 std::vector<Entry> bucket(const PortTable& t, std::size_t i) {
@@ -46,7 +46,7 @@ std::size_t entryCount(const PortTable& t) {
     return n;
 }
 
-std::string label(const PortTable& t, std::uint16_t port, std::uint8_t protocol) {
+std::string label(const PortTable& t, std::uint16_t port, PortProtocol protocol) {
     const char* l = lookupPortLabel(t, port, protocol);
     return l ? l : "<none>";
 }
@@ -72,7 +72,7 @@ TEST_F(PortTableTest, DefaultTable) {
     EXPECT_EQ(entryCount(table), 43u);
     struct {
         std::uint16_t port;
-        std::uint8_t protocol;
+        PortProtocol protocol;
         const char* label;
     } const lookups[] = {
         {53, kPortUdp, "dns"},   {53, kPortTcp, "<none>"},     {80, kPortTcp, "http"},       {80, kPortUdp, "<none>"},
@@ -137,7 +137,7 @@ TEST_F(PortTableTest, RemovingTheMiddleOfAChainKeepsTheRest) {
 TEST_F(PortTableTest, AddReportsExistingPairsOnly) {
     struct {
         std::uint32_t port;
-        std::uint8_t protocol;
+        PortProtocol protocol;
         PortEditResult result;
     } const adds[] = {
         {80, kPortTcp, PortEditResult::Exists},
@@ -187,7 +187,7 @@ TEST_F(PortTableTest, FileRecordsInTableOrder) {
     echoTcp[5] = 7;
     std::copy_n("echo", 4, echoTcp.begin() + 7);
     EXPECT_EQ(std::vector<std::uint8_t>(image.begin() + 7 * 27, image.begin() + 8 * 27), echoTcp);
-    EXPECT_EQ(image[8 * 27 + 4], kPortUdp);
+    EXPECT_EQ(image[8 * 27 + 4], 0);  // udp
     EXPECT_EQ(image[8 * 27 + 5], 7);
     EXPECT_EQ(image[9 * 27 + 5], 206 & 0xFF);
     // Bucket 8 (empty) follows the whole chain of bucket 7, then bucket 9.
@@ -217,10 +217,10 @@ TEST_F(PortTableTest, SaveAndLoadReproduceBucketsAndChains) {
 
 TEST_F(PortTableTest, LoadSkipsEmptyRecordsExistingPairsAndAPartialTail) {
     std::vector<std::uint8_t> image(27 * 4, 0);
-    auto record = [&](std::size_t i, std::uint8_t protocol, std::uint16_t port, const char* text, std::size_t n) {
+    auto record = [&](std::size_t i, PortProtocol protocol, std::uint16_t port, const char* text, std::size_t n) {
         std::uint8_t* r = image.data() + 27 * i;
         std::fill_n(r, 4, 0xEE);  // ignored bytes
-        r[4] = protocol;
+        r[4] = static_cast<std::uint8_t>(protocol);
         r[5] = static_cast<std::uint8_t>(port);
         r[6] = static_cast<std::uint8_t>(port >> 8);
         std::copy_n(text, n, r + 7);

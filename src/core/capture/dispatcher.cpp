@@ -5,15 +5,13 @@
 #include "capture/frame_summary.h"
 #include "capture/row_insertion.h"
 #include "capture/rule_effects.h"
-#include "util/byte_reader.h"
+#include "proto/decoded_frame.h"
 
 namespace corvane {
 
 FrameKind frameKind(std::span<const std::uint8_t> frame) {
-    ByteReader r(frame);
-    const std::uint16_t word12 = r.be16(12);
-    if (word12 > 1500) return {word12, 14};
-    return {r.be16(20), 22};
+    const EthernetHeader link{ByteReader(frame)};
+    return {link.frameType(), static_cast<std::uint32_t>(link.size())};
 }
 
 void dispatchFrame(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame, bool filter,
@@ -29,7 +27,7 @@ void dispatchFrame(AppState& state, const PacketTime& time, std::span<const std:
         return;
     }
     PacketSummary summary = PacketSummary::initial();
-    summariseFrame(kind.frameType, frame, kind.payloadOffset, state.ports, summary);
+    summariseFrame(decodeFrame(frame, kind.frameType, kind.payloadOffset), state.ports, summary);
     insertRow(state, time, frame, summary, {}, origin);
 }
 

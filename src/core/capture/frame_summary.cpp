@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "decode/port_table.h"
-#include "util/byte_reader.h"
+#include "proto/decoded_frame.h"
 
 namespace corvane {
 namespace {
@@ -49,18 +49,19 @@ constexpr ByteDigits kByteDigits = [] {
     return d;
 }();
 
-// "%d.%d.%d.%d" of four bytes.
-char* putDotted(char* out, const std::uint8_t* b) {
-    for (int i = 0; i < 4; ++i) {
-        if (i) *out++ = '.';
-        std::memcpy(out, kByteDigits.text[b[i]], 3);  // the fields have room behind every address
-        out += kByteDigits.length[b[i]];
+// "%d.%d.%d.%d" of an address held with its first octet in the top byte.
+char* putDotted(char* out, std::uint32_t address) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        if (shift != 24) *out++ = '.';
+        const unsigned b = (address >> shift) & 0xFFu;
+        std::memcpy(out, kByteDigits.text[b], 3);  // the fields have room behind every address
+        out += kByteDigits.length[b];
     }
     return out;
 }
 
 // "%.2X:%.2X:%.2X:%.2X:%.2X:%.2X" of six bytes.
-char* putHardware(char* out, const std::uint8_t* b) {
+char* putHardware(char* out, const HardwareAddress& b) {
     for (int i = 0; i < 6; ++i) {
         if (i) *out++ = ':';
         *out++ = kUpperHex[b[i] >> 4];
@@ -77,10 +78,14 @@ void finish(FixedText<N>& text, char* end) {
 }
 
 template <std::size_t N>
-void setDotted(FixedText<N>& text, const std::uint8_t* b) { finish(text, putDotted(text.data, b)); }
+void setDotted(FixedText<N>& text, std::uint32_t address) {
+    finish(text, putDotted(text.data, address));
+}
 
 template <std::size_t N>
-void setHardware(FixedText<N>& text, const std::uint8_t* b) { finish(text, putHardware(text.data, b)); }
+void setHardware(FixedText<N>& text, const HardwareAddress& b) {
+    finish(text, putHardware(text.data, b));
+}
 
 template <std::size_t N>
 void setLiteral(FixedText<N>& text, const char* s) { finish(text, putLiteral(text.data, s)); }
@@ -93,111 +98,109 @@ void setFrameTypeText(FixedText<N>& text, std::uint16_t type) {
     finish(text, out);
 }
 
-void summariseIpv4(const ByteReader& r, const std::uint8_t* f, std::size_t p, const PortTable& ports,
-                   PacketSummary& s) {
-    if (r.has(p + 12, 4)) setDotted(s.source, f + p + 12);
-    if (r.has(p + 16, 4)) setDotted(s.destination, f + p + 16);
-    if (!r.has(p + 9, 1)) return;  // neither header length nor protocol inside the frame
-    const std::size_t t = p + 4 * std::size_t{f[p] & 0x0Fu};
-    const std::uint8_t protocol = f[p + 9];
-    switch (protocol) {
-        case 6:
-        case 17: {
-            setLiteral(s.type, protocol == 6 ? "tcp" : "udp");
-            if (!r.has(t, 4)) return;
-            const std::uint8_t table = protocol == 6 ? kPortTcp : kPortUdp;
-            const std::uint16_t sport = r.be16(t);
-            const std::uint16_t dport = r.be16(t + 2);
-            // Copied out under the table's lock: the Ports dialog may edit it meanwhile.
-            char label[kPortLabelMax + 1];
-            if (copyPortLabelOfEither(ports, sport, dport, table, label)) {
-                setLiteral(s.info, label);
-                return;
-            }
-            char* out = putLiteral(s.info.data, "port: ");
-            out = putDecimal(out, sport);
-            out = putLiteral(out, " --> ");
-            finish(s.info, putDecimal(out, dport));
+// The texts of a port pair: the first label found (source port first), else "port: %d --> %d".
+void summarisePorts(std::uint16_t sport, std::uint16_t dport, PortProtocol table, const PortTable& ports,
+                    PacketSummary& s) {
+    // Copied out under the table's lock: the Ports dialog may edit it meanwhile.
+    char label[kPortLabelMax + 1];
+    if (copyPortLabelOfEither(ports, sport, dport, table, label)) {
+        setLiteral(s.info, label);
+        return;
+    }
+    char* out = putLiteral(s.info.data, "port: ");
+    out = putDecimal(out, sport);
+    out = putLiteral(out, " --> ");
+    finish(s.info, putDecimal(out, dport));
+}
+
+// Each field is shown when it lies inside the frame, whether or not the whole header does.
+void summariseIpv4(const DecodedFrame& d, const PortTable& ports, PacketSummary& s) {
+    const Ipv4Header ip = d.ip();
+    if (ip.hasSource()) setDotted(s.source, ip.source());
+    if (ip.hasDestination()) setDotted(s.destination, ip.destination());
+    if (!ip.hasProtocol()) return;  // neither header length nor protocol inside the frame
+    switch (static_cast<IpProtocol>(ip.protocol())) {
+        case IpProtocol::Tcp: {
+            setLiteral(s.type, "tcp");
+            const TcpHeader tcp = d.tcp();
+            if (tcp.hasPorts()) summarisePorts(tcp.sourcePort(), tcp.destinationPort(), kPortTcp, ports, s);
             return;
         }
-        case 1: {
+        case IpProtocol::Udp: {
+            setLiteral(s.type, "udp");
+            const UdpHeader udp = d.udp();
+            if (udp.hasPorts()) summarisePorts(udp.sourcePort(), udp.destinationPort(), kPortUdp, ports, s);
+            return;
+        }
+        case IpProtocol::Icmp: {
             setLiteral(s.type, "icmp");
-            if (!r.has(t, 1)) return;
-            if (const char* name = icmpTypeName(f[t])) setLiteral(s.info, name);
+            const IcmpHeader icmp = d.icmp();
+            if (!icmp.hasType()) return;
+            if (const char* name = icmpTypeName(icmp.type())) setLiteral(s.info, name);
             return;
         }
-        case 2:
+        case IpProtocol::Igmp:
             setLiteral(s.type, "igmp");
             return;
-        default:
-            return;  // type stays "Unknown"
+        case IpProtocol::Esp:
+            break;
+    }
+    // any other protocol: type stays "Unknown"
+}
+
+void summariseArp(const ArpHeader& arp, PacketSummary& s) {
+    if (arp.hasSenderAddress()) setDotted(s.source, arp.senderAddress());
+    if (!arp.hasOperation()) return;
+    const std::uint16_t operation = arp.operation();
+    if (operation == ArpOperation::Request) {
+        setLiteral(s.type, "arp req.");
+        setLiteral(s.destination, "Broadcast");
+        if (arp.hasTargetAddress()) finish(s.info, putLiteral(putDotted(s.info.data, arp.targetAddress()), " = ?"));
+    } else if (operation == ArpOperation::Reply) {
+        setLiteral(s.type, "arp resp.");
+        if (arp.hasTargetAddress()) setDotted(s.destination, arp.targetAddress());
+        if (arp.hasSenderHardware()) setHardware(s.info, arp.senderHardware());
     }
 }
 
-// ARP and RARP share one layout: operation at P+6, sender hardware address at P+8, sender
-// protocol address at P+14, target protocol address at P+24.
-void summariseArp(const ByteReader& r, const std::uint8_t* f, std::size_t p, PacketSummary& s) {
-    if (r.has(p + 14, 4)) setDotted(s.source, f + p + 14);
-    if (!r.has(p + 6, 2)) return;
-    const bool hasTarget = r.has(p + 24, 4);
-    switch (r.be16(p + 6)) {
-        case 1:
-            setLiteral(s.type, "arp req.");
-            setLiteral(s.destination, "Broadcast");
-            if (hasTarget) finish(s.info, putLiteral(putDotted(s.info.data, f + p + 24), " = ?"));
-            return;
-        case 2:
-            setLiteral(s.type, "arp resp.");
-            if (hasTarget) setDotted(s.destination, f + p + 24);
-            if (r.has(p + 8, 6)) setHardware(s.info, f + p + 8);
-            return;
-        default:
-            return;
+void summariseRarp(const ArpHeader& arp, PacketSummary& s) {
+    if (arp.hasSenderHardware()) finish(s.source, putLiteral(putHardware(s.source.data, arp.senderHardware()), " = ?"));
+    if (!arp.hasOperation()) return;
+    const std::uint16_t operation = arp.operation();
+    if (operation == ArpOperation::RarpRequest) {
+        setLiteral(s.type, "rarp req.");
+        setLiteral(s.destination, "Broadcast");
+        s.info.assign(s.source.view());
+    } else if (operation == ArpOperation::RarpReply) {
+        setLiteral(s.type, "rarp resp.");
+        if (arp.hasTargetAddress()) {
+            setDotted(s.destination, arp.targetAddress());
+            s.info.assign(s.destination.view());
+        }
     }
 }
 
-void summariseRarp(const ByteReader& r, const std::uint8_t* f, std::size_t p, PacketSummary& s) {
-    if (r.has(p + 8, 6)) finish(s.source, putLiteral(putHardware(s.source.data, f + p + 8), " = ?"));
-    if (!r.has(p + 6, 2)) return;
-    switch (r.be16(p + 6)) {
-        case 3:
-            setLiteral(s.type, "rarp req.");
-            setLiteral(s.destination, "Broadcast");
-            s.info.assign(s.source.view());
-            return;
-        case 4:
-            setLiteral(s.type, "rarp resp.");
-            if (r.has(p + 24, 4)) {
-                setDotted(s.destination, f + p + 24);
-                s.info.assign(s.destination.view());
-            }
-            return;
-        default:
-            return;
-    }
-}
-
-void summariseOther(const ByteReader& r, const std::uint8_t* f, std::uint16_t frameType, std::size_t p,
-                    PacketSummary& s) {
-    if (r.has(6, 6)) setHardware(s.source, f + 6);
-    if (r.has(0, 6)) setHardware(s.destination, f);
-    if (p == 14) {
+void summariseOther(const DecodedFrame& d, PacketSummary& s) {
+    const EthernetHeader link = d.link();
+    if (link.hasSource()) setHardware(s.source, link.source());
+    if (link.hasDestination()) setHardware(s.destination, link.destination());
+    if (d.payloadOffset == EthernetHeader::kEthernet2Size) {
         setLiteral(s.type, "ethernet_II frame");
-        setFrameTypeText(s.info, frameType);
+        setFrameTypeText(s.info, d.frameType);
         return;
     }
     // 802.3: told apart by the LLC DSAP and SSAP bytes; without them type and info stay as they are.
-    if (!r.has(14, 2)) return;
-    const std::uint8_t dsap = f[14], ssap = f[15];
+    if (!link.hasServiceAccessPoints()) return;
+    const std::uint8_t dsap = link.dsap(), ssap = link.ssap();
     if (dsap == 0xF0 && ssap == 0xF0) {
         setLiteral(s.type, "netbeui");
-        setFrameTypeText(s.info, frameType);
+        setFrameTypeText(s.info, d.frameType);
     } else if (dsap == 0xFF && ssap == 0xFF) {
         setLiteral(s.type, "ipx");
         setLiteral(s.info, "novell");
     } else {
         setLiteral(s.type, "802.3 frame");
-        setFrameTypeText(s.info, frameType);
+        setFrameTypeText(s.info, d.frameType);
     }
 }
 
@@ -225,17 +228,20 @@ constexpr const char* kIcmpTypeNames[17] = {
 
 const char* icmpTypeName(unsigned type) { return type <= 16 ? kIcmpTypeNames[type] : nullptr; }
 
+void summariseFrame(const DecodedFrame& frame, const PortTable& ports, PacketSummary& summary) {
+    if (frame.isIpv4())
+        summariseIpv4(frame, ports, summary);
+    else if (frame.isArp())
+        summariseArp(frame.arp(), summary);
+    else if (frame.isRarp())
+        summariseRarp(frame.arp(), summary);
+    else
+        summariseOther(frame, summary);
+}
+
 void summariseFrame(std::uint16_t frameType, std::span<const std::uint8_t> frame, std::uint32_t payloadOffset,
                     const PortTable& ports, PacketSummary& summary) {
-    const ByteReader r(frame);
-    const std::uint8_t* f = frame.data();
-    const std::size_t p = payloadOffset;
-    switch (frameType) {
-        case 0x0800: summariseIpv4(r, f, p, ports, summary); break;
-        case 0x0806: summariseArp(r, f, p, summary); break;
-        case 0x8035: summariseRarp(r, f, p, summary); break;
-        default: summariseOther(r, f, frameType, p, summary); break;
-    }
+    summariseFrame(decodeFrame(frame, frameType, payloadOffset), ports, summary);
 }
 
 }  // namespace corvane

@@ -4,9 +4,9 @@
 #include "capture/frame_summary.h"
 #include "capture/row_insertion.h"
 #include "files/log_file.h"
+#include "proto/decoded_frame.h"
 #include "rules/arp_table.h"
 #include "rules/counter_table.h"
-#include "util/byte_reader.h"
 
 namespace corvane {
 
@@ -25,7 +25,8 @@ AlertEvent eventOf(const DispatchedFrame& frame, const Rule& rule, const PacketS
 }
 }  // namespace
 
-void applyMatchDecision(AppState& state, const DispatchedFrame& frame, const MatchDecision& d) {
+void applyMatchDecision(AppState& state, const DispatchedFrame& frame, const DecodedFrame& decoded,
+                        const MatchDecision& d) {
     // The structured outputs (a JSON Lines log, the system log) need the row's texts for log
     // events too; the other formats never pay for them.
     const bool structured = state.log.alertsLeaveTheList.load(std::memory_order_relaxed);
@@ -33,7 +34,7 @@ void applyMatchDecision(AppState& state, const DispatchedFrame& frame, const Mat
     const bool fileOnly = d.alert && !structured && listFullForSink(state);
     PacketSummary summary = PacketSummary::initial();
     if ((d.alert && !fileOnly) || (d.log && structured))
-        summariseFrame(frame.frameType, frame.bytes, frame.payloadOffset, state.ports, summary);
+        summariseFrame(decoded, state.ports, summary);
     if (fileOnly) {
         sinkRowOnly(state, frame.time, frame.bytes);
     } else if (d.alert) {
@@ -54,17 +55,18 @@ void applyMatchDecision(AppState& state, const DispatchedFrame& frame, const Mat
         state.frontEnd->countersChanged(d.counted[i]);
     }
     if (d.arpSender) {
-        // Sender hardware address (6 bytes) and sender protocol address (4), at 8 in the ARP header.
-        const auto sender = ByteReader(frame.bytes).slice(frame.payloadOffset + 8, 10);
-        if (sender.size() == 10) recordArpSender(state, arpAddressText(sender.data() + 6), arpHardwareText(sender.data()));
+        const ArpHeader arp = decoded.arp();
+        if (arp.hasSender())
+            recordArpSender(state, arpAddressText(arp.senderAddress()), arpHardwareText(arp.senderHardware()));
     }
 }
 
 void matchFrame(AppState& state, const DispatchedFrame& frame) {
     const RuleSetView rules(state.ruleSet);
+    const DecodedFrame decoded = decodeFrame(frame.bytes, frame.frameType, frame.payloadOffset);
     MatchDecision decision;
-    decideFrame(*rules, frame, decision);
-    applyMatchDecision(state, frame, decision);
+    decideFrame(*rules, decoded, decision);
+    applyMatchDecision(state, frame, decoded, decision);
 }
 
 }  // namespace corvane

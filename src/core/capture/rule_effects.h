@@ -8,9 +8,12 @@
 namespace corvane {
 
 struct AppState;
+struct DecodedFrame;
 
-// Carries out one decision; the decision's rules must stay valid meanwhile (their set held).
-void applyMatchDecision(AppState& state, const DispatchedFrame& frame, const MatchDecision& decision);
+// Carries out one decision about frame, decoded as decoded; the decision's rules must stay valid
+// meanwhile (their set held).
+void applyMatchDecision(AppState& state, const DispatchedFrame& frame, const DecodedFrame& decoded,
+                        const MatchDecision& decision);
 
 // Loads the current rule set once (a rebuild meanwhile does not change the set this frame is
 // matched with), decides, and acts.

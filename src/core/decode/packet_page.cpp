@@ -9,26 +9,15 @@
 #include "decode/port_table.h"
 #include "decode/tcp_flags.h"
 #include "decode/text_writer.h"
-#include "util/byte_reader.h"
+#include "proto/decoded_frame.h"
 
 namespace corvane {
 namespace {
 
 // Frames reach the page with any length (a packet file or the packet generator may hold a single
-// byte), while every table reads fixed positions. So each table is written only when every field
-// it reads lies inside the frame, and the page ends after the last table that was written whole:
-//   frame header  bytes 0..13 (Ethernet II) or 0..21 (802.3), else the time-stamp line alone;
-//   ARP / RARP    P..P+27        IPv4   P..P+19
-//   UDP, ICMP, IGMP  T..T+7      TCP    T..T+19      ESP    T..T+21
-constexpr std::size_t kEthernetHeader = 14;
-constexpr std::size_t kSnapHeader = 22;
-constexpr std::size_t kArpSize = 28;
-constexpr std::size_t kIpSize = 20;
-constexpr std::size_t kUdpSize = 8;
-constexpr std::size_t kTcpSize = 20;
-constexpr std::size_t kIcmpSize = 8;
-constexpr std::size_t kIgmpSize = 8;
-constexpr std::size_t kEspSize = 22;
+// byte), while every table shows fixed fields. So each table is written only when its whole layer
+// lies inside the frame (as the decoded frame tells), and the page ends after the last table that
+// was written whole; a frame too short for its link header gets the time-stamp line alone.
 
 void timeLine(TextWriter& w, const PacketTime& time) {
     if (time.year == 0) {
@@ -48,23 +37,25 @@ void timeLine(TextWriter& w, const PacketTime& time) {
     w.lit("</FONT><BR><HR>");
 }
 
-void frameHeader(TextWriter& w, const ByteReader& r, bool ethernet2, std::uint16_t length, std::uint16_t frameType) {
+void frameHeader(TextWriter& w, const EthernetHeader& link) {
+    const bool ethernet2 = link.isEthernet2();
     if (ethernet2)
         w.lit("<H2><FONT COLOR=red>Ethernet_II Frame Header</FONT></H2>");
     else
         w.lit("<H2><FONT COLOR=red>802.3 Frame Header</FONT></H2>");
     // The source address comes first although it follows the destination in the frame.
     w.lit("<TABLE WIDTH=460><TR><TD><b>Source Address:</b></TD><TD>");
-    w.hardwareAddress(r, 6, true);
+    w.hardwareAddress(link.source(), true);
     w.lit("</TD></TR><TR><TD><b>Destination Address:</b></TD><TD>");
-    w.hardwareAddress(r, 0, true);
+    w.hardwareAddress(link.destination(), true);
     w.lit("</TD></TR>");
     if (ethernet2) {
         w.lit("<TR><TD><b>Type:</b></TD><TD>0x");
-        w.hex4(frameType, true);
+        w.hex4(link.frameType(), true);
         w.lit("</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>");
         return;
     }
+    const std::uint16_t length = link.typeOrLength();
     w.lit("<TR><TD><b>Length:</b></TD><TD>0x");
     w.hex4(length, false);
     w.lit(" &nbsp; &nbsp; ( ");
@@ -72,57 +63,55 @@ void frameHeader(TextWriter& w, const ByteReader& r, bool ethernet2, std::uint16
     w.lit(" bytes )</TD></TR>");
     w.lit("<TR><TD><b>802.2 LLC:</b></TD><TD></TD></TR>");
     w.lit("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; DSAP</TD><TD>");
-    w.hex(r.u8(14), false);
+    w.hex(link.dsap(), false);
     w.lit("</TD></TR><TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; SSAP</TD><TD>");
-    w.hex(r.u8(15), false);
+    w.hex(link.ssap(), false);
     w.lit("</TD></TR><TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Control</b></TD><TD>");
-    w.hex(r.u8(16), false);
+    w.hex(link.control(), false);
     w.lit("</TD></TR>");
     w.lit("<TR><TD><b>802.2 SNAP:</b></TD><TD></TD></TR>");
     w.lit("<TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Organization Code</TD><TD>0x");
-    w.hex2(r.u8(17), false);
-    w.hex2(r.u8(18), false);
-    w.hex2(r.u8(19), false);
+    w.hex2(static_cast<std::uint8_t>(link.organizationCode() >> 16), false);
+    w.hex2(static_cast<std::uint8_t>(link.organizationCode() >> 8), false);
+    w.hex2(static_cast<std::uint8_t>(link.organizationCode()), false);
     w.lit("</TD></TR><TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Type</TD><TD>0x");
-    w.hex4(frameType, false);
+    w.hex4(link.snapType(), false);
     w.lit("</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>");
 }
 
 // Read with the Ethernet and IPv4 layout whatever the two length fields say.
-void arpTable(TextWriter& w, const ByteReader& r, std::size_t p) {
+void arpTable(TextWriter& w, const ArpHeader& arp) {
     w.lit("<TABLE WIDTH=340><TR><TD><b>Hardware type:</b></TD><TD>0x");
-    w.hex4(r.be16(p), false);
+    w.hex4(arp.hardwareType(), false);
     w.lit("</TD></TR><TR><TD><b>Protocol:</b></TD><TD>0x");
-    w.hex4(r.be16(p + 2), false);
+    w.hex4(arp.protocolType(), false);
     w.lit("</TD></TR><TR><TD><b>Hardware Address len:</b></TD><TD>");
-    w.dec(r.u8(p + 4));
+    w.dec(arp.hardwareLength());
     w.lit("</TD></TR><TR><TD><b>Protocol Address len:</b></TD><TD>");
-    w.dec(r.u8(p + 5));
-    const std::uint16_t operation = r.be16(p + 6);
+    w.dec(arp.protocolLength());
+    const std::uint16_t operation = arp.operation();
     w.lit("</TD></TR><TR><TD><b>Operation:</b></TD><TD>0x");
     w.hex4(operation, false);
     w.lit(" &nbsp;&nbsp; ( ");
     w.text(arpOperationName(operation));
     w.lit(" )</TD></TR><TR><TD><b>Sender Hardware Addr:</b></TD><TD>");
-    w.hardwareAddress(r, p + 8, true);
+    w.hardwareAddress(arp.senderHardware(), true);
     w.lit("</TD></TR><TR><TD><b>Sender IP Address:</b></TD><TD>");
-    w.dotted(r, p + 14);
+    w.dotted(arp.senderAddress());
     w.lit("</TD></TR><TR><TD><b>Dest Hardware Addr:</b></TD><TD>");
-    w.hardwareAddress(r, p + 18, true);
+    w.hardwareAddress(arp.targetHardware(), true);
     w.lit("</TD></TR><TR><TD><b>Dest IP Address:</b></TD><TD>");
-    w.dotted(r, p + 24);
+    w.dotted(arp.targetAddress());
     w.lit("</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>");
 }
 
-void ipTable(TextWriter& w, const ByteReader& r, std::size_t p) {
-    const std::uint8_t versionIhl = r.u8(p);
-    const unsigned ihl = versionIhl & 15u;
-    const std::uint8_t tos = r.u8(p + 1);
-    const std::uint16_t f = r.be16(p + 6);
-    const std::uint8_t protocol = r.u8(p + 9);
+void ipTable(TextWriter& w, const Ipv4Header& ip) {
+    const unsigned ihl = ip.headerLengthWords();
+    const std::uint8_t tos = ip.typeOfService();
+    const std::uint8_t protocol = ip.protocol();
     w.lit("<H2><FONT COLOR=red>IP Header</FONT></H2>");
     w.lit("<TABLE WIDTH=440><TR><TD><b>Version:</b></TD><TD>");
-    w.dec(versionIhl >> 4);
+    w.dec(ip.version());
     w.lit("</TD></TR><TR><TD><b>Length:</b>                </TD><TD>");
     w.dec(ihl);
     w.lit("  &nbsp;&nbsp; (");
@@ -140,36 +129,36 @@ void ipTable(TextWriter& w, const ByteReader& r, std::size_t p) {
     w.lit("</TD></TR><TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp; Minimize Monetary cost</TD><TD>");
     w.ch((tos & 0x02) ? '1' : '0');
     w.lit("</TD></TR><TR><TD><b>Total Length:</b>          </TD><TD>");
-    w.dec(r.be16(p + 2));
+    w.dec(ip.totalLength());
     w.lit(" bytes</TD></TR><TR><TD><b>Identification:</b>        </TD><TD>");
-    w.dec(r.be16(p + 4));
+    w.dec(ip.identification());
     w.lit("</TD></TR><TR><TD><b>Flags:</b>         </TD><TD>0x");
-    w.hex(f >> 13, true);
+    w.hex(ip.flags(), true);
     w.lit("</TD></TR><TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;  Don't fragment:         </TD><TD>");
-    w.ch((f & 0x4000) ? '1' : '0');
+    w.ch(ip.dontFragment() ? '1' : '0');
     w.lit("</TD></TR><TR><TD>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;  More fragments:         </TD><TD>");
-    w.ch((f & 0x2000) ? '1' : '0');
+    w.ch(ip.moreFragments() ? '1' : '0');
     w.lit("</TD></TR><TR><TD><b>Fragment Offset:</b>         </TD><TD>");
-    w.dec(f & 0x1FFFu);
+    w.dec(ip.fragmentOffset());
     w.lit("</TD></TR><TR><TD><b>Time-to-live:</b>          </TD><TD>");
-    w.dec(r.u8(p + 8));
+    w.dec(ip.timeToLive());
     w.lit("</TD></TR><TR><TD><b>Protocol:</b>              </TD><TD>0x");
     w.hex2(protocol, false);
     w.lit(" &nbsp;&nbsp;");
     w.text(ipProtocolName(protocol));
     w.lit("</TD></TR><TR><TD><b>Checksum:</b>              </TD><TD>0x");
-    w.hex4(r.be16(p + 10), false);
+    w.hex4(ip.checksum(), false);
     w.lit("</TD></TR><TR><TD><b>Sender IP Address:</b>     </TD><TD>");
-    w.dotted(r, p + 12);
+    w.dotted(ip.source());
     w.lit("</TD></TR><TR><TD><b>Dest IP Address:</b>       </TD><TD>");
-    w.dotted(r, p + 16);
+    w.dotted(ip.destination());
     w.lit("</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>");
 }
 
 // The port cell after the row's label text: "%d &nbsp;&nbsp; ( %s )" with a label, "%d" without.
 // The label is copied because pages are built on worker threads while the Ports dialog may edit
 // the table.
-void portCell(TextWriter& w, const PortTable& ports, std::uint16_t port, std::uint8_t protocol) {
+void portCell(TextWriter& w, const PortTable& ports, std::uint16_t port, PortProtocol protocol) {
     w.dec(port);
     char label[kPortLabelMax + 1];
     if (copyPortLabel(ports, port, protocol, label)) {
@@ -180,46 +169,46 @@ void portCell(TextWriter& w, const PortTable& ports, std::uint16_t port, std::ui
     w.lit("</TD></TR>");
 }
 
-void udpTable(TextWriter& w, const ByteReader& r, std::size_t t, const PortTable& ports) {
+void udpTable(TextWriter& w, const UdpHeader& udp, const PortTable& ports) {
     w.lit("<H2><FONT COLOR=red>UDP Header</FONT></H2><TABLE WIDTH=340>");
     w.lit("<TR><TD><b>Source Port:</b>    </TD><TD>");
-    portCell(w, ports, r.be16(t), kPortUdp);
+    portCell(w, ports, udp.sourcePort(), kPortUdp);
     w.lit("<TR><TD><b>Destination Port:</b>  </TD><TD>");
-    portCell(w, ports, r.be16(t + 2), kPortUdp);
+    portCell(w, ports, udp.destinationPort(), kPortUdp);
     w.lit("<TR><TD><b>Message Length:</b>       </TD><TD>");
-    w.dec(r.be16(t + 4));
+    w.dec(udp.length());
     w.lit(" bytes</TD></TR><TR><TD><b>Checksum:</b>             </TD><TD>0x");
-    w.hex4(r.be16(t + 6), false);
+    w.hex4(udp.checksum(), false);
     w.lit("</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>");
 }
 
-void tcpTable(TextWriter& w, const ByteReader& r, std::size_t t, const PortTable& ports) {
+void tcpTable(TextWriter& w, const TcpHeader& tcp, const PortTable& ports) {
     w.lit("<H2><FONT COLOR=red>TCP Header</FONT></H2><TABLE WIDTH=340>");
     w.lit("<TR><TD><b>Source Port:</b>          </TD><TD>");
-    portCell(w, ports, r.be16(t), kPortTcp);
+    portCell(w, ports, tcp.sourcePort(), kPortTcp);
     w.lit("<TR><TD><b>Destination Port:</b>     </TD><TD>");
-    portCell(w, ports, r.be16(t + 2), kPortTcp);
+    portCell(w, ports, tcp.destinationPort(), kPortTcp);
     w.lit("<TR><TD><b>Sequence no.:</b>         </TD><TD>");
-    w.dec(r.be32(t + 4));
+    w.dec(tcp.sequence());
     w.lit("</TD></TR><TR><TD><b>Acknowledge no.:</b>      </TD><TD>");
-    w.dec(r.be32(t + 8));
+    w.dec(tcp.acknowledgement());
     w.lit("</TD></TR><TR><TD><b>Length:</b>               </TD><TD>");
-    w.dec(4u * (r.u8(t + 12) >> 4));
+    w.dec(static_cast<std::uint32_t>(tcp.headerLength()));
     w.lit(" bytes</TD></TR><TR><TD><b>Flags:</b>               </TD><TD>");
     char flags[kTcpFlagTextMax];
-    w.text({flags, tcpFlagText(r.u8(t + 13), true, flags)});
+    w.text({flags, tcpFlagText(tcp.flags(), true, flags)});
     w.lit("</TD></TR><TR><TD><b>Window Size:</b>          </TD><TD>");
-    w.dec(r.be16(t + 14));
+    w.dec(tcp.window());
     w.lit("</TD></TR><TR><TD><b>Checksum:</b>             </TD><TD>0x");
-    w.hex4(r.be16(t + 16), false);
+    w.hex4(tcp.checksum(), false);
     w.lit("</TD></TR><TR><TD><b>Urgent Pointer:</b>       </TD><TD>");
-    w.dec(r.be16(t + 18));
+    w.dec(tcp.urgentPointer());
     w.lit("</TD></TR></TABLE>");  // the TCP table has no separator row
 }
 
-void icmpTable(TextWriter& w, const ByteReader& r, std::size_t t) {
-    const std::uint8_t type = r.u8(t);
-    const std::uint8_t code = r.u8(t + 1);
+void icmpTable(TextWriter& w, const IcmpHeader& icmp) {
+    const std::uint8_t type = icmp.type();
+    const std::uint8_t code = icmp.code();
     const char* name = icmpTypeName(type);  // nullptr above 16: shown as the empty name
     w.lit("<H2><FONT COLOR=red>ICMP Header</FONT></H2>");
     w.lit("<TABLE WIDTH=340><TR><TD><b>Type:</b></TD><TD>");
@@ -231,35 +220,34 @@ void icmpTable(TextWriter& w, const ByteReader& r, std::size_t t) {
     w.lit(" &nbsp;&nbsp; ");
     w.text(icmpCodeText(type, code));
     w.lit("</TD></TR><TR><TD><b>Checksum:</b></TD><TD>0x");
-    w.hex4(r.be16(t + 2), false);
+    w.hex4(icmp.checksum(), false);
     w.lit("</TD></TR><TR><TD><b>Identifier:</b></TD><TD>");
-    w.dec(r.be16(t + 4));
+    w.dec(icmp.identifier());
     w.lit("</TD></TR><TR><TD><b>Sequence no.:</b></TD><TD>");
-    w.dec(r.be16(t + 6));
+    w.dec(icmp.sequence());
     w.lit("</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>");
 }
 
 // The version 1 layout: version and type share the first byte.
-void igmpTable(TextWriter& w, const ByteReader& r, std::size_t t) {
-    const std::uint8_t first = r.u8(t);
+void igmpTable(TextWriter& w, const IgmpHeader& igmp) {
     w.lit("<H2><FONT COLOR=red>IGMP Header</FONT></H2><TABLE WIDTH=340>");
     w.lit("<TR><TD><b>Version:</b></TD><TD>");
-    w.dec(first >> 4);
+    w.dec(igmp.version());
     w.lit("</TD></TR><TR><TD><b>Type:</b></TD><TD>");
-    w.dec(first & 15u);
+    w.dec(igmp.type());
     w.lit("</TD></TR><TR><TD><b>Checksum:</b></TD><TD>0x");
-    w.hex4(r.be16(t + 2), false);
+    w.hex4(igmp.checksum(), false);
     w.lit("</TD></TR><TR><TD><b>Group Address:</b></TD><TD>");
-    w.dotted(r, t + 4);
+    w.dotted(igmp.group());
     w.lit("</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>");
 }
 
-void espTable(TextWriter& w, const ByteReader& r, std::size_t t) {
+void espTable(TextWriter& w, const EspHeader& esp) {
     w.lit("<H2><FONT COLOR=red>SIPP-ESP Header</FONT></H2>");
     w.lit("<TABLE WIDTH=500><TR><TD><b>Security Association ID:</b></TD><TD>");
-    w.sdec(static_cast<std::int32_t>(r.be32(t)));  // 0x80000000 and above show as negative
+    w.sdec(static_cast<std::int32_t>(esp.securityAssociation()));  // 0x80000000 and above show as negative
     w.lit("  </TD></TR><TR><TD><b>Opaque Transform Data:</b></TD><TD>");
-    for (std::size_t i = 0; i < 18; ++i) w.hex2(r.u8(t + 4 + i), true);
+    for (std::size_t i = 0; i < EspHeader::kOpaqueShown; ++i) w.hex2(esp.opaque(i), true);
     w.lit("</TD></TR><TR><TD>-</TD><TD></TD></TR></TABLE>");
 }
 
@@ -267,57 +255,46 @@ void espTable(TextWriter& w, const ByteReader& r, std::size_t t) {
 
 void appendPacketPage(std::string& out, const PacketTime& time, std::span<const std::uint8_t> frame,
                       const PortTable& ports) {
-    const ByteReader r(frame);
+    const DecodedFrame d = decodeFrame(frame);
     TextWriter w(out);
     timeLine(w, time);
+    if (!d.linkWhole()) return;
+    frameHeader(w, d.link());
 
-    if (!r.has(0, kEthernetHeader)) return;  // too short for any frame header
-    const std::uint16_t length = r.be16(12);
-    const bool ethernet2 = length > 1500;
-    const std::size_t p = ethernet2 ? kEthernetHeader : kSnapHeader;
-    if (!r.has(0, p)) return;  // an 802.3 frame without its whole LLC and SNAP header
-    const std::uint16_t frameType = ethernet2 ? length : r.be16(20);
-    frameHeader(w, r, ethernet2, length, frameType);
-
-    switch (frameType) {
-        case 0x0806:
-            if (!r.has(p, kArpSize)) return;
+    switch (d.network()) {
+        case NetworkLayer::Arp:
             w.lit("<H2><FONT COLOR=red>ARP Packet</H2></FONT>");
-            arpTable(w, r, p);
+            arpTable(w, d.arp());
             return;
-        case 0x8035:
-            if (!r.has(p, kArpSize)) return;
+        case NetworkLayer::Rarp:
             w.lit("<H2><FONT COLOR=red>RARP Packet</H2></FONT>");
-            arpTable(w, r, p);
+            arpTable(w, d.arp());
             return;
-        case 0x0800:
+        case NetworkLayer::Ipv4:
+            ipTable(w, d.ip());
             break;
-        default:
+        case NetworkLayer::None:
             return;
     }
-
-    if (!r.has(p, kIpSize)) return;
-    ipTable(w, r, p);
     // IP options are skipped whatever the header length says (an IHL below 5 is used as it
     // stands), and the fragment offset is not consulted.
-    const std::size_t t = p + 4 * (r.u8(p) & 15u);
-    switch (r.u8(p + 9)) {
-        case 17:
-            if (r.has(t, kUdpSize)) udpTable(w, r, t, ports);
+    switch (d.transport()) {
+        case TransportLayer::Udp:
+            udpTable(w, d.udp(), ports);
             break;
-        case 6:
-            if (r.has(t, kTcpSize)) tcpTable(w, r, t, ports);
+        case TransportLayer::Tcp:
+            tcpTable(w, d.tcp(), ports);
             break;
-        case 1:
-            if (r.has(t, kIcmpSize)) icmpTable(w, r, t);
+        case TransportLayer::Icmp:
+            icmpTable(w, d.icmp());
             break;
-        case 2:
-            if (r.has(t, kIgmpSize)) igmpTable(w, r, t);
+        case TransportLayer::Igmp:
+            igmpTable(w, d.igmp());
             break;
-        case 50:
-            if (r.has(t, kEspSize)) espTable(w, r, t);
+        case TransportLayer::Esp:
+            espTable(w, d.esp());
             break;
-        default:
+        case TransportLayer::None:
             break;
     }
 }

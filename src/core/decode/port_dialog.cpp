@@ -38,7 +38,7 @@ PortAddOutcome addPortFromDialog(PortTable& table, std::string_view portText, st
                                  int protocolIndex) {
     PortAddOutcome outcome;
     const std::uint32_t port = leadingDigits(portText);
-    const std::uint8_t protocol = protocolIndex == 0 ? kPortUdp : kPortTcp;
+    const PortProtocol protocol = protocolIndex == 0 ? kPortUdp : kPortTcp;
     label = label.substr(0, kPortDialogLabelMax);
     if (label.empty()) {
         outcome.message = {kNeedLabelText, MessageIcon::Information};
@@ -53,12 +53,13 @@ PortAddOutcome addPortFromDialog(PortTable& table, std::string_view portText, st
         return outcome;
     }
     outcome.added = true;
-    outcome.row = {std::string(label), std::string(portText), std::string(kPortProtocolNames[protocol])};
+    outcome.row = {std::string(label), std::string(portText),
+                   std::string(kPortProtocolNames[static_cast<std::size_t>(protocol)])};
     return outcome;
 }
 
 PortDialogMessage removePortFromDialog(PortTable& table, std::string_view portText, std::string_view protocolText) {
-    const std::uint8_t protocol = protocolText == "udp" ? kPortUdp : kPortTcp;
+    const PortProtocol protocol = protocolText == "udp" ? kPortUdp : kPortTcp;
     if (removePortEntry(table, leadingDigits(portText), protocol) == PortEditResult::Removed) return {};
     return {kErrorRemovingText, MessageIcon::None};
 }

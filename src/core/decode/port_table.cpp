@@ -24,7 +24,7 @@ void setLabel(PortEntry& entry, std::string_view label) {
 
 void makeEmpty(PortEntry& head) {
     head.port = 0;
-    head.protocol = 0;
+    head.protocol = PortProtocol::Udp;
     std::memset(head.label, 0, sizeof head.label);
 }
 
@@ -35,7 +35,7 @@ void releaseChain(std::unique_ptr<PortEntry> chain) {
 
 void putRecord(std::uint8_t* out, const PortEntry& entry) {
     std::memset(out, 0, kPortRecordSize);
-    out[4] = entry.protocol;
+    out[4] = static_cast<std::uint8_t>(entry.protocol);
     putLe16(out + 5, entry.port);
     if (entry.port != 0) std::memcpy(out + 7, entry.label, kPortLabelMax);  // label[19] stays NUL
 }
@@ -46,7 +46,8 @@ void addRecord(PortTable& table, const std::uint8_t* record) {
     const std::uint16_t port = r.le16(5);
     if (port == 0) return;
     // setLabel stops at the label's NUL or after 19 characters, whichever comes first.
-    addPortEntry(table, port, std::string_view(reinterpret_cast<const char*>(record + 7), kPortLabelMax), r.u8(4));
+    addPortEntry(table, port, std::string_view(reinterpret_cast<const char*>(record + 7), kPortLabelMax),
+                 static_cast<PortProtocol>(r.u8(4)));
 }
 
 struct Default {
@@ -74,7 +75,7 @@ constexpr Default kDefaults[] = {
 
 namespace {
 
-const char* findLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol) {
+const char* findLabel(const PortTable& table, std::uint16_t port, PortProtocol protocol) {
     if (port == 0) return nullptr;
     const PortEntry& head = bucketOf(table, port);
     if (head.port == 0) return nullptr;
@@ -85,7 +86,7 @@ const char* findLabel(const PortTable& table, std::uint16_t port, std::uint8_t p
 
 }  // namespace
 
-const char* lookupPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol) {
+const char* lookupPortLabel(const PortTable& table, std::uint16_t port, PortProtocol protocol) {
     std::shared_lock guard(table.lock);
     return findLabel(table, port, protocol);
 }
@@ -102,19 +103,19 @@ bool copyFound(const char* label, char (&out)[kPortLabelMax + 1]) {
 }
 }  // namespace
 
-bool copyPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol, char (&out)[kPortLabelMax + 1]) {
+bool copyPortLabel(const PortTable& table, std::uint16_t port, PortProtocol protocol, char (&out)[kPortLabelMax + 1]) {
     std::shared_lock guard(table.lock);
     return copyFound(findLabel(table, port, protocol), out);
 }
 
-bool copyPortLabelOfEither(const PortTable& table, std::uint16_t first, std::uint16_t second, std::uint8_t protocol,
+bool copyPortLabelOfEither(const PortTable& table, std::uint16_t first, std::uint16_t second, PortProtocol protocol,
                            char (&out)[kPortLabelMax + 1]) {
     std::shared_lock guard(table.lock);
     const char* label = findLabel(table, first, protocol);
     return copyFound(label ? label : findLabel(table, second, protocol), out);
 }
 
-PortEditResult addPortEntry(PortTable& table, std::uint32_t port32, std::string_view label, std::uint8_t protocol) {
+PortEditResult addPortEntry(PortTable& table, std::uint32_t port32, std::string_view label, PortProtocol protocol) {
     const auto port = static_cast<std::uint16_t>(port32);
     std::unique_lock guard(table.lock);
     // A port that is 0 in 16 bits (65536 among them) can only ever mean an empty slot: it is
@@ -141,7 +142,7 @@ PortEditResult addPortEntry(PortTable& table, std::uint32_t port32, std::string_
     return PortEditResult::Added;
 }
 
-PortEditResult removePortEntry(PortTable& table, std::uint32_t port32, std::uint8_t protocol) {
+PortEditResult removePortEntry(PortTable& table, std::uint32_t port32, PortProtocol protocol) {
     const auto port = static_cast<std::uint16_t>(port32);
     if (port == 0) return PortEditResult::NotFound;
     std::unique_lock guard(table.lock);

@@ -12,15 +12,18 @@
 
 namespace corvane {
 
-inline constexpr std::uint8_t kPortUdp = 0;
-inline constexpr std::uint8_t kPortTcp = 1;
+// The protocol column of the table and of the ports file's records. It has its own numbering, so it
+// is a type of its own: an IP protocol number does not pass for it.
+enum class PortProtocol : std::uint8_t { Udp = 0, Tcp = 1 };
+inline constexpr PortProtocol kPortUdp = PortProtocol::Udp;
+inline constexpr PortProtocol kPortTcp = PortProtocol::Tcp;
 inline constexpr std::size_t kPortBuckets = 199;
 inline constexpr std::size_t kPortRecordSize = 27;
 inline constexpr std::size_t kPortLabelMax = 19;
 
 struct PortEntry {
     std::uint16_t port = 0;  // 0 marks an empty bucket head
-    std::uint8_t protocol = 0;
+    PortProtocol protocol = PortProtocol::Udp;
     char label[kPortLabelMax + 1] = {};
     std::unique_ptr<PortEntry> next;
 };
@@ -36,15 +39,15 @@ enum class PortEditResult { Added, Exists, Removed, NotFound };
 
 // The label of (port, protocol), or nullptr when there is none. The text stays valid only until
 // the next edit, so use this on the thread that edits the table; other threads copy the label.
-const char* lookupPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol);
+const char* lookupPortLabel(const PortTable& table, std::uint16_t port, PortProtocol protocol);
 // Copies the label of (port, protocol) into out, NUL-terminated; false (and out empty) when there
 // is none. Safe while another thread edits the table.
-bool copyPortLabel(const PortTable& table, std::uint16_t port, std::uint8_t protocol, char (&out)[kPortLabelMax + 1]);
+bool copyPortLabel(const PortTable& table, std::uint16_t port, PortProtocol protocol, char (&out)[kPortLabelMax + 1]);
 // The label of the first port, else of the second, under one lock (a frame's two ports).
-bool copyPortLabelOfEither(const PortTable& table, std::uint16_t first, std::uint16_t second, std::uint8_t protocol,
+bool copyPortLabelOfEither(const PortTable& table, std::uint16_t first, std::uint16_t second, PortProtocol protocol,
                            char (&out)[kPortLabelMax + 1]);
-PortEditResult addPortEntry(PortTable& table, std::uint32_t port, std::string_view label, std::uint8_t protocol);
-PortEditResult removePortEntry(PortTable& table, std::uint32_t port, std::uint8_t protocol);
+PortEditResult addPortEntry(PortTable& table, std::uint32_t port, std::string_view label, PortProtocol protocol);
+PortEditResult removePortEntry(PortTable& table, std::uint32_t port, PortProtocol protocol);
 // Every bucket empty, every chained entry released.
 void clearPortTable(PortTable& table);
 // The 43 default entries, in their documented order (into an empty table).

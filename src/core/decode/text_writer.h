@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/byte_reader.h"
+#include "proto/header_view.h"
 
 namespace corvane {
 
@@ -102,19 +102,19 @@ public:
         while (k > 0) buf_[n_++] = tmp[--k];
     }
 
-    // "%.2X:%.2X:%.2X:%.2X:%.2X:%.2X" of the six bytes at offset.
-    void hardwareAddress(const ByteReader& r, std::size_t offset, bool upper) {
-        for (std::size_t i = 0; i < 6; ++i) {
+    // "%.2X:%.2X:%.2X:%.2X:%.2X:%.2X" (or lower-case) of a hardware address.
+    void hardwareAddress(const HardwareAddress& address, bool upper) {
+        for (std::size_t i = 0; i < address.size(); ++i) {
             if (i) ch(':');
-            hex2(r.u8(offset + i), upper);
+            hex2(address[i], upper);
         }
     }
 
-    // "%d.%d.%d.%d" of the four bytes at offset.
-    void dotted(const ByteReader& r, std::size_t offset) {
-        for (std::size_t i = 0; i < 4; ++i) {
-            if (i) ch('.');
-            dec(r.u8(offset + i));
+    // "%d.%d.%d.%d" of an IPv4 address held with its first octet in the top byte.
+    void dotted(std::uint32_t address) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            if (shift != 24) ch('.');
+            dec((address >> shift) & 0xFFu);
         }
     }
 

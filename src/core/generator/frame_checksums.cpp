@@ -2,8 +2,7 @@
 
 #include <cstddef>
 
-#include "capture/dispatcher.h"
-#include "util/byte_reader.h"
+#include "proto/decoded_frame.h"
 #include "util/internet_checksum.h"
 
 namespace corvane {
@@ -15,47 +14,58 @@ void putBe16(std::span<std::uint8_t> f, std::size_t at, std::uint16_t v) {
     f[at + 1] = static_cast<std::uint8_t>(v);
 }
 
-constexpr std::uint8_t kIcmp = 1, kTcp = 6, kUdp = 17;
+// The checksum field of the segment of protocol when the segment is long enough to hold it, else
+// nothing.
+bool transportChecksumField(IpProtocol protocol, std::size_t segmentSize, std::size_t& field) {
+    switch (protocol) {
+        case IpProtocol::Tcp:
+            field = TcpHeader::kChecksumField;
+            return segmentSize >= TcpHeader::kSize;
+        case IpProtocol::Udp:
+            field = UdpHeader::kChecksumField;
+            return segmentSize >= UdpHeader::kSize;
+        case IpProtocol::Icmp:
+            field = IcmpHeader::kChecksumField;
+            return segmentSize >= IcmpHeader::kChecksummedMinimum;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
 ChecksumsFilled recomputeChecksums(std::span<std::uint8_t> frame) {
     ChecksumsFilled filled;
-    const FrameKind kind = frameKind(frame);
-    const std::size_t ip = kind.payloadOffset;
-    if (kind.frameType != 0x0800 || frame.size() < ip + 20) return filled;
-    if ((frame[ip] >> 4) != 4) return filled;
-    const std::size_t headerLength = 4u * (frame[ip] & 0x0F);
-    if (headerLength < 20 || frame.size() < ip + headerLength) return filled;
+    const DecodedFrame d = decodeFrame(frame);
+    if (d.network() != NetworkLayer::Ipv4) return filled;
+    const Ipv4Header ip = d.ip();
+    if (ip.version() != 4) return filled;
+    const std::size_t headerLength = ip.headerLength();
+    if (headerLength < Ipv4Header::kSize || !ip.covers(headerLength)) return filled;
 
-    const auto header = frame.subspan(ip, headerLength);
-    putBe16(header, 10, 0);
-    putBe16(header, 10, internetChecksum(header));
+    const auto header = frame.subspan(ip.offset(), headerLength);
+    putBe16(header, Ipv4Header::kChecksumField, 0);
+    putBe16(header, Ipv4Header::kChecksumField, internetChecksum(header));
     filled.ipv4Header = true;
 
-    const ByteReader fields(header);
-    const std::size_t totalLength = fields.be16(2);
-    const bool fragment = (fields.be16(6) & 0x3FFF) != 0;  // more fragments, or an offset
-    if (fragment || totalLength < headerLength || frame.size() < ip + totalLength) return filled;
-    const auto segment = frame.subspan(ip + headerLength, totalLength - headerLength);
-    const std::uint8_t protocol = header[9];
+    const std::size_t totalLength = ip.totalLength();
+    if (ip.isFragment() || totalLength < headerLength || !ip.covers(totalLength)) return filled;
+    const auto segment = frame.subspan(ip.transportOffset(), totalLength - headerLength);
+    const auto protocol = static_cast<IpProtocol>(ip.protocol());
 
     std::size_t at = 0;
-    if (protocol == kTcp && segment.size() >= 20) at = 16;
-    else if (protocol == kUdp && segment.size() >= 8) at = 6;
-    else if (protocol == kIcmp && segment.size() >= 4) at = 2;
-    else return filled;
+    if (!transportChecksumField(protocol, segment.size(), at)) return filled;
 
     putBe16(segment, at, 0);
     std::uint32_t pseudoHeader = 0;
-    if (protocol != kIcmp) {  // the addresses, protocol and segment length
-        const ByteReader addresses(header.subspan(12, 8));
-        for (std::size_t i = 0; i < 8; i += 2) pseudoHeader += addresses.be16(i);
-        pseudoHeader += protocol;
+    if (protocol != IpProtocol::Icmp) {  // the addresses, protocol and segment length
+        const std::uint32_t source = ip.source(), destination = ip.destination();
+        pseudoHeader += (source >> 16) + (source & 0xFFFF) + (destination >> 16) + (destination & 0xFFFF);
+        pseudoHeader += ip.protocol();
         pseudoHeader += static_cast<std::uint32_t>(segment.size());
     }
     std::uint16_t checksum = internetChecksum(segment, pseudoHeader);
-    if (protocol == kUdp && checksum == 0) checksum = 0xFFFF;  // 0 would mean "no checksum"
+    if (protocol == IpProtocol::Udp && checksum == 0) checksum = 0xFFFF;  // 0 would mean "no checksum"
     putBe16(segment, at, checksum);
     filled.transport = true;
     return filled;

@@ -62,7 +62,7 @@ std::string arpCellText(const ArpTable& table, std::size_t row, int column) {
     }
 }
 
-std::string arpHardwareText(const std::uint8_t* hardware) {
+std::string arpHardwareText(const HardwareAddress& hardware) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text(17, ':');
     for (int i = 0; i < 6; ++i) {
@@ -72,10 +72,7 @@ std::string arpHardwareText(const std::uint8_t* hardware) {
     return text;
 }
 
-std::string arpAddressText(const std::uint8_t* address) {
-    return dottedAddress(static_cast<std::uint32_t>(address[0]) << 24 | static_cast<std::uint32_t>(address[1]) << 16 |
-                         static_cast<std::uint32_t>(address[2]) << 8 | address[3]);
-}
+std::string arpAddressText(std::uint32_t address) { return dottedAddress(address); }
 
 void recordArpSender(AppState& state, std::string_view address, std::string_view hardware) {
     const std::size_t row = updateArpTable(state.arp, address, hardware);

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "proto/header_view.h"
+
 namespace corvane {
 
 struct AppState;
@@ -41,9 +43,10 @@ std::size_t arpRowCount(const ArpTable& table);
 ArpRow arpRow(const ArpTable& table, std::size_t row);
 std::string arpCellText(const ArpTable& table, std::size_t row, int column);
 
-// The sender of an ARP frame as the table's texts, from the 6 hardware and 4 protocol bytes.
-std::string arpHardwareText(const std::uint8_t* hardware);
-std::string arpAddressText(const std::uint8_t* address);
+// The sender of an ARP frame as the table's texts: its hardware address, and its protocol address
+// held with the first octet in the top byte.
+std::string arpHardwareText(const HardwareAddress& hardware);
+std::string arpAddressText(std::uint32_t address);
 
 // With notices to the front end.
 void recordArpSender(AppState& state, std::string_view address, std::string_view hardware);

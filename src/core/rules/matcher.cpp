@@ -3,16 +3,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "proto/decoded_frame.h"
 #include "rules/trace.h"
-#include "util/byte_reader.h"
 
 namespace corvane {
 
 namespace {
-
-constexpr std::uint16_t kTypeIpv4 = 0x0800;
-constexpr std::uint16_t kTypeArp = 0x0806;
-constexpr std::uint8_t kProtoIcmp = 1, kProtoTcp = 6, kProtoUdp = 17;
 
 // The header fields of one IPv4 frame that rules test, read once. A transport field that lies
 // (partly) beyond the frame's end is marked missing; a rule that tests it fails.
@@ -34,51 +30,61 @@ struct Headers {
     std::span<const std::uint8_t> area;  // from the end of the IPv4 header to the frame's end
 };
 
-void readHeaders(const ByteReader& r, std::size_t p, Headers& h) {
-    h.protocol = r.u8(p + 9);
-    h.tos = r.u8(p + 1);
-    h.id = r.be16(p + 4);
-    h.flagBits = static_cast<std::uint8_t>((r.u8(p + 6) >> 5) & 7);
-    h.ttl = r.u8(p + 8);
-    h.src = r.be32(p + 12);
-    h.dst = r.be32(p + 16);
-    const std::size_t t = p + 4u * (r.u8(p) & 0x0F);
-    if (t <= r.size()) h.area = r.bytes().subspan(t);
+void readHeaders(const DecodedFrame& d, Headers& h) {
+    const Ipv4Header ip = d.ip();
+    h.protocol = ip.protocol();
+    h.tos = ip.typeOfService();
+    h.id = ip.identification();
+    h.flagBits = static_cast<std::uint8_t>(ip.flags());
+    h.ttl = ip.timeToLive();
+    h.src = ip.source();
+    h.dst = ip.destination();
+    const std::size_t t = d.transportOffset;
+    if (t <= d.bytes.size()) h.area = d.bytes.bytes().subspan(t);
 
-    std::size_t transportLength = 8;
+    std::size_t transportLength = UdpHeader::kSize;  // ICMP's fixed part has the same size
     bool transportLengthKnown = true;
-    switch (h.protocol) {
-        case kProtoIcmp:
-            h.hasIcmpType = r.has(t, 1);
-            h.icmpType = r.u8(t);
-            h.hasIcmpCode = r.has(t + 1, 1);
-            h.icmpCode = r.u8(t + 1);
-            h.hasIcmpId = r.has(t + 4, 2);
-            h.icmpId = r.be16(t + 4);
-            h.hasIcmpSeq = r.has(t + 6, 2);
-            h.icmpSeq = r.be16(t + 6);
+    switch (static_cast<IpProtocol>(h.protocol)) {
+        case IpProtocol::Icmp: {
+            const IcmpHeader icmp = d.icmp();
+            h.hasIcmpType = icmp.hasType();
+            h.icmpType = icmp.type();
+            h.hasIcmpCode = icmp.hasCode();
+            h.icmpCode = icmp.code();
+            h.hasIcmpId = icmp.hasIdentifier();
+            h.icmpId = icmp.identifier();
+            h.hasIcmpSeq = icmp.hasSequence();
+            h.icmpSeq = icmp.sequence();
             break;
-        case kProtoTcp:
-            h.hasSeq = r.has(t + 4, 4);
-            h.seq = r.be32(t + 4);
-            h.hasAck = r.has(t + 8, 4);
-            h.ack = r.be32(t + 8);
-            h.hasTcpFlags = r.has(t + 13, 1);
-            h.tcpFlags = r.u8(t + 13);
-            transportLength = 4u * (r.u8(t + 12) >> 4);
-            transportLengthKnown = r.has(t + 12, 1);  // without the data offset there is no payload size
-            [[fallthrough]];
-        case kProtoUdp:
-            h.hasPorts = r.has(t, 4);
-            h.srcPort = r.be16(t);
-            h.dstPort = r.be16(t + 2);
+        }
+        case IpProtocol::Tcp: {
+            const TcpHeader tcp = d.tcp();
+            h.hasSeq = tcp.hasSequence();
+            h.seq = tcp.sequence();
+            h.hasAck = tcp.hasAcknowledgement();
+            h.ack = tcp.acknowledgement();
+            h.hasTcpFlags = tcp.hasFlags();
+            h.tcpFlags = tcp.flags();
+            transportLength = tcp.headerLength();
+            transportLengthKnown = tcp.hasHeaderLength();  // without the data offset there is no payload size
+            h.hasPorts = tcp.hasPorts();
+            h.srcPort = tcp.sourcePort();
+            h.dstPort = tcp.destinationPort();
             break;
+        }
+        case IpProtocol::Udp: {
+            const UdpHeader udp = d.udp();
+            h.hasPorts = udp.hasPorts();
+            h.srcPort = udp.sourcePort();
+            h.dstPort = udp.destinationPort();
+            break;
+        }
         default: break;
     }
     if (transportLengthKnown) {
         // Ethernet padding after the datagram never counts as payload.
-        std::size_t end = p + r.be16(p + 2);
-        if (end > r.size()) end = r.size();
+        std::size_t end = d.payloadOffset + std::size_t{ip.totalLength()};
+        if (end > d.bytes.size()) end = d.bytes.size();
         h.hasPayloadSize = true;
         h.payloadSize = static_cast<long>(end) - static_cast<long>(t + transportLength);
     }
@@ -115,16 +121,16 @@ bool headerMatches(const Rule& rule, const Headers& h) {
     if (rule.hasFragbits && rule.fragbits != h.flagBits) return false;
     if (rule.hasDsize && !(h.hasPayloadSize && h.payloadSize >= 0 && h.payloadSize == long{rule.dsize}))
         return false;
-    switch (h.protocol) {
-        case kProtoIcmp:
+    switch (static_cast<IpProtocol>(h.protocol)) {
+        case IpProtocol::Icmp:
             if (rule.hasItype && !(h.hasIcmpType && rule.itype == h.icmpType)) return false;
             if (rule.hasIcode && !(h.hasIcmpCode && rule.icode == h.icmpCode)) return false;
             if (rule.hasIcmpId && !(h.hasIcmpId && rule.icmpId == h.icmpId)) return false;
             if (rule.hasIcmpSeq && !(h.hasIcmpSeq && rule.icmpSeq == h.icmpSeq)) return false;
             return true;
-        case kProtoUdp:
+        case IpProtocol::Udp:
             return portsPass(rule, h);
-        case kProtoTcp:
+        case IpProtocol::Tcp:
             if (rule.hasTcpFlags && !(h.hasTcpFlags && rule.tcpFlags == h.tcpFlags)) return false;
             if (rule.hasSeq && !(h.hasSeq && rule.seq == h.seq)) return false;
             if (rule.hasAck && !(h.hasAck && rule.ack == h.ack)) return false;
@@ -151,16 +157,22 @@ bool contentMatches(const Rule& rule, const Headers& h) {
 
 bool rulePasses(const Rule& rule, const Headers& h) { return headerMatches(rule, h) && contentMatches(rule, h); }
 
-void decideIpv4(const RuleSet& rules, const ByteReader& r, std::size_t p, MatchDecision& d) {
+void decideIpv4(const RuleSet& rules, const DecodedFrame& frame, MatchDecision& d) {
     RuleProtocol protocol;
-    switch (r.u8(p + 9)) {
-        case kProtoIcmp: protocol = RuleProtocol::Icmp; break;
-        case kProtoTcp: protocol = RuleProtocol::Tcp; break;
-        case kProtoUdp: protocol = RuleProtocol::Udp; break;
+    switch (static_cast<IpProtocol>(frame.ip().protocol())) {
+        case IpProtocol::Icmp:
+            protocol = RuleProtocol::Icmp;
+            break;
+        case IpProtocol::Tcp:
+            protocol = RuleProtocol::Tcp;
+            break;
+        case IpProtocol::Udp:
+            protocol = RuleProtocol::Udp;
+            break;
         default: return;
     }
     Headers h;
-    readHeaders(r, p, h);
+    readHeaders(frame, h);
 
     for (const Rule& rule : rules.list(RuleAction::Alert, protocol)) {
         trace("checking alert node\r\n");
@@ -213,14 +225,15 @@ bool fastContentSearch(std::span<const std::uint8_t> area, std::string_view cont
     return haystack.find(content) != std::string_view::npos;
 }
 
+void decideFrame(const RuleSet& rules, const DecodedFrame& frame, MatchDecision& d) {
+    if (frame.network() == NetworkLayer::Ipv4)
+        decideIpv4(rules, frame, d);
+    else if (frame.isArp() && frame.arp().hasSender())
+        decideArp(rules, d);
+}
+
 void decideFrame(const RuleSet& rules, const DispatchedFrame& frame, MatchDecision& d) {
-    const ByteReader r(frame.bytes);
-    const std::size_t p = frame.payloadOffset;
-    if (frame.frameType == kTypeIpv4) {
-        if (r.has(p, 20)) decideIpv4(rules, r, p, d);
-    } else if (frame.frameType == kTypeArp) {
-        if (r.has(p + 8, 10)) decideArp(rules, d);
-    }
+    decideFrame(rules, decodeFrame(frame.bytes, frame.frameType, frame.payloadOffset), d);
 }
 
 }  // namespace corvane

@@ -13,6 +13,8 @@
 
 namespace corvane {
 
+struct DecodedFrame;
+
 // What matching decided for one frame; the rules point into the set that was matched.
 struct MatchDecision {
     const Rule* alert = nullptr;  // list the frame with this rule's msg
@@ -26,6 +28,8 @@ struct MatchDecision {
 // row, the log record, the counts, the ARP sender) is carried out by the capture pipeline
 // (capture/rule_effects.h).
 void decideFrame(const RuleSet& rules, const DispatchedFrame& frame, MatchDecision& decision);
+// The same over a frame already decoded.
+void decideFrame(const RuleSet& rules, const DecodedFrame& frame, MatchDecision& decision);
 
 // Content search by the plain method (an attempt at every start byte, compared in order), counting
 // every byte comparison; the search ends as soon as a comparison would pass the area's end.
