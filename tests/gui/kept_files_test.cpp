@@ -117,7 +117,7 @@ TEST_F(KeptFilesTest, DialogsWriteTheirFilesWhenTheyEnd) {
     w.commandAction(cmd::Ports)->trigger();
     PortTable ports;
     ASSERT_TRUE(loadPortTable(ports, home.file("corvane.ports")));
-    EXPECT_STREQ(lookupPortLabel(ports, 47001, 0), "mine");
+    EXPECT_STREQ(lookupPortLabel(ports, 47001, kPortUdp), "mine");
 }
 
 TEST_F(KeptFilesTest, KeysWrittenByAnotherProgramSurviveTheDialogsAndTheExit) {
