@@ -5,6 +5,8 @@ install(TARGETS corvane corvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES resources/corvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The page Help Topics opens.
 install(FILES docs/help.html DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/corvane)
+# The compiled translations; the program looks for them beside its binary in ../share.
+install(FILES ${CORVANE_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/corvane/translations)
 
 # The menu icon goes under the hicolor theme's folder of its own pixel size, read from the PNG
 # header (the width is the big-endian word at offset 16).

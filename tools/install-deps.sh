@@ -4,7 +4,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpcap-dev libsodium-dev qt6-base-dev
+  libpcap-dev libsodium-dev qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   clang lld libclang-rt-14-dev
   iproute2 tcpdump tshark libcap2-bin
   poppler-utils fonts-liberation2

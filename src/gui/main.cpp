@@ -20,6 +20,7 @@
 #include "gui/program_start.h"
 #include "gui/resources.h"
 #include "gui/single_instance.h"
+#include "gui/translations.h"
 #include "platform/system_log.h"
 #include "platform/capture_engine.h"
 #include "platform/config_dir.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     using namespace corvane;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvane"));
+    // Before any window or text is made: the texts are translated as they are created.
+    gui::installTranslations(QLocale(), gui::programTranslationFolders());
     gui::initResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corvane.png")));
     QApplication::setQuitOnLastWindowClosed(false);

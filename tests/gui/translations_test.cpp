@@ -1,0 +1,99 @@
+// The program's translations: which files are loaded for a locale, and the pseudo-locale check
+// that every text a window shows passes through the translator and is held by the .ts.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "gui/ping_window.h"
+#include "gui/translations.h"
+#include "gui_fixture.h"
+#include "pseudo_locale.h"
+#include "settings/settings_store.h"
+#include "tools/tool_services.h"
+
+namespace corvane::gui {
+namespace {
+
+std::string joined(const QStringList& texts) { return texts.join(QLatin1Char('\n')).toStdString(); }
+
+// The source texts are English: an English locale leaves every text as it is, whether or not the
+// (empty) English file is loaded.
+TEST(Translations, EnglishKeepsTheSourceTexts) {
+    InstalledTranslations t = installTranslations(QLocale(QLocale::English, QLocale::UnitedStates),
+                                                  {QStringLiteral(CORVANE_QM_DIR)});
+    EXPECT_EQ(QCoreApplication::translate("corvane::gui::PingWindow", "Number of times:").toStdString(),
+              "Number of times:");
+    removeTranslations(t);
+    EXPECT_EQ(t.program, nullptr);
+    EXPECT_EQ(t.qt, nullptr);
+}
+
+// The walker sees a text that does not pass through the translator, and one that does not wear
+// the brackets because the .ts lacks it.
+TEST(Translations, ThePseudoLocaleCheckFindsUntranslatedTexts) {
+    test::PseudoLocale pseudo;
+    ASSERT_TRUE(pseudo.loaded());
+    QWidget top;
+    top.setWindowTitle(QCoreApplication::translate("corvane::gui::PingWindow", "Number of times:"));
+    auto* plain = new QLabel(QStringLiteral("Plain words"), &top);
+    auto* missing = new QPushButton(QCoreApplication::translate("corvane::gui::PingWindow", "Not in the file"), &top);
+    auto* figures = new QLabel(QStringLiteral("10.0.0.1 - 42"), &top);
+    (void)plain, (void)missing, (void)figures;
+    top.show();
+    EXPECT_EQ(joined(test::unwrappedTexts(&top)), "label: Plain words\nbutton: Not in the file");
+}
+
+// The first folder that holds a translation for the language wins, and Qt's own texts come in
+// the same language from Qt's translations.
+TEST(Translations, TheFirstFolderWithTheLanguageGivesTheProgramsTexts) {
+    QTemporaryDir installed;
+    ASSERT_TRUE(installed.isValid());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANE_PSEUDO_QM), installed.filePath(QStringLiteral("corvane_de.qm"))));
+    QTemporaryDir empty;
+    InstalledTranslations t = installTranslations(QLocale(QLocale::German, QLocale::Austria),
+                                                  {empty.path(), installed.path(), QStringLiteral(CORVANE_QM_DIR)});
+    ASSERT_NE(t.program, nullptr);
+    EXPECT_EQ(QFileInfo(t.programFile).fileName().toStdString(), "corvane_de.qm");
+    EXPECT_EQ(QFileInfo(t.programFile).absolutePath(), QFileInfo(installed.path()).absoluteFilePath());
+    EXPECT_EQ(QCoreApplication::translate("corvane::gui::PingWindow", "Number of times:").toStdString(),
+              "[[Number of times:]]");
+    ASSERT_NE(t.qt, nullptr) << "Qt's German translation (qt6-translations-l10n) is not installed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Abbrechen");
+    removeTranslations(t);
+    EXPECT_EQ(QCoreApplication::translate("corvane::gui::PingWindow", "Number of times:").toStdString(),
+              "Number of times:");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
+}
+
+// A language the program has no translation for keeps the source texts.
+TEST(Translations, ALanguageWithoutATranslationKeepsTheSourceTexts) {
+    InstalledTranslations t = installTranslations(QLocale(QLocale::Finnish, QLocale::Finland),
+                                                  {QStringLiteral(CORVANE_QM_DIR)});
+    EXPECT_EQ(t.program, nullptr);
+    EXPECT_TRUE(t.programFile.isEmpty());
+    removeTranslations(t);
+}
+
+class PseudoLocaleTest : public test::GuiTest {
+protected:
+    test::PseudoLocale pseudo;
+};
+
+TEST_F(PseudoLocaleTest, PingWindow) {
+    ASSERT_TRUE(pseudo.loaded());
+    auto* w = new PingWindow(settings, ToolServices{});
+    w->show();
+    EXPECT_EQ(joined(test::unwrappedTexts(w)), "");
+    w->close();
+}
+
+}  // namespace
+}  // namespace corvane::gui
