@@ -2,6 +2,130 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>CoreText</name>
+    <message>
+        <source>Flushing allocated memory. Please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0 packets deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Final directory does not appear to be valid. Please re-enter directory name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Binary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hex Dump</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>XML</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JSON Lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::AboutDialog</name>
+    <message>
+        <source>Version %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Released: Jan 07, 2003</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About Corvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::AdapterDialog</name>
+    <message>
+        <source>Medium:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max Frame Size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link Speed:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to retrieve adapter information from registry!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adapters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::EndOfCaptureDialog</name>
+    <message>
+        <source>Packet Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet Capture Complete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save to Disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>corvane::gui::HostLookupWindow</name>
     <message>
         <source>Hostname or IP address:</source>
@@ -25,6 +149,72 @@
     </message>
     <message>
         <source>Host addresses:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::ListClearingDialog</name>
+    <message>
+        <source>Packet Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::LoggingOptionsDialog</name>
+    <message>
+        <source>Logging Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log Directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max file size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frame bytes in JSON records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send alerts to the system log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Format:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -12,28 +12,28 @@ namespace corvane::gui {
 namespace {
 
 // The logo is the program's own resource image.
-const char* const kAboutPage =
-    "<html><body bgcolor=\"#ffffff\">"
-    "<img src=\":/logo.png\" align=\"right\">"
-    "<font size=\"5\" color=\"#000099\"><b>Corvane</b></font><br>"
-    "Version " CORVANE_VERSION "<br>"
-    "Released: Jan 07, 2003"
-    "</body></html>";
+QString aboutPage() {
+    return QStringLiteral("<html><body bgcolor=\"#ffffff\">"
+                          "<img src=\":/logo.png\" align=\"right\">"
+                          "<font size=\"5\" color=\"#000099\"><b>Corvane</b></font><br>") +
+           AboutDialog::tr("Version %1").arg(QStringLiteral(CORVANE_VERSION)) + QStringLiteral("<br>") +
+           AboutDialog::tr("Released: Jan 07, 2003") + QStringLiteral("</body></html>");
+}
 
 }  // namespace
 
 AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QStringLiteral("Corvane"));
-    setAccessibleName(QStringLiteral("Corvane"));
+    setWindowTitle(tr("Corvane"));
+    setAccessibleName(tr("Corvane"));
     page_ = new QTextBrowser(this);
-    page_->setAccessibleName(QStringLiteral("About Corvane"));
-    page_->setHtml(QString::fromLatin1(kAboutPage));
+    page_->setAccessibleName(tr("About Corvane"));
+    page_->setHtml(aboutPage());
     page_->setOpenLinks(false);
     QPalette p = page_->palette();
     p.setColor(QPalette::Base, Qt::white);
     page_->setPalette(p);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setAccessibleName(QStringLiteral("Close"));
+    auto* close = new QPushButton(tr("Close"), this);
+    close->setAccessibleName(tr("Close"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;

@@ -18,7 +18,11 @@ namespace corvane::gui {
 
 namespace {
 
-const char* const kPropertyNames[4] = {"Medium:", "Current Address:", "Max Frame Size:", "Link Speed:"};
+const char* const kPropertyNames[4] = {
+    QT_TRANSLATE_NOOP("corvane::gui::AdapterDialog", "Medium:"),
+    QT_TRANSLATE_NOOP("corvane::gui::AdapterDialog", "Current Address:"),
+    QT_TRANSLATE_NOOP("corvane::gui::AdapterDialog", "Max Frame Size:"),
+    QT_TRANSLATE_NOOP("corvane::gui::AdapterDialog", "Link Speed:")};
 
 }  // namespace
 
@@ -26,7 +30,7 @@ int AdapterDialog::choose(QWidget* owner, GuiContext& context, const AdapterSour
     std::string error;
     std::vector<AdapterInfo> adapters = source.list(error);
     if (adapters.empty() && !error.empty()) {
-        showMessage(owner, kMainCaption, QStringLiteral("Unable to retrieve adapter information from registry!"),
+        showMessage(owner, kMainCaption, tr("Unable to retrieve adapter information from registry!"),
                     MessageIcon::Warning);
         return 0;
     }
@@ -38,10 +42,10 @@ int AdapterDialog::choose(QWidget* owner, GuiContext& context, const AdapterSour
 AdapterDialog::AdapterDialog(QWidget* owner, GuiContext& context, std::vector<AdapterInfo> adapters,
                              const AdapterSource& source)
     : QDialog(owner), ctx_(context), adapters_(std::move(adapters)), source_(source) {
-    setWindowTitle(QStringLiteral("Adapters"));
-    setAccessibleName(QStringLiteral("Adapters"));
+    setWindowTitle(tr("Adapters"));
+    setAccessibleName(tr("Adapters"));
     list_ = new QListWidget(this);
-    list_->setAccessibleName(QStringLiteral("Adapters"));
+    list_->setAccessibleName(tr("Adapters"));
     int current = 0;
     for (std::size_t i = 0; i < adapters_.size(); ++i) {
         list_->addItem(QString::fromStdString(adapters_[i].description));
@@ -49,15 +53,15 @@ AdapterDialog::AdapterDialog(QWidget* owner, GuiContext& context, std::vector<Ad
     }
     auto* form = new QFormLayout;
     for (int p = 0; p < 4; ++p) {
-        properties_[p] = new TextPartLabel(QString::fromLatin1(kPropertyNames[p]).remove(QLatin1Char(':')),
-                                           QStringLiteral("Unknown"), this);
+        properties_[p] = new TextPartLabel(tr(kPropertyNames[p]).remove(QLatin1Char(':')),
+                                           tr("Unknown"), this);
         properties_[p]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        form->addRow(QString::fromLatin1(kPropertyNames[p]), properties_[p]);
+        form->addRow(tr(kPropertyNames[p]), properties_[p]);
     }
-    auto* selectButton = new QPushButton(QStringLiteral("Select"), this);
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    selectButton->setAccessibleName(QStringLiteral("Select"));
-    cancelButton->setAccessibleName(QStringLiteral("Cancel"));
+    auto* selectButton = new QPushButton(tr("Select"), this);
+    auto* cancelButton = new QPushButton(tr("Cancel"), this);
+    selectButton->setAccessibleName(tr("Select"));
+    cancelButton->setAccessibleName(tr("Cancel"));
     selectButton->setDefault(true);
     connect(selectButton, &QPushButton::clicked, this, &AdapterDialog::select);
     connect(cancelButton, &QPushButton::clicked, this, [this] { done(0); });

@@ -12,12 +12,12 @@
 namespace corvane::gui {
 
 EndOfCaptureDialog::EndOfCaptureDialog(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QStringLiteral("Packet Capture"));
-    setAccessibleName(QStringLiteral("Packet Capture"));
+    setWindowTitle(tr("Packet Capture"));
+    setAccessibleName(tr("Packet Capture"));
     auto* icon = new QLabel(this);
     icon->setPixmap(QIcon(QStringLiteral(":/icons/corvane.png")).pixmap(32, 32));
-    icon->setAccessibleName(QStringLiteral("Corvane"));
-    auto* text = new QLabel(QStringLiteral("Packet Capture Complete."), this);
+    icon->setAccessibleName(tr("Corvane"));
+    auto* text = new QLabel(tr("Packet Capture Complete."), this);
     text->setAccessibleName(text->text());
     auto* top = new QHBoxLayout;
     top->addWidget(icon);
@@ -26,13 +26,14 @@ EndOfCaptureDialog::EndOfCaptureDialog(QWidget* owner) : QDialog(owner) {
     const struct {
         const char* text;
         EndOfCaptureChoice choice;
-    } kButtons[] = {{"Save to Disk", EndOfCaptureChoice::SaveToDisk},
-                    {"View", EndOfCaptureChoice::View},
-                    {"Cancel", EndOfCaptureChoice::Cancel}};
+    } kButtons[] = {{QT_TR_NOOP("Save to Disk"), EndOfCaptureChoice::SaveToDisk},
+                    {QT_TR_NOOP("View"), EndOfCaptureChoice::View},
+                    {QT_TR_NOOP("Cancel"), EndOfCaptureChoice::Cancel}};
     for (const auto& b : kButtons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.text), this);
+        auto* button = new QPushButton(tr(b.text), this);
         button->setAccessibleName(button->text());
-        button->setObjectName(button->text());
+        // Named by the source text, the same in every language.
+        button->setObjectName(QString::fromLatin1(b.text));
         const EndOfCaptureChoice choice = b.choice;
         connect(button, &QPushButton::clicked, this, [this, choice] {
             choice_ = choice;

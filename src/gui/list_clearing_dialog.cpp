@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/list_clearing.h"
+#include "gui/core_texts.h"
 #include "gui/gui_frontend.h"
 #include "gui/main_window.h"
 #include "gui/program_ending.h"
@@ -64,21 +65,21 @@ private:
 }  // namespace
 
 ListClearingDialog::ListClearingDialog(MainWindow& window) : QDialog(&window), window_(window) {
-    setWindowTitle(QStringLiteral("Packet Capture"));
-    setAccessibleName(QStringLiteral("Packet Capture"));
+    setWindowTitle(tr("Packet Capture"));
+    setAccessibleName(tr("Packet Capture"));
     busy_ = new QProgressBar(this);
     busy_->setRange(0, 0);
     busy_->setTextVisible(false);
     busy_->setMaximumHeight(8);
-    busy_->setAccessibleName(QStringLiteral("Working"));
-    heading_ = new QLabel(utf8(kClearingHeading), this);
-    heading_->setAccessibleName(QStringLiteral("Task"));
+    busy_->setAccessibleName(tr("Working"));
+    heading_ = new QLabel(coreTextUtf8(kClearingHeading), this);
+    heading_->setAccessibleName(tr("Task"));
     bar_ = new QProgressBar(this);
     bar_->setRange(0, 100);
     bar_->setValue(0);
-    bar_->setAccessibleName(QStringLiteral("Progress"));
-    figure_ = new QLabel(utf8(kClearingFirstFigure), this);
-    figure_->setAccessibleName(QStringLiteral("Status"));
+    bar_->setAccessibleName(tr("Progress"));
+    figure_ = new QLabel(coreTextUtf8(kClearingFirstFigure), this);
+    figure_->setAccessibleName(tr("Status"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(busy_);
     layout->addWidget(heading_);

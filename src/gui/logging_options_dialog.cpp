@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "files/logging_options_save.h"
+#include "gui/core_texts.h"
 #include "gui/gui_context.h"
 #include "gui/message_box.h"
 #include "gui/qt_text.h"
@@ -20,28 +21,28 @@
 namespace corvane::gui {
 
 LoggingOptionsDialog::LoggingOptionsDialog(QWidget* owner, GuiContext& context) : QDialog(owner), ctx_(context) {
-    setWindowTitle(kCaption);
-    setAccessibleName(kCaption);
+    setWindowTitle(tr("Logging Options"));
+    setAccessibleName(windowTitle());
     const LoggingOptions current = loggingOptions(ctx_.state.log);
 
     directory_ = new QLineEdit(QString::fromStdString(current.directory), this);
     directory_->setMaxLength(static_cast<int>(kLogDirectoryMax));
-    directory_->setAccessibleName(QStringLiteral("Log Directory"));
+    directory_->setAccessibleName(tr("Log Directory"));
     directory_->setMinimumWidth(300);
     size_ = new QSpinBox(this);
     size_->setRange(static_cast<int>(kLogSizeMinMb), static_cast<int>(kLogSizeMaxMb));
     size_->setValue(static_cast<int>(std::min<std::uint32_t>(std::max(current.maxFileSizeMb, kLogSizeMinMb), kLogSizeMaxMb)));
-    size_->setAccessibleName(QStringLiteral("Max file size"));
-    auto* mb = new QLabel(QStringLiteral("MB"), this);
+    size_->setAccessibleName(tr("Max file size"));
+    auto* mb = new QLabel(tr("MB"), this);
     format_ = new QComboBox(this);
-    format_->setAccessibleName(QStringLiteral("File Format"));
+    format_->setAccessibleName(tr("File Format"));
     for (LogFormat f : {LogFormat::Binary, LogFormat::HexDump, LogFormat::Xml, LogFormat::JsonLines})
-        format_->addItem(latin1(logFormatName(f)));
+        format_->addItem(coreText(logFormatName(f)));
     format_->setCurrentIndex(static_cast<int>(current.format));
-    frameBytes_ = new QCheckBox(QStringLiteral("Frame bytes in JSON records"), this);
+    frameBytes_ = new QCheckBox(tr("Frame bytes in JSON records"), this);
     frameBytes_->setAccessibleName(frameBytes_->text());
     frameBytes_->setChecked(current.frameBytes);
-    systemLog_ = new QCheckBox(QStringLiteral("Send alerts to the system log"), this);
+    systemLog_ = new QCheckBox(tr("Send alerts to the system log"), this);
     systemLog_->setAccessibleName(systemLog_->text());
     systemLog_->setChecked(current.systemLog);
 
@@ -50,14 +51,14 @@ LoggingOptionsDialog::LoggingOptionsDialog(QWidget* owner, GuiContext& context) 
     sizeRow->addWidget(mb);
     sizeRow->addStretch();
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Log Directory"), directory_);
-    form->addRow(QStringLiteral("Max file size"), sizeRow);
-    form->addRow(QStringLiteral("File Format:"), format_);
+    form->addRow(tr("Log Directory"), directory_);
+    form->addRow(tr("Max file size"), sizeRow);
+    form->addRow(tr("File Format:"), format_);
     form->addRow(QString(), frameBytes_);
     form->addRow(QString(), systemLog_);
 
-    auto* saveButton = new QPushButton(QStringLiteral("Save"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* saveButton = new QPushButton(tr("Save"), this);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
     saveButton->setAccessibleName(saveButton->text());
     cancel->setAccessibleName(cancel->text());
     saveButton->setDefault(true);
@@ -79,7 +80,7 @@ void LoggingOptionsDialog::save() {
                                                             static_cast<std::uint32_t>(size_->value()), format_->currentIndex(),
                                                             frameBytes_->isChecked(), systemLog_->isChecked());
     if (saveLoggingOptions(ctx_.state.log, ctx_.settings, options) == LoggingSaveResult::InvalidDirectory) {
-        showMessage(this, latin1(kLoggingOptionsCaption), latin1(kLogDirectoryInvalidMessage), MessageIcon::Warning);
+        showMessage(this, coreText(kLoggingOptionsCaption), coreText(kLogDirectoryInvalidMessage), MessageIcon::Warning);
         return;
     }
     // Stored at once, as a crash before exit must not lose it; only what this program changed goes

@@ -16,7 +16,6 @@ struct GuiContext;
 class LoggingOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    static inline const QString kCaption = QStringLiteral("Logging Options");
 
     LoggingOptionsDialog(QWidget* owner, GuiContext& context);
 

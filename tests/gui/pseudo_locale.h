@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -51,7 +52,7 @@ inline bool isWrapped(const QString& text) {
 }
 
 // The texts the user reads in `top` and the widgets it shows (title, labels, buttons, group box
-// titles, tabs, list headings, placeholders, tooltips, the names screen readers read, menus and their actions) that are not
+// titles, tabs, list headings, the choices of a fixed drop-down list, placeholders, tooltips, the names screen readers read, menus and their actions) that are not
 // wrapped in the pseudo-locale's brackets. A dialog button box's standard buttons carry Qt's own
 // texts and are left out.
 inline QStringList unwrappedTexts(QWidget* top) {
@@ -84,6 +85,9 @@ inline QStringList unwrappedTexts(QWidget* top) {
         }
         if (auto* g = qobject_cast<QGroupBox*>(w)) check(QStringLiteral("group"), g->title());
         if (auto* e = qobject_cast<QLineEdit*>(w)) check(QStringLiteral("placeholder"), e->placeholderText());
+        // An editable box holds what the user typed; a fixed one offers the program's choices.
+        if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable())
+            for (int i = 0; i < c->count(); ++i) check(QStringLiteral("choice"), c->itemText(i));
         if (auto* t = qobject_cast<QTabBar*>(w))
             for (int i = 0; i < t->count(); ++i) check(QStringLiteral("tab"), t->tabText(i));
         if (auto* h = qobject_cast<QHeaderView*>(w); h && h->model())

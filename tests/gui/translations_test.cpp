@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "gui/about_dialog.h"
+#include "gui/adapter_dialog.h"
+#include "gui/end_of_capture_dialog.h"
+#include "gui/logging_options_dialog.h"
 #include "gui/ping_window.h"
 #include "gui/translations.h"
 #include "gui_fixture.h"
@@ -93,6 +97,38 @@ TEST_F(PseudoLocaleTest, PingWindow) {
     w->show();
     EXPECT_EQ(joined(test::unwrappedTexts(w)), "");
     w->close();
+}
+
+TEST_F(PseudoLocaleTest, AboutDialog) {
+    ASSERT_TRUE(pseudo.loaded());
+    AboutDialog dialog(nullptr);
+    dialog.show();
+    EXPECT_EQ(joined(test::unwrappedTexts(&dialog)), "");
+}
+
+TEST_F(PseudoLocaleTest, AdapterDialog) {
+    ASSERT_TRUE(pseudo.loaded());
+    AdapterSource none;
+    AdapterDialog dialog(nullptr, ctx, {}, none);
+    dialog.show();
+    EXPECT_EQ(joined(test::unwrappedTexts(&dialog)), "");
+}
+
+TEST_F(PseudoLocaleTest, EndOfCaptureDialogKeepsItsButtonNames) {
+    ASSERT_TRUE(pseudo.loaded());
+    EndOfCaptureDialog dialog(nullptr);
+    dialog.show();
+    EXPECT_EQ(joined(test::unwrappedTexts(&dialog)), "");
+    QPushButton* view = dialog.findChild<QPushButton*>(QStringLiteral("View"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->text().toStdString(), "[[View]]");
+}
+
+TEST_F(PseudoLocaleTest, LoggingOptionsDialog) {
+    ASSERT_TRUE(pseudo.loaded());
+    LoggingOptionsDialog dialog(nullptr, ctx);
+    dialog.show();
+    EXPECT_EQ(joined(test::unwrappedTexts(&dialog)), "");
 }
 
 }  // namespace
