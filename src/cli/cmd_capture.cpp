@@ -295,6 +295,9 @@ int cmdCapture(int argc, char** argv) {
     const std::string dumpFile = args->value("--dump").value_or("");
     if (args->has("--dump") && !buffer) return usageError("--dump needs --buffer", kUsage);
     if (args->has("--dump") && dumpFile.empty()) return usageError("--dump needs a file name", kUsage);
+    // -w writes the kind its extension names; a name of no kind is refused before anything starts.
+    if (auto out = args->value("-w"); out && !outputFileKind(*out))
+        return usageError(unknownOutputExtensionText(*out), kUsage);
     const auto tableGiven = tableOption(*args);
     if (!tableGiven) return usageError(kBadTableText, kUsage);
     const std::string& table = *tableGiven;
@@ -341,7 +344,6 @@ int cmdCapture(int argc, char** argv) {
 
     std::optional<CaptureSave> save;
     if (auto out = args->value("-w")) {
-        if (!outputFileKind(*out)) return usageError(unknownOutputExtensionText(*out), kUsage);
         save.emplace(state, *out, rotation, rowLimit);
         if (!save->open(error)) return failure(error);
         state.rowSink.store(&*save);

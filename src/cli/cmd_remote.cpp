@@ -11,7 +11,8 @@
 #include "cli/commands.h"
 #include "cli/remote_options.h"
 #include "net/remote_transport.h"
-#include "files/session_export.h"
+#include "files/capture_format.h"
+#include "platform/capture_file_io.h"
 
 // Qt after the core headers: its "slots" keyword macro would otherwise rewrite a core field name.
 #include <QCoreApplication>
@@ -140,6 +141,9 @@ int cmdRemote(int argc, char** argv) {
     auto args = parseArgs(argc, argv, 2, {{"--user", "--password-file", "--seconds", "--port", "-w"}, {}}, error);
     if (!args) return usageError(error, kUsage);
     if (args->positional.size() != 1) return usageError("remote takes one ADDRESS", kUsage);
+    // -w writes the kind its extension names, as every output does.
+    if (auto out = args->value("-w"); out && !outputFileKind(*out))
+        return usageError(unknownOutputExtensionText(*out), kUsage);
     const auto port = remotePortOption(*args);
     if (!port) return usageError("--port needs a port number 1..65535", kUsage);
     std::optional<long long> seconds;
@@ -184,7 +188,9 @@ int cmdRemote(int argc, char** argv) {
     appendAlertsTable(state, out);
     if (!writeStdout(out)) return failure("error writing to standard output");
     if (auto path = args->value("-w"); path && session.result() == 0) {
-        if (!exportSession(state, *path)) return failure("cannot write " + *path);
+        std::string writeError;
+        if (!exportCaptureFile(state, *path, nullptr, writeError))
+            return failure(writeError.empty() ? "cannot write " + *path : writeError);
     }
     return session.result();
 }

@@ -74,7 +74,7 @@ TEST(CaptureCli, UsageErrors) {
         {"capture", "--dump", "a.txt"}, {"capture", "extra"},      {"capture", "--nosuch"},
         {"capture", "--table", "ports"},
         {"capture", "-C", "1"},         {"capture", "-w", "x.pcap", "-W", "2"}, {"capture", "-w", "x.pcap", "-C", "0"},
-        {"capture", "-w", "x.pcap", "-G", "x"},
+        {"capture", "-w", "x.pcap", "-G", "x"},       {"capture", "-w", "x.cap"},
         {"send"},                      {"send", "a.pkt", "b.pkt"}, {"adapters", "extra"},
     };
     for (const auto& args : cases) {

@@ -45,6 +45,7 @@ TEST(RemoteCli, UsageErrorsAndRefusals) {
         {"remote", "1.2.3.4", "5.6.7.8"},
         {"remote", "1.2.3.4", "--seconds", "0"},
         {"remote", "1.2.3.4", "--port", "70000"},
+        {"remote", "1.2.3.4", "-w", "got.cap"},
     };
     for (const auto& args : usage) {
         Cli cli(dir, args);
