@@ -103,7 +103,7 @@ bool PcapRecordWriter::write(const CaptureRecord& record) {
         le32(block_, static_cast<std::uint32_t>(stamp));
         le32(block_, length);
         le32(block_, record.originalLength);
-        block_.append(reinterpret_cast<const char*>(record.frame.data()), length);
+        if (length) block_.append(reinterpret_cast<const char*>(record.frame.data()), length);
         block_.append(padded - length, '\0');
         le32(block_, total);
     } else {
@@ -127,7 +127,7 @@ bool PcapRecordWriter::write(const CaptureRecord& record) {
         putLe32(header + 8, length);
         putLe32(header + 12, record.originalLength);
         failed_ = std::fwrite(header, 1, sizeof header, out_) != sizeof header ||
-                  std::fwrite(record.frame.data(), 1, length, out_) != length;
+                  (length && std::fwrite(record.frame.data(), 1, length, out_) != length);
         return !failed_;
     }
     failed_ = std::fwrite(block_.data(), 1, block_.size(), out_) != block_.size();
