@@ -5,8 +5,7 @@
 
 #include "decode/decoder_packet.h"
 #include "files/single_packet_save.h"
-#include "gui/command_ids.h"
-#include "gui/command_install.h"
+#include "gui/command_actions.h"
 #include "gui/decoder_commands.h"
 #include "gui/decoder_window.h"
 #include "gui/file_choosers.h"
@@ -47,18 +46,20 @@ bool saveSelectedPacket(GuiContext& context, const QString& path) {
     return *saved;
 }
 
-void installDecoderCommands(GuiContext& context) {
+void createDecoderActions(GuiContext& context) {
     MainWindow* main = context.mainWindow;
-    main->installCommand(cmd::Decode, [&context] { DecoderWindow::openOnSelection(context); });
-    main->installCommand(cmd::SavePacket, [&context] {
+    QAction* decode =
+        addCommand(main, "decode", MainWindow::tr("&Decode"), [&context] { DecoderWindow::openOnSelection(context); });
+    setToolbarLook(decode, "decode", MainWindow::tr("Decode selected packet"));
+    addCommand(main, "save_packet", MainWindow::tr("Save this packet..."), [&context] {
         if (!choosePacketSaveFile(context.mainWindow, lastSaveName(), kPacketSaveRawFilter)) return;
         saveSelectedPacket(context, lastSaveName());
     });
-    main->installCommand(cmd::PacketGenerator, [&context] {
+    addCommand(main, "packet_generator", MainWindow::tr("&Packet Generator"), [&context] {
         auto* window = new PacketGeneratorWindow(context, context.mainWindow);
         window->show();
     });
-    main->installCommand(cmd::Ports, [&context] {
+    addCommand(main, "ports", MainWindow::tr("&Ports..."), [&context] {
         PortsDialog dialog(context, context.mainWindow);
         dialog.exec();
     });

@@ -6,8 +6,7 @@
 
 #include "app_state.h"
 #include "files/text_dump.h"
-#include "gui/command_ids.h"
-#include "gui/command_install.h"
+#include "gui/command_actions.h"
 #include "gui/file_choosers.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
@@ -27,12 +26,12 @@ std::string localPath(const QString& name) { return QFile::encodeName(name).toSt
 
 }  // namespace
 
-void installFileCommands(GuiContext& ctx) {
+void createFileActions(GuiContext& ctx) {
     MainWindow* w = ctx.mainWindow;
     AppState& state = ctx.state;
     auto names = std::make_shared<ChosenNames>();
 
-    w->installCommand(cmd::ImportData, [w, &state, names] {
+    addCommand(w, "import_data", MainWindow::tr("&Import Data..."), [w, &state, names] {
         if (!chooseImportFile(w, names->import)) return;
         w->runJob([&state, path = localPath(names->import)] {
             std::string error, warnings;
@@ -48,7 +47,7 @@ void installFileCommands(GuiContext& ctx) {
         });
     });
 
-    w->installCommand(cmd::ExportData, [w, &state, names] {
+    addCommand(w, "export_data", MainWindow::tr("Export Data..."), [w, &state, names] {
         if (!chooseExportFile(w, names->exported)) return;
         const std::string path = localPath(names->exported);
         auto job = std::make_shared<ProgressJob>();
@@ -71,7 +70,7 @@ void installFileCommands(GuiContext& ctx) {
             [job] { job->continueFlag.store(0); });
     });
 
-    w->installCommand(cmd::DumpPacketList, [w, &state, names] {
+    addCommand(w, "dump_packet_list", MainWindow::tr("&Dump packet list..."), [w, &state, names] {
         if (!chooseTextDumpFile(w, names->dump)) return;
         auto job = std::make_shared<ProgressJob>();
         job->fileName = localPath(names->dump);

@@ -41,7 +41,7 @@
 #include "app/statistics_tick.h"
 #include "capture/arrival.h"
 #include "gui/accessible_interfaces.h"
-#include "gui/command_ids.h"
+#include "gui/command_actions.h"
 #include "gui/file_choosers.h"
 #include "gui/gui_frontend.h"
 #include "gui/list_clearing_dialog.h"
@@ -74,74 +74,6 @@ struct MainWindow::Job {
 
 namespace {
 
-struct CommandText {
-    int command;
-    const char* text;
-};
-
-// Every command with its menu text; the toolbar's own Print has the text of its tooltip.
-constexpr CommandText kCommands[] = {
-    {cmd::ImportData, "&Import Data..."},
-    {cmd::ExportData, "Export Data..."},
-    {cmd::DumpPacketList, "&Dump packet list..."},
-    {cmd::Print, "&Print..."},
-    {cmd::PrintPreview, "Print Preview"},
-    {cmd::Exit, "E&xit"},
-    {cmd::Start, "&Start"},
-    {cmd::Stop, "St&op"},
-    {cmd::Decode, "&Decode"},
-    {cmd::ResolveIps, "&Resolve IPs"},
-    {cmd::RemoteListen, "&Remote Listen..."},
-    {cmd::Clear, "&Clear"},
-    {cmd::Ports, "&Ports..."},
-    {cmd::Adapter, "Adapter..."},
-    {cmd::Logging, "Logging..."},
-    {cmd::ManageRules, "&Manage Rules..."},
-    {cmd::NormalMode, "Normal mode"},
-    {cmd::BufferAndDump, "Buffer and dump!"},
-    {cmd::BecomeServer, "&Become server..."},
-    {cmd::HostLookup, "&Host Lookup..."},
-    {cmd::Traceroute, "&Traceroute..."},
-    {cmd::Ping, "&Ping..."},
-    {cmd::Whois, "&Whois..."},
-    {cmd::PacketGenerator, "&Packet Generator"},
-    {cmd::HelpTopics, "Help &Topics"},
-    {cmd::Debug, "&Debug"},
-    {cmd::About, "&About"},
-    {cmd::SavePacket, "Save this packet..."},
-    {cmd::SourceDnsLookup, "DNS Lookup"},
-    {cmd::SourcePing, "Ping"},
-    {cmd::SourceTraceRoute, "Trace Route"},
-    {cmd::SourceWhois, "Whois"},
-    {cmd::DestinationDnsLookup, "DNS Lookup"},
-    {cmd::DestinationPing, "Ping"},
-    {cmd::DestinationTraceRoute, "Trace Route"},
-    {cmd::DestinationWhois, "Whois"},
-    {cmd::ToolbarPrint, "Print"},
-};
-
-struct ToolbarEntry {
-    int command;  // 0: separator
-    int image;
-    const char* tooltip;
-};
-
-constexpr ToolbarEntry kToolbar[] = {
-    {cmd::Start, 0, "Start listening"},
-    {cmd::Stop, 1, "Stop"},
-    {cmd::Clear, 4, "Clear screen"},
-    {0, 0, nullptr},
-    {cmd::Decode, 2, "Decode selected packet"},
-    {cmd::ToolbarPrint, 7, "Print"},
-    {0, 0, nullptr},
-    {cmd::Adapter, 3, "Adapters"},
-    {cmd::ManageRules, 5, "Manage Rules"},
-    {0, 0, nullptr},
-    {cmd::HelpTopics, 6, "Help"},
-};
-
-const char* const kToolbarImages[8] = {"start", "stop", "decode", "adapters", "clear", "rules", "help", "print"};
-
 const char* const kBoxLabels[MainWindow::kStatisticsBoxes] = {"Throughput:", "Peak Throughput", "Packet Count:",
                                                               "Bytes:", "Time Elapsed:"};
 
@@ -149,7 +81,7 @@ double defaultWidthScale(const QWidget& list) {
     return std::max(1.0, (list.fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:000")) + 10) / 70.0);
 }
 
-QString plainText(const char* menuText) { return QString::fromLatin1(menuText).remove(QLatin1Char('&')); }
+QString plainText(QString menuText) { return menuText.remove(QLatin1Char('&')); }
 
 }  // namespace
 
@@ -163,7 +95,7 @@ MainWindow::MainWindow(GuiContext& context, QWidget* parent) : QMainWindow(paren
     setAccessibleName(caption_);
     setWindowIcon(QIcon(QStringLiteral(":/icons/corvane.png")));
 
-    buildActions();
+    createActions();
     buildMenus();
     buildToolBar();
     buildCentre();
@@ -207,7 +139,6 @@ MainWindow::MainWindow(GuiContext& context, QWidget* parent) : QMainWindow(paren
     connect(fe, &GuiFrontEnd::captureStarted, this, &MainWindow::onCaptureStarted);
     connect(fe, &GuiFrontEnd::captureEnded, this, &MainWindow::onCaptureEnded);
 
-    installOwnCommands();
     packetView_->setFocus();
 }
 
@@ -223,96 +154,93 @@ MainWindow::~MainWindow() {
 
 // --- commands ----------------------------------------------------------------------------------
 
-void MainWindow::buildActions() {
-    for (const CommandText& c : kCommands) {
-        auto* action = new QAction(QString::fromLatin1(c.text), this);
-        action->setObjectName(QStringLiteral("command%1").arg(c.command));
-        action->setEnabled(false);
-        actions_[c.command] = action;
-    }
-    // The toolbar's tips, looked up by command; the menus show no tips.
-    for (const ToolbarEntry& e : kToolbar) {
-        if (!e.command) continue;
-        QAction* a = actions_.at(e.command);
-        a->setToolTip(QString::fromLatin1(e.tooltip));
-        a->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(kToolbarImages[e.image]))));
-    }
-    modeGroup_ = new QActionGroup(this);
-    for (int c : {cmd::NormalMode, cmd::BufferAndDump}) {
-        actions_.at(c)->setCheckable(true);
-        modeGroup_->addAction(actions_.at(c));
-    }
-    actions_.at(cmd::NormalMode)->setChecked(true);
-}
-
-QAction* MainWindow::commandAction(int command) const {
-    const auto it = actions_.find(command);
-    return it == actions_.end() ? nullptr : it->second;
-}
-
-void MainWindow::installCommand(int command, std::function<void()> handler) {
-    QAction* action = commandAction(command);
-    if (!action) return;
-    if (auto it = handlers_.find(command); it != handlers_.end()) disconnect(it->second);
-    handlers_[command] = connect(action, &QAction::triggered, this, [handler = std::move(handler)] {
-        if (handler) handler();
+void MainWindow::createActions() {
+    // The window's own commands: capture, clearing, capture mode and exit.
+    setToolbarLook(addCommand(this, "start", tr("&Start"), [this] { startCapture(); }), "start", tr("Start listening"));
+    setToolbarLook(addCommand(this, "stop", tr("St&op"), [this] { stopCapture(); }), "stop", tr("Stop"));
+    QAction* clear = addCommand(this, "clear", tr("&Clear"), [this] {
+        refillCounterList(ctx_.state);
+        clearArpList(ctx_.state);
+        clearPacketList();
+        ctx_.state.capture.rowsAdded = 0;
+        ctx_.state.capture.byteTotal = 0;
+        refreshCounters();
+        refreshArpTable(true);
     });
-    action->setEnabled(true);
+    setToolbarLook(clear, "clear", tr("Clear screen"));
+    QAction* normal = addCommand(this, "normal_mode", tr("Normal mode"), [this] { ctx_.state.capture.bufferAndDump = 0; });
+    QAction* buffer =
+        addCommand(this, "buffer_and_dump", tr("Buffer and dump!"), [this] { ctx_.state.capture.bufferAndDump = 1; });
+    modeGroup_ = new QActionGroup(this);
+    for (QAction* a : {normal, buffer}) {
+        a->setCheckable(true);
+        modeGroup_->addAction(a);
+    }
+    normal->setChecked(true);
+    addCommand(this, "exit", tr("E&xit"), [this] { requestExit(); });
+    // The commands that open other windows or run jobs, a group each.
+    createCommandActions(ctx_);
+}
+
+QAction* MainWindow::action(const char* name) const {
+    auto* a = findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(a);
+    return a;
 }
 
 void MainWindow::buildMenus() {
-    auto add = [this](QMenu* menu, int command) { menu->addAction(actions_.at(command)); };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    for (int c : {cmd::ImportData, cmd::ExportData, cmd::DumpPacketList}) add(file, c);
-    file->addSeparator();
-    for (int c : {cmd::Print, cmd::PrintPreview}) add(file, c);
-    file->addSeparator();
-    add(file, cmd::Exit);
+    const auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            if (name) menu->addAction(action(name));
+            else menu->addSeparator();
+        }
+    };
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    add(file, {"import_data", "export_data", "dump_packet_list", nullptr, "print", "print_preview", nullptr, "exit"});
 
-    QMenu* action = menuBar()->addMenu(QStringLiteral("&Action"));
-    for (int c : {cmd::Start, cmd::Stop, cmd::Decode, cmd::ResolveIps, cmd::RemoteListen, cmd::Clear}) add(action, c);
+    QMenu* actions = menuBar()->addMenu(tr("&Action"));
+    add(actions, {"start", "stop", "decode", "resolve_ips", "remote_listen", "clear"});
 
-    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
-    for (int c : {cmd::Ports, cmd::Adapter, cmd::Logging, cmd::ManageRules}) add(options, c);
-    QMenu* mode = options->addMenu(QStringLiteral("Capture mode"));
-    add(mode, cmd::NormalMode);
-    add(mode, cmd::BufferAndDump);
-    add(options, cmd::BecomeServer);
+    QMenu* options = menuBar()->addMenu(tr("&Options"));
+    add(options, {"ports", "adapter", "logging", "manage_rules"});
+    QMenu* mode = options->addMenu(tr("Capture mode"));
+    add(mode, {"normal_mode", "buffer_and_dump"});
+    add(options, {"become_server"});
 
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    for (int c : {cmd::HostLookup, cmd::Traceroute, cmd::Ping, cmd::Whois, cmd::PacketGenerator}) add(tools, c);
+    QMenu* tools = menuBar()->addMenu(tr("&Tools"));
+    add(tools, {"host_lookup", "traceroute", "ping", "whois", "packet_generator"});
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    for (int c : {cmd::HelpTopics, cmd::Debug, cmd::About}) add(help, c);
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    add(help, {"help_topics", "debug", "about"});
 
     popup_ = new QMenu(this);
-    popup_->setAccessibleName(QStringLiteral("Packet list menu"));
-    add(popup_, cmd::Decode);
-    add(popup_, cmd::SavePacket);
-    QMenu* source = popup_->addMenu(QStringLiteral("Source IP"));
-    for (int c : {cmd::SourceDnsLookup, cmd::SourcePing, cmd::SourceTraceRoute, cmd::SourceWhois}) add(source, c);
-    QMenu* destination = popup_->addMenu(QStringLiteral("Destination IP"));
-    for (int c : {cmd::DestinationDnsLookup, cmd::DestinationPing, cmd::DestinationTraceRoute, cmd::DestinationWhois})
-        add(destination, c);
-    for (QMenu* m : {file, action, options, mode, tools, help, source, destination})
-        m->setAccessibleName(plainText(m->title().toLatin1().constData()));
+    popup_->setAccessibleName(tr("Packet list menu"));
+    add(popup_, {"decode", "save_packet"});
+    QMenu* source = popup_->addMenu(tr("Source IP"));
+    add(source, {"source_dns_lookup", "source_ping", "source_trace_route", "source_whois"});
+    QMenu* destination = popup_->addMenu(tr("Destination IP"));
+    add(destination, {"destination_dns_lookup", "destination_ping", "destination_trace_route", "destination_whois"});
+    for (QMenu* m : {file, actions, options, mode, tools, help, source, destination}) m->setAccessibleName(plainText(m->title()));
 }
 
 void MainWindow::buildToolBar() {
-    QToolBar* bar = addToolBar(QStringLiteral("Toolbar"));
+    QToolBar* bar = addToolBar(tr("Toolbar"));
     bar->setObjectName(QStringLiteral("toolbar"));
-    bar->setAccessibleName(QStringLiteral("Toolbar"));
+    bar->setAccessibleName(tr("Toolbar"));
     bar->setMovable(false);
     bar->setIconSize(QSize(32, 32));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const ToolbarEntry& e : kToolbar) {
-        if (!e.command) {
+    // Null: a separator.
+    const std::initializer_list<const char*> buttons{"start",   "stop",         "clear", nullptr, "decode",     "toolbar_print",
+                                                     nullptr,   "adapter",      "manage_rules",   nullptr,     "help_topics"};
+    for (const char* name : buttons) {
+        if (!name) {
             bar->addSeparator();
             continue;
         }
-        QAction* a = actions_.at(e.command);
+        QAction* a = action(name);
         bar->addAction(a);
-        if (QWidget* w = bar->widgetForAction(a)) w->setAccessibleName(QString::fromLatin1(e.tooltip));
+        if (QWidget* w = bar->widgetForAction(a)) w->setAccessibleName(a->toolTip());
     }
 }
 
@@ -407,7 +335,7 @@ void MainWindow::buildCentre() {
         popup_->popup(packetView_->viewport()->mapToGlobal(at));
     });
     connect(packetView_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
-        QAction* decode = actions_.at(cmd::Decode);
+        QAction* decode = action("decode");
         if (decode->isEnabled()) decode->trigger();
     });
 }
@@ -617,25 +545,6 @@ void MainWindow::clearPacketList() {
 bool MainWindow::unsavedCapture() const { return captured_ && ctx_.state.packets.size() > savedRows_; }
 
 void MainWindow::listSaved(std::size_t rows) { savedRows_ = std::max(savedRows_, rows); }
-
-// --- own commands ------------------------------------------------------------------------------
-
-void MainWindow::installOwnCommands() {
-    installCommand(cmd::Start, [this] { startCapture(); });
-    installCommand(cmd::Stop, [this] { stopCapture(); });
-    installCommand(cmd::Clear, [this] {
-        refillCounterList(ctx_.state);
-        clearArpList(ctx_.state);
-        clearPacketList();
-        ctx_.state.capture.rowsAdded = 0;
-        ctx_.state.capture.byteTotal = 0;
-        refreshCounters();
-        refreshArpTable(true);
-    });
-    installCommand(cmd::NormalMode, [this] { ctx_.state.capture.bufferAndDump = 0; });
-    installCommand(cmd::BufferAndDump, [this] { ctx_.state.capture.bufferAndDump = 1; });
-    installCommand(cmd::Exit, [this] { requestExit(); });
-}
 
 // --- exit --------------------------------------------------------------------------------------
 

@@ -1,11 +1,12 @@
 #pragma once
 // The main window: toolbar, menus with every command, the packet-list pop-up, the traffic graph
 // and the statistics boxes on the left, the tab bar over the three lists on the right, and the
-// three-part status bar. Commands are QActions by number; one without a handler stays disabled.
+// three-part status bar. Commands are QActions of the window found by their names (objectName:
+// "start", "manage_rules", ...), created with their texts and handlers in createActions and the
+// groups of gui/command_actions.h; the menus, the pop-up and the toolbar are built from them.
 #include <QMainWindow>
 #include <QString>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,11 +42,6 @@ public:
     ~MainWindow() override;
 
     GuiContext& context() const { return ctx_; }
-
-    // Every command number of the menus, the packet-list pop-up and the toolbar; null for others.
-    QAction* commandAction(int command) const;
-    // Binds the handler (replacing an earlier one) and enables the command.
-    void installCommand(int command, std::function<void()> handler);
 
     void setStatusText(int part, const QString& text);  // GUI thread only
     QString statusText(int part) const;
@@ -131,12 +127,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildActions();
+    void createActions();
+    QAction* action(const char* name) const;
     void buildMenus();
     void buildToolBar();
     void buildCentre();
     void buildStatusBar();
-    void installOwnCommands();
     QTableView* makeListView(const QString& name, bool grid);
     void resizeToDefault();
     void applyColumnWidths();
@@ -152,8 +148,6 @@ private:
     bool saveListBeforeExit();
 
     GuiContext& ctx_;
-    std::map<int, QAction*> actions_;
-    std::map<int, QMetaObject::Connection> handlers_;
     QActionGroup* modeGroup_ = nullptr;
     QMenu* popup_ = nullptr;
     QTabBar* tabs_ = nullptr;

@@ -4,8 +4,7 @@
 #include <QAction>
 #include <QPointer>
 
-#include "gui/command_ids.h"
-#include "gui/command_install.h"
+#include "gui/command_actions.h"
 #include "gui/decoder_window.h"
 #include "gui/print_commands.h"
 #include "gui/gui_context.h"
@@ -72,11 +71,13 @@ void connectDecoderPrint(DecoderWindow& window) {
     window.quickPrintAction()->setEnabled(true);
 }
 
-void installPrintCommands(GuiContext& ctx) {
+void createPrintActions(GuiContext& ctx) {
     MainWindow* mw = ctx.mainWindow;
-    mw->installCommand(cmd::Print, [&ctx] { printPacketList(ctx, true); });
-    mw->installCommand(cmd::ToolbarPrint, [&ctx] { printPacketList(ctx, false); });
-    mw->installCommand(cmd::PrintPreview, [&ctx] { openPrintPreview(ctx); });
+    addCommand(mw, "print", MainWindow::tr("&Print..."), [&ctx] { printPacketList(ctx, true); });
+    // The toolbar's own Print: the packet list on the default printer at once.
+    QAction* toolbarPrint = addCommand(mw, "toolbar_print", MainWindow::tr("Print"), [&ctx] { printPacketList(ctx, false); });
+    setToolbarLook(toolbarPrint, "print", MainWindow::tr("Print"));
+    addCommand(mw, "print_preview", MainWindow::tr("Print Preview"), [&ctx] { openPrintPreview(ctx); });
 }
 
 }  // namespace corvane::gui

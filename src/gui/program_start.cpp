@@ -6,7 +6,6 @@
 
 #include "app/lifecycle.h"
 #include "files/session_file.h"
-#include "gui/command_install.h"
 #include "gui/gui_context.h"
 #include "gui/main_window.h"
 #include "gui/message_box.h"
@@ -47,7 +46,6 @@ std::unique_ptr<MainWindow> startMainWindow(GuiContext& ctx, const std::string& 
     }
     // An adapter picked before the window existed names it, as a later pick does.
     if (picked) window->setCaption(QString::fromStdString(ctx.adapterDesc));
-    wireCommands(ctx);
     if (fileArgument) {
         AppState& state = ctx.state;
         // Read as Import Data... reads: a session, pcap or pcapng file, by its first bytes.

@@ -1,8 +1,7 @@
 // The remote capture commands: "Remote Listen..." opens the modal Remote Capture dialog, whose
 // download lands in the packet list; "Become server..." opens a Server window, which serves
 // captures of the adapter in the settings while it is open.
-#include "gui/command_ids.h"
-#include "gui/command_install.h"
+#include "gui/command_actions.h"
 #include "gui/gui_context.h"
 #include "gui/main_window.h"
 #include "gui/remote_capture_window.h"
@@ -27,13 +26,13 @@ private:
 
 }  // namespace
 
-void installRemoteCommands(GuiContext& ctx) {
+void createRemoteActions(GuiContext& ctx) {
     MainWindow* main = ctx.mainWindow;
-    main->installCommand(cmd::RemoteListen, [&ctx] {
+    addCommand(main, "remote_listen", MainWindow::tr("&Remote Listen..."), [&ctx] {
         RemoteCaptureWindow dialog(ctx.state, ctx.settings, ctx.mainWindow);
         dialog.exec();
     });
-    main->installCommand(cmd::BecomeServer, [&ctx] {
+    addCommand(main, "become_server", MainWindow::tr("&Become server..."), [&ctx] {
         auto* source = new EngineSource(ctx);
         auto* window = new ServerWindow(ctx.state, ctx.settings, ctx.mainWindow, *source);
         // The source outlives the window's transport, which is gone before destroyed() is sent.

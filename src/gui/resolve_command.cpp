@@ -6,8 +6,7 @@
 
 #include "app_state.h"
 #include "capture/address_resolution.h"
-#include "gui/command_ids.h"
-#include "gui/command_install.h"
+#include "gui/command_actions.h"
 #include "gui/gui_context.h"
 #include "gui/gui_relay.h"
 #include "gui/main_window.h"
@@ -17,10 +16,10 @@
 
 namespace corvane::gui {
 
-void installResolveCommands(GuiContext& ctx) {
+void createResolveActions(GuiContext& ctx) {
     // One resolution at a time; a second command while one runs does nothing.
     auto busy = std::make_shared<std::atomic<bool>>(false);
-    ctx.mainWindow->installCommand(cmd::ResolveIps, [&ctx, busy] {
+    addCommand(ctx.mainWindow, "resolve_ips", MainWindow::tr("&Resolve IPs"), [&ctx, busy] {
         if (busy->exchange(true)) return;
         MainWindow* main = ctx.mainWindow;
         const bool wasRunning = main->pauseCaptureForJob();

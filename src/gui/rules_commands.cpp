@@ -1,6 +1,5 @@
 // The rules commands of the main window: Manage Rules..., Debug and Logging... .
-#include "gui/command_ids.h"
-#include "gui/command_install.h"
+#include "gui/command_actions.h"
 #include "gui/debug_window.h"
 #include "gui/logging_options_dialog.h"
 #include "gui/main_window.h"
@@ -8,11 +7,13 @@
 
 namespace corvane::gui {
 
-void installRulesCommands(GuiContext& ctx) {
+void createRulesActions(GuiContext& ctx) {
     MainWindow* w = ctx.mainWindow;
-    w->installCommand(cmd::ManageRules, [w, &ctx] { RulesManagerDialog::run(w, ctx); });
-    w->installCommand(cmd::Debug, [w] { DebugWindow::showWindow(w); });
-    w->installCommand(cmd::Logging, [w, &ctx] {
+    QAction* manageRules =
+        addCommand(w, "manage_rules", MainWindow::tr("&Manage Rules..."), [w, &ctx] { RulesManagerDialog::run(w, ctx); });
+    setToolbarLook(manageRules, "rules", MainWindow::tr("Manage Rules"));
+    addCommand(w, "debug", MainWindow::tr("&Debug"), [w] { DebugWindow::showWindow(w); });
+    addCommand(w, "logging", MainWindow::tr("Logging..."), [w, &ctx] {
         LoggingOptionsDialog dialog(w, ctx);
         dialog.exec();
     });

@@ -1,8 +1,7 @@
 // The network tool commands of the main window and the packet-list pop-up's hand-overs: each
 // opens a new tool window beside the main window; a hand-over puts the selected row's Source or
 // Destination text into the new window's host box and starts it at once.
-#include "gui/command_ids.h"
-#include "gui/command_install.h"
+#include "gui/command_actions.h"
 #include "gui/gui_context.h"
 #include "gui/host_lookup_window.h"
 #include "gui/main_window.h"
@@ -42,17 +41,30 @@ void openTool(GuiContext& ctx, ToolKind tool, const QString& handedOver = {}) {
     }
 }
 
+// A hand-over's text in the pop-up: the tool's name.
+QString toolText(ToolKind tool) {
+    switch (tool) {
+        case ToolKind::HostLookup: return MainWindow::tr("DNS Lookup");
+        case ToolKind::Ping: return MainWindow::tr("Ping");
+        case ToolKind::TraceRoute: return MainWindow::tr("Trace Route");
+        case ToolKind::Whois: return MainWindow::tr("Whois");
+    }
+    return {};
+}
+
 }  // namespace
 
-void installToolCommands(GuiContext& ctx) {
+void createToolActions(GuiContext& ctx) {
     MainWindow* main = ctx.mainWindow;
-    main->installCommand(cmd::HostLookup, [&ctx] { openTool(ctx, ToolKind::HostLookup); });
-    main->installCommand(cmd::Traceroute, [&ctx] { openTool(ctx, ToolKind::TraceRoute); });
-    main->installCommand(cmd::Ping, [&ctx] { openTool(ctx, ToolKind::Ping); });
-    main->installCommand(cmd::Whois, [&ctx] { openTool(ctx, ToolKind::Whois); });
-    for (int command = kFirstToolHandOver; command <= kLastToolHandOver; ++command) {
-        const ToolHandOver handOver = *toolHandOver(command);
-        main->installCommand(command, [&ctx, handOver] {
+    addCommand(main, "host_lookup", MainWindow::tr("&Host Lookup..."), [&ctx] { openTool(ctx, ToolKind::HostLookup); });
+    addCommand(main, "traceroute", MainWindow::tr("&Traceroute..."), [&ctx] { openTool(ctx, ToolKind::TraceRoute); });
+    addCommand(main, "ping", MainWindow::tr("&Ping..."), [&ctx] { openTool(ctx, ToolKind::Ping); });
+    addCommand(main, "whois", MainWindow::tr("&Whois..."), [&ctx] { openTool(ctx, ToolKind::Whois); });
+    // The pop-up's hand-overs under "Source IP" and "Destination IP", named in tools/tool_handover
+    // ("source_ping" and the like).
+    for (const ToolHandOver& handOver : toolHandOvers()) {
+        const std::string name(handOver.command);
+        addCommand(main, name.c_str(), toolText(handOver.tool), [&ctx, handOver] {
             const auto row = ctx.mainWindow->selectedPacketRow();
             if (!row) return;
             openTool(ctx, handOver.tool, ctx.mainWindow->packetCellText(*row, handOver.column));

@@ -140,14 +140,18 @@ namespace {
 
 TEST(ToolHandOver, PopUpCommandsNameTheToolAndTheColumn) {
     struct Case {
-        int command;
+        const char* command;
         ToolKind tool;
         int column;
     } cases[] = {
-        {40058, ToolKind::HostLookup, ColSource},      {40059, ToolKind::Ping, ColSource},
-        {40060, ToolKind::TraceRoute, ColSource},      {40061, ToolKind::Whois, ColSource},
-        {40062, ToolKind::HostLookup, ColDestination}, {40063, ToolKind::Ping, ColDestination},
-        {40064, ToolKind::TraceRoute, ColDestination}, {40065, ToolKind::Whois, ColDestination},
+        {"source_dns_lookup", ToolKind::HostLookup, ColSource},
+        {"source_ping", ToolKind::Ping, ColSource},
+        {"source_trace_route", ToolKind::TraceRoute, ColSource},
+        {"source_whois", ToolKind::Whois, ColSource},
+        {"destination_dns_lookup", ToolKind::HostLookup, ColDestination},
+        {"destination_ping", ToolKind::Ping, ColDestination},
+        {"destination_trace_route", ToolKind::TraceRoute, ColDestination},
+        {"destination_whois", ToolKind::Whois, ColDestination},
     };
     for (const Case& c : cases) {
         const auto h = toolHandOver(c.command);
@@ -155,8 +159,12 @@ TEST(ToolHandOver, PopUpCommandsNameTheToolAndTheColumn) {
         EXPECT_EQ(h->tool, c.tool) << c.command;
         EXPECT_EQ(h->column, c.column) << c.command;
     }
-    EXPECT_FALSE(toolHandOver(40057));
-    EXPECT_FALSE(toolHandOver(40066));
+    EXPECT_FALSE(toolHandOver("ping"));
+    EXPECT_FALSE(toolHandOver("source_"));
+    // The pop-up's order: Source IP's four, then Destination IP's.
+    const auto all = toolHandOvers();
+    ASSERT_EQ(all.size(), std::size(cases));
+    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].command, cases[i].command) << i;
 }
 
 }  // namespace

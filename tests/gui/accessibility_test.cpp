@@ -5,7 +5,6 @@
 #include <QSet>
 
 #include "accessibility.h"
-#include "gui/command_ids.h"
 #include "gui_fixture.h"
 #include "sample_frames.h"
 
@@ -31,17 +30,17 @@ TEST_F(AccessibilityTest, EveryWindowACommandOpensNamesItsControls) {
     QCoreApplication::processEvents();
 
     const struct {
-        int command;
+        const char* command;
         const char* name;
     } cases[] = {
-        {cmd::Decode, "decoder"},           {cmd::PrintPreview, "print preview"},
-        {cmd::RemoteListen, "remote capture"}, {cmd::Ports, "ports"},
-        {cmd::Adapter, "adapter"},           {cmd::Logging, "logging options"},
-        {cmd::ManageRules, "rules manager"}, {cmd::BecomeServer, "server"},
-        {cmd::HostLookup, "host lookup"},    {cmd::Traceroute, "traceroute"},
-        {cmd::Ping, "ping"},                 {cmd::Whois, "whois"},
-        {cmd::PacketGenerator, "packet generator"}, {cmd::Debug, "debug"},
-        {cmd::About, "about"},
+        {"decode", "decoder"},           {"print_preview", "print preview"},
+        {"remote_listen", "remote capture"}, {"ports", "ports"},
+        {"adapter", "adapter"},           {"logging", "logging options"},
+        {"manage_rules", "rules manager"}, {"become_server", "server"},
+        {"host_lookup", "host lookup"},    {"traceroute", "traceroute"},
+        {"ping", "ping"},                 {"whois", "whois"},
+        {"packet_generator", "packet generator"}, {"debug", "debug"},
+        {"about", "about"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,7 +58,7 @@ TEST_F(AccessibilityTest, EveryWindowACommandOpensNamesItsControls) {
         });
         modalWalker.start();
         const QSet<QWidget*> before = visibleWindows();
-        w.commandAction(c.command)->trigger();
+        findAction(w, c.command)->trigger();
         modalWalker.stop();
         QCoreApplication::processEvents();
         for (QWidget* t : visibleWindows()) {

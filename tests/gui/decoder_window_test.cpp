@@ -11,7 +11,6 @@
 
 #include "decode/hex_dump.h"
 #include "decode/packet_page.h"
-#include "gui/command_ids.h"
 #include "gui/decoder_commands.h"
 #include "gui/decoder_window.h"
 #include "gui/widgets/page_browser.h"
@@ -59,7 +58,7 @@ protected:
 TEST_F(DecoderWindowTest, OpensOnTheSelectedRowAndStepsAlongTheList) {
     MainWindow& w = listed();
     ModalAnswers answers;
-    w.commandAction(cmd::Decode)->trigger();  // nothing selected
+    findAction(w, "decode")->trigger();  // nothing selected
     ASSERT_EQ(answers.boxes.size(), 1u);
     EXPECT_EQ(answers.boxes[0].caption, "Corvane 2.0");
     EXPECT_EQ(answers.boxes[0].text, "Nothing to decode!");
@@ -67,7 +66,7 @@ TEST_F(DecoderWindowTest, OpensOnTheSelectedRowAndStepsAlongTheList) {
     EXPECT_TRUE(decoders().empty());
 
     w.selectPacketRow(1);
-    w.commandAction(cmd::Decode)->trigger();
+    findAction(w, "decode")->trigger();
     ASSERT_EQ(decoders().size(), 1u);
     DecoderWindow* d = decoders()[0];
     EXPECT_EQ(d->windowTitle(), "Decoder");
@@ -211,7 +210,7 @@ TEST_F(DecoderWindowTest, SaveThisPacketWritesTheSelectedRow) {
     QTemporaryDir dir;
     ModalAnswers answers;
     answers.chooseFile(dir.filePath("none"));
-    w.commandAction(cmd::SavePacket)->trigger();  // no row selected
+    findAction(w, "save_packet")->trigger();  // no row selected
     ASSERT_EQ(answers.boxes.size(), 1u);
     EXPECT_EQ(answers.boxes[0].text, "Nothing to save!");
     EXPECT_EQ(answers.boxes[0].icon, QMessageBox::Warning);
@@ -219,10 +218,10 @@ TEST_F(DecoderWindowTest, SaveThisPacketWritesTheSelectedRow) {
 
     w.selectPacketRow(2);
     answers.chooseFile(dir.filePath("row"));  // the raw bytes are offered first
-    w.commandAction(cmd::SavePacket)->trigger();
+    findAction(w, "save_packet")->trigger();
     EXPECT_EQ(fileBytes(dir.filePath("row.pkt")), asBytes(frames[2]));
     EXPECT_EQ(w.statusText(1), "Packet saved!");
-    w.commandAction(cmd::SavePacket)->trigger();  // cancelled: nothing happens
+    findAction(w, "save_packet")->trigger();  // cancelled: nothing happens
     EXPECT_EQ(answers.choosersCancelled, 1);
 
     EXPECT_TRUE(saveSelectedPacket(ctx, dir.filePath("row.txt")));

@@ -10,7 +10,6 @@
 #include "capture/arrival.h"
 #include "gui/about_dialog.h"
 #include "gui/adapter_dialog.h"
-#include "gui/command_ids.h"
 #include "gui/end_of_capture_dialog.h"
 #include "gui/list_clearing_dialog.h"
 #include "gui/models/packet_list_model.h"
@@ -246,7 +245,7 @@ TEST_F(DialogsTest, ClearingDialogShowsItsTextsEmptiesTheListAndCloses) {
     });
     QElapsedTimer timer;
     timer.start();
-    w.commandAction(cmd::Clear)->trigger();
+    findAction(w, "clear")->trigger();
     EXPECT_GE(timer.elapsed(), ListClearingDialog::kCloseDelayMilliseconds - 50);
     EXPECT_EQ(heading, QStringLiteral("Clearing list. Please wait..."));
     EXPECT_EQ(figure, QStringLiteral("1000 of 1000 items removed"));

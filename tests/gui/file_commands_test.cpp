@@ -15,7 +15,6 @@
 #include "capture/dispatcher.h"
 #include "decode/hex_dump.h"
 #include "files/session_file.h"
-#include "gui/command_ids.h"
 #include "gui/progress_window.h"
 #include "gui_fixture.h"
 #include "modal_answers.h"
@@ -80,7 +79,7 @@ TEST_F(FileCommandsTest, ImportsASessionFileAndAPcapngFile) {
     }
     ASSERT_GT(listed, 0u);
     chooseFileAs(session);
-    w.commandAction(cmd::ImportData)->trigger();
+    findAction(w, "import_data")->trigger();
     ASSERT_TRUE(waitFor([&] { return !w.jobsRunning() && w.statusText(0) == "Data imported."; }));
     EXPECT_EQ(state.packets.size(), listed);
 
@@ -98,7 +97,7 @@ TEST_F(FileCommandsTest, ImportsASessionFileAndAPcapngFile) {
     const std::string pcapng = home.file("in.pcapng");
     std::ofstream(pcapng, std::ios::binary) << ng;
     chooseFileAs(pcapng, 1);  // "pcap Files"
-    w.commandAction(cmd::ImportData)->trigger();
+    findAction(w, "import_data")->trigger();
     ASSERT_TRUE(waitFor([&] { return !w.jobsRunning() && state.packets.size() == listed + 2; })) << state.packets.size() << " " << w.statusText(0).toStdString();
     ASSERT_TRUE(waitFor([&] { return w.statusText(0) == "Data imported."; }));
     const std::string frame = std::string(12, '\x11') + "\x08\x06" + std::string(46, '\0');
@@ -137,7 +136,7 @@ TEST_F(FileCommandsTest, ImportProblemsAreToldWholeInAMessageBox) {
         SCOPED_TRACE(c.path);
         const std::size_t before = answers.boxes.size();
         answers.chooseFile(QString::fromStdString(c.path));
-        w.commandAction(cmd::ImportData)->trigger();
+        findAction(w, "import_data")->trigger();
         ASSERT_TRUE(waitFor([&] { return answers.boxes.size() > before && !w.jobsRunning(); }));
         const ModalAnswers::Box& box = answers.boxes.back();
         EXPECT_EQ(box.caption, "Corvane 2.0");
@@ -154,7 +153,7 @@ TEST_F(FileCommandsTest, ExportsSessionAndPcapFilesAndDumpsTheList) {
     fill(state, 5, 64);
     const std::string crv = home.file("out.crv");
     chooseFileAs(crv);
-    w.commandAction(cmd::ExportData)->trigger();
+    findAction(w, "export_data")->trigger();
     ASSERT_TRUE(waitFor([&] { return !w.jobsRunning() && w.statusText(0) == "Data exported."; }));
     EXPECT_EQ(std::filesystem::file_size(crv), 5u * (20 + 64));
 
@@ -167,7 +166,7 @@ TEST_F(FileCommandsTest, ExportsSessionAndPcapFilesAndDumpsTheList) {
     for (const auto& k : kinds) {
         const std::string base = home.file("out");
         chooseFileAs(base, k.filter);
-        w.commandAction(cmd::ExportData)->trigger();
+        findAction(w, "export_data")->trigger();
         ASSERT_TRUE(waitFor([&] { return !w.jobsRunning() && w.statusText(0) == "Data exported."; }));
         const std::string bytes = readFile(base + k.extension);
         ASSERT_GE(bytes.size(), 5u * 64) << k.extension;
@@ -176,7 +175,7 @@ TEST_F(FileCommandsTest, ExportsSessionAndPcapFilesAndDumpsTheList) {
 
     const std::string dump = home.file("dump.txt");
     chooseFileAs(dump);
-    w.commandAction(cmd::DumpPacketList)->trigger();
+    findAction(w, "dump_packet_list")->trigger();
     ASSERT_TRUE(waitFor([&] { return !w.jobsRunning() && w.statusText(1) == "Dump complete!"; }));
     std::string expected;
     for (std::size_t i = 0; i < 5; ++i) {
@@ -192,7 +191,7 @@ TEST_F(FileCommandsTest, CancelEndsALongDumpEarly) {
     fill(state, kRows, 1514);
     const std::string dump = home.file("long.txt");
     chooseFileAs(dump);
-    w.commandAction(cmd::DumpPacketList)->trigger();
+    findAction(w, "dump_packet_list")->trigger();
     ProgressWindow* progress = w.findChild<ProgressWindow*>();
     ASSERT_NE(progress, nullptr);
     for (QPushButton* b : progress->findChildren<QPushButton*>())

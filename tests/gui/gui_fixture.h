@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
@@ -35,6 +36,22 @@ inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 5
         QTest::qWait(5);
     }
     return true;
+}
+
+// A command of a window by its name (the action's objectName, "manage_rules" say); a failure when
+// the window has none, so no test runs on a null action.
+inline QAction* findAction(const QWidget& window, const char* name) {
+    auto* action = window.findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    EXPECT_NE(action, nullptr) << "no action " << name;
+    return action;
+}
+
+// A widget of a window by its objectName; a failure when the window has none.
+template <typename Widget>
+Widget* findWidget(const QWidget& window, const char* name) {
+    auto* widget = window.findChild<Widget*>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << "no widget " << name;
+    return widget;
 }
 
 // Sets CORVANE_HOME for the test's lifetime.

@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "decode/port_table.h"
-#include "gui/command_ids.h"
 #include "gui/logging_options_dialog.h"
 #include "gui/models/rule_rows_model.h"
 #include "gui/ports_dialog.h"
@@ -53,7 +52,7 @@ TEST_F(KeptFilesTest, ATextRulesFileIsShownAndKept) {
         d->done(0);
         return true;
     });
-    w.commandAction(cmd::ManageRules)->trigger();
+    findAction(w, "manage_rules")->trigger();
     EXPECT_TRUE(shown);
     w.exitProgram();
     EXPECT_EQ(fileBytes(home.file("corvane.rules")), text);
@@ -98,7 +97,7 @@ TEST_F(KeptFilesTest, DialogsWriteTheirFilesWhenTheyEnd) {
             if (b->text() == "Save") b->click();
         return true;
     });
-    w.commandAction(cmd::ManageRules)->trigger();
+    findAction(w, "manage_rules")->trigger();
     RuleTextStore onDisk;
     ASSERT_EQ(readRulesFile(onDisk, home.file("corvane.rules")).status, RulesFileStatus::Loaded);
     EXPECT_TRUE(onDisk.entries[0].enabled);
@@ -114,7 +113,7 @@ TEST_F(KeptFilesTest, DialogsWriteTheirFilesWhenTheyEnd) {
         d->closeButton()->click();
         return true;
     });
-    w.commandAction(cmd::Ports)->trigger();
+    findAction(w, "ports")->trigger();
     PortTable ports;
     ASSERT_TRUE(loadPortTable(ports, home.file("corvane.ports")));
     EXPECT_STREQ(lookupPortLabel(ports, 47001, kPortUdp), "mine");
@@ -137,7 +136,7 @@ TEST_F(KeptFilesTest, KeysWrittenByAnotherProgramSurviveTheDialogsAndTheExit) {
             if (b->text() == "Save") b->click();
         return true;
     });
-    w.commandAction(cmd::Logging)->trigger();
+    findAction(w, "logging")->trigger();
     SettingsStore saved = loadSettings(ctx.settingsPath);
     EXPECT_EQ(readText(saved, kKeyServerPassword), "first");
     EXPECT_EQ(readLoggingOptions(saved, "").directory, home.path());

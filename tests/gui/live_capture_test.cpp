@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "capture/packet_time.h"
-#include "gui/command_ids.h"
 #include "gui/models/packet_list_model.h"
 #include "gui/widgets/traffic_graph_widget.h"
 #include "gui_fixture.h"
@@ -72,7 +71,7 @@ protected:
 
 TEST_F(LiveCapture, LiveStartListsRowsMovesTheStatisticsAndStopEndsTheTimers) {
     LoopbackTraffic traffic;
-    w().commandAction(cmd::Start)->trigger();
+    findAction(w(), "start")->trigger();
     ASSERT_TRUE(capturing());
     ASSERT_TRUE(waitFor([&] { return w().statisticsTimerActive() && w().counterRateTimerActive(); }));
     ASSERT_TRUE(waitFor([&] { return rows() > 20; }));
@@ -91,7 +90,7 @@ TEST_F(LiveCapture, LiveStartListsRowsMovesTheStatisticsAndStopEndsTheTimers) {
     EXPECT_TRUE(w().statisticsText(MainWindow::Throughput).endsWith(QStringLiteral("bps")));
     EXPECT_TRUE(w().statisticsText(MainWindow::Bytes).contains(QStringLiteral("B")));
 
-    w().commandAction(cmd::Stop)->trigger();
+    findAction(w(), "stop")->trigger();
     ASSERT_TRUE(waitFor([&] { return !w().statisticsTimerActive() && !w().counterRateTimerActive(); }));
     EXPECT_FALSE(engine.running());
     frontEnd.tick();
@@ -104,7 +103,7 @@ TEST_F(LiveCapture, LiveAdapterCommandStopsTheCaptureAndSaysSo) {
     LoopbackTraffic traffic;
     // Without a capture the command only opens the dialog.
     clickInModal(QStringLiteral("Cancel"));
-    w().commandAction(cmd::Adapter)->trigger();
+    findAction(w(), "adapter")->trigger();
     frontEnd.tick();
     EXPECT_NE(w().statusText(1), QStringLiteral("Capture stopped to change the adapter"));
 
@@ -112,7 +111,7 @@ TEST_F(LiveCapture, LiveAdapterCommandStopsTheCaptureAndSaysSo) {
     ASSERT_TRUE(capturing());
     ASSERT_TRUE(waitFor([&] { return rows() > 0; }));
     clickInModal(QStringLiteral("Cancel"));
-    w().commandAction(cmd::Adapter)->trigger();
+    findAction(w(), "adapter")->trigger();
     EXPECT_EQ(state.capture.runningFlag.load(), 0);
     EXPECT_FALSE(engine.running());
     frontEnd.tick();
@@ -148,7 +147,7 @@ TEST_F(LiveCapture, LiveClearDuringACaptureEmptiesTheListAndResumesIt) {
     const std::uint32_t frames = state.capture.framesReceived.load();
     // Every row listed so far arrived before this moment.
     const std::int64_t beforeClear = millisecondsOf(state.clock());
-    w().commandAction(cmd::Clear)->trigger();  // returns once the clearing window has closed
+    findAction(w(), "clear")->trigger();  // returns once the clearing window has closed
     EXPECT_EQ(state.capture.rowsAdded.load(), 0u);
     ASSERT_TRUE(capturing());  // started again
     EXPECT_EQ(state.capture.stopFlag.load(), 0);
@@ -177,7 +176,7 @@ TEST_F(LiveCapture, LiveBufferAndDumpAsksAtTheEndAndViewsOrSaves) {
             ++asked;
             return EndOfCaptureDecision{choice, choice == EndOfCaptureChoice::SaveToDisk ? dumpPath : ""};
         };
-        w().commandAction(cmd::BufferAndDump)->trigger();
+        findAction(w(), "buffer_and_dump")->trigger();
         {
             LoopbackTraffic traffic;
             ASSERT_TRUE(w().startCapture());
@@ -195,7 +194,7 @@ TEST_F(LiveCapture, LiveBufferAndDumpAsksAtTheEndAndViewsOrSaves) {
             EXPECT_GT(std::filesystem::file_size(dumpPath), 0u);
         }
         EXPECT_TRUE(state.capture.chain.empty());
-        w().commandAction(cmd::NormalMode)->trigger();
+        findAction(w(), "normal_mode")->trigger();
     }
 }
 
@@ -222,7 +221,7 @@ TEST_F(LiveCapture, LiveCloseBoxIsRefusedDuringACaptureAndExitStopsIt) {
         box->button(QMessageBox::Discard)->click();
         return true;
     });
-    w().commandAction(cmd::Exit)->trigger();
+    findAction(w(), "exit")->trigger();
     EXPECT_TRUE(w().exited());
     EXPECT_FALSE(engine.running());
     EXPECT_FALSE(w().isVisible());

@@ -15,10 +15,10 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <QToolBar>
+#include <map>
 
 #include "accessibility.h"
 #include "app/column_widths.h"
-#include "gui/command_ids.h"
 #include "gui/help_page.h"
 #include "gui/help_window.h"
 #include "gui/whois_window.h"
@@ -34,58 +34,95 @@ namespace {
 
 using MainWindowTest = GuiTest;
 
-TEST_F(MainWindowTest, EveryCommandHasItsTextAndOnlyWiredOnesAreEnabled) {
+TEST_F(MainWindowTest, EveryCommandHasItsNameAndTextAndIsEnabled) {
     MainWindow& w = window();
     const struct {
-        int command;
+        const char* name;
         const char* text;
-        bool enabled;  // wired by the main window itself
     } kCases[] = {
-        {cmd::ImportData, "&Import Data...", false},     {cmd::ExportData, "Export Data...", false},
-        {cmd::Print, "&Print...", false},                 {cmd::PrintPreview, "Print Preview", false},
-        {cmd::Exit, "E&xit", true},                       {cmd::Start, "&Start", true},
-        {cmd::Stop, "St&op", true},                       {cmd::Decode, "&Decode", false},
-        {cmd::ResolveIps, "&Resolve IPs", false},         {cmd::RemoteListen, "&Remote Listen...", false},
-        {cmd::Clear, "&Clear", true},                     {cmd::Ports, "&Ports...", false},
-        {cmd::Adapter, "Adapter...", true},               {cmd::Logging, "Logging...", false},
-        {cmd::ManageRules, "&Manage Rules...", false},    {cmd::NormalMode, "Normal mode", true},
-        {cmd::BufferAndDump, "Buffer and dump!", true},   {cmd::BecomeServer, "&Become server...", false},
-        {cmd::HostLookup, "&Host Lookup...", false},      {cmd::Traceroute, "&Traceroute...", false},
-        {cmd::Ping, "&Ping...", false},                   {cmd::Whois, "&Whois...", false},
-        {cmd::PacketGenerator, "&Packet Generator", false}, {cmd::HelpTopics, "Help &Topics", true},
-        {cmd::Debug, "&Debug", false},                    {cmd::About, "&About", true},
-        {cmd::SavePacket, "Save this packet...", false},  {cmd::SourceDnsLookup, "DNS Lookup", false},
-        {cmd::SourcePing, "Ping", false},                 {cmd::SourceTraceRoute, "Trace Route", false},
-        {cmd::SourceWhois, "Whois", false},               {cmd::DestinationDnsLookup, "DNS Lookup", false},
-        {cmd::DestinationPing, "Ping", false},            {cmd::DestinationTraceRoute, "Trace Route", false},
-        {cmd::DestinationWhois, "Whois", false},          {cmd::ToolbarPrint, "Print", false},
+        {"import_data", "&Import Data..."},     {"export_data", "Export Data..."},
+        {"dump_packet_list", "&Dump packet list..."},
+        {"print", "&Print..."},                 {"print_preview", "Print Preview"},
+        {"exit", "E&xit"},                      {"start", "&Start"},
+        {"stop", "St&op"},                      {"decode", "&Decode"},
+        {"resolve_ips", "&Resolve IPs"},        {"remote_listen", "&Remote Listen..."},
+        {"clear", "&Clear"},                    {"ports", "&Ports..."},
+        {"adapter", "Adapter..."},              {"logging", "Logging..."},
+        {"manage_rules", "&Manage Rules..."},   {"normal_mode", "Normal mode"},
+        {"buffer_and_dump", "Buffer and dump!"}, {"become_server", "&Become server..."},
+        {"host_lookup", "&Host Lookup..."},     {"traceroute", "&Traceroute..."},
+        {"ping", "&Ping..."},                   {"whois", "&Whois..."},
+        {"packet_generator", "&Packet Generator"}, {"help_topics", "Help &Topics"},
+        {"debug", "&Debug"},                    {"about", "&About"},
+        {"save_packet", "Save this packet..."}, {"source_dns_lookup", "DNS Lookup"},
+        {"source_ping", "Ping"},                {"source_trace_route", "Trace Route"},
+        {"source_whois", "Whois"},              {"destination_dns_lookup", "DNS Lookup"},
+        {"destination_ping", "Ping"},           {"destination_trace_route", "Trace Route"},
+        {"destination_whois", "Whois"},         {"toolbar_print", "Print"},
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(c.command);
-        QAction* a = w.commandAction(c.command);
+        SCOPED_TRACE(c.name);
+        QAction* a = findAction(w, c.name);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->text().toStdString(), c.text);
-        // Other families' commands may be wired by the time this runs; the main window's own must be.
-        if (c.enabled) {
-            EXPECT_TRUE(a->isEnabled());
-        }
+        // Every command is made with its handler.
+        EXPECT_TRUE(a->isEnabled());
     }
-    EXPECT_EQ(w.commandAction(12345), nullptr);
-    EXPECT_TRUE(w.commandAction(cmd::NormalMode)->isChecked());
-    EXPECT_FALSE(w.commandAction(cmd::BufferAndDump)->isChecked());
+    // No command of the window goes without a name.
+    for (QAction* a : w.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!a->isSeparator() && !a->menu()) EXPECT_FALSE(a->objectName().isEmpty()) << a->text().toStdString();
+    EXPECT_EQ(w.findChild<QAction*>(QStringLiteral("command40044")), nullptr);
+    EXPECT_TRUE(findAction(w, "normal_mode")->isChecked());
+    EXPECT_FALSE(findAction(w, "buffer_and_dump")->isChecked());
+    findAction(w, "buffer_and_dump")->trigger();
+    EXPECT_EQ(state.capture.bufferAndDump.load(), 1);
+    EXPECT_FALSE(findAction(w, "normal_mode")->isChecked());
+    findAction(w, "normal_mode")->trigger();
+    EXPECT_EQ(state.capture.bufferAndDump.load(), 0);
 }
 
-TEST_F(MainWindowTest, InstallCommandEnablesAndReplacesTheHandler) {
+// A menu as its entries' names: "|" for a separator, "TITLE>" for a sub-menu.
+std::vector<std::string> entryNames(const QMenu& menu) {
+    std::vector<std::string> names;
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator()) names.push_back("|");
+        else if (a->menu()) names.push_back(a->menu()->title().toStdString() + ">");
+        else names.push_back(a->objectName().toStdString());
+    }
+    return names;
+}
+
+TEST_F(MainWindowTest, MenusAndThePopUpHoldTheNamedCommandsInOrder) {
     MainWindow& w = window();
-    QAction* a = w.commandAction(cmd::Whois);
-    a->setEnabled(false);
-    int first = 0, second = 0;
-    w.installCommand(cmd::Whois, [&] { ++first; });
-    EXPECT_TRUE(a->isEnabled());
-    w.installCommand(cmd::Whois, [&] { ++second; });
-    a->trigger();
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(second, 1);
+    std::vector<std::string> titles;
+    std::map<std::string, std::vector<std::string>> menus;
+    for (QAction* a : w.menuBar()->actions()) {
+        ASSERT_NE(a->menu(), nullptr);
+        titles.push_back(a->menu()->title().toStdString());
+        menus[titles.back()] = entryNames(*a->menu());
+        for (QAction* sub : a->menu()->actions())
+            if (sub->menu()) menus[sub->menu()->title().toStdString()] = entryNames(*sub->menu());
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Action", "&Options", "&Tools", "&Help"}));
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(menus["&File"], (Names{"import_data", "export_data", "dump_packet_list", "|", "print", "print_preview", "|", "exit"}));
+    EXPECT_EQ(menus["&Action"], (Names{"start", "stop", "decode", "resolve_ips", "remote_listen", "clear"}));
+    EXPECT_EQ(menus["&Options"], (Names{"ports", "adapter", "logging", "manage_rules", "Capture mode>", "become_server"}));
+    EXPECT_EQ(menus["Capture mode"], (Names{"normal_mode", "buffer_and_dump"}));
+    EXPECT_EQ(menus["&Tools"], (Names{"host_lookup", "traceroute", "ping", "whois", "packet_generator"}));
+    EXPECT_EQ(menus["&Help"], (Names{"help_topics", "debug", "about"}));
+
+    QMenu* popup = nullptr;
+    for (QMenu* m : w.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        if (m->accessibleName() == QStringLiteral("Packet list menu")) popup = m;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(entryNames(*popup), (Names{"decode", "save_packet", "Source IP>", "Destination IP>"}));
+    std::map<std::string, Names> subs;
+    for (QAction* a : popup->actions())
+        if (a->menu()) subs[a->menu()->title().toStdString()] = entryNames(*a->menu());
+    EXPECT_EQ(subs["Source IP"], (Names{"source_dns_lookup", "source_ping", "source_trace_route", "source_whois"}));
+    EXPECT_EQ(subs["Destination IP"],
+              (Names{"destination_dns_lookup", "destination_ping", "destination_trace_route", "destination_whois"}));
 }
 
 TEST_F(MainWindowTest, ToolbarHoldsTheButtonsInOrderWithTheirTips) {

@@ -12,7 +12,6 @@
 
 #include "capture/packet_list.h"
 #include "decode/port_dialog.h"
-#include "gui/command_ids.h"
 #include "gui/ports_dialog.h"
 #include "gui_fixture.h"
 #include "modal_answers.h"

@@ -7,7 +7,6 @@
 #include <QTextBrowser>
 
 #include "decode/packet_page.h"
-#include "gui/command_ids.h"
 #include "gui/decoder_window.h"
 #include "gui/models/packet_list_model.h"
 #include "gui/print_jobs.h"
@@ -52,13 +51,13 @@ TEST_F(PrintCommands, BothPrintCommandsPrintThePacketListAsShown) {
     MainWindow& w = window();
     addRows(w, 43);
     struct Case {
-        int command;
+        const char* command;
         bool ask;
-    } cases[] = {{cmd::Print, true}, {cmd::ToolbarPrint, false}};
+    } cases[] = {{"print", true}, {"toolbar_print", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         asked.clear();
-        QAction* action = w.commandAction(c.command);
+        QAction* action = findAction(w, c.command);
         ASSERT_TRUE(action->isEnabled());
         action->trigger();
         EXPECT_EQ(asked, std::vector<bool>{c.ask});
@@ -100,7 +99,7 @@ TEST_F(PrintCommands, ToolbarPrintWithoutADefaultPrinterSaysSo) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) text = box->text();
         modal->close();
     });
-    w.commandAction(cmd::ToolbarPrint)->trigger();
+    findAction(w, "toolbar_print")->trigger();
     EXPECT_EQ(text, kNoPrinterText);
     EXPECT_EQ(runningPrintJobs(), 0u);
     EXPECT_TRUE(w.isEnabled());
@@ -124,7 +123,7 @@ TEST_F(PrintCommands, PreviewShowsTheSelectedTabAsItStoodWhenOpened) {
         SCOPED_TRACE(c.tab);
         w.setCurrentTab(c.tab);
         const qsizetype before = previews(w).size();
-        w.commandAction(cmd::PrintPreview)->trigger();
+        findAction(w, "print_preview")->trigger();
         const auto open = previews(w);
         ASSERT_EQ(open.size(), before + 1);
         PrintPreviewWindow* preview = open.back();

@@ -20,7 +20,6 @@
 #include <mutex>
 
 #include "files/session_file.h"
-#include "gui/command_ids.h"
 #include "gui/ping_window.h"
 #include "gui/traceroute_window.h"
 #include "gui_fixture.h"
@@ -78,7 +77,7 @@ TEST_F(ProgramEndTest, ExitDuringATraceClosesItsWindowAndEndsAtOnce) {
 
     QElapsedTimer clock;
     clock.start();
-    main.commandAction(cmd::Exit)->trigger();
+    findAction(main, "exit")->trigger();
     EXPECT_TRUE(main.exited());
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_TRUE(waitFor([&] { return trace.isNull(); }));
@@ -120,11 +119,11 @@ TEST_F(ProgramEndTest, ExitDuringASlowResolveCancelsItAndEndsWithin2Seconds) {
     MainWindow& main = window();
     addRows(state, 40);
     frontEnd.tick();
-    main.commandAction(cmd::ResolveIps)->trigger();
+    findAction(main, "resolve_ips")->trigger();
     ASSERT_TRUE(waitFor([&] { return lookups > 0; }));
     QElapsedTimer clock;
     clock.start();
-    main.commandAction(cmd::Exit)->trigger();
+    findAction(main, "exit")->trigger();
     EXPECT_TRUE(main.exited());
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_LE(lookups.load(), 3);

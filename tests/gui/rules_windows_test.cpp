@@ -17,7 +17,6 @@
 
 #include "capture/dispatcher.h"
 #include "files/log_state.h"
-#include "gui/command_ids.h"
 #include "gui/debug_window.h"
 #include "gui/logging_options_dialog.h"
 #include "gui/models/rule_rows_model.h"
@@ -77,7 +76,7 @@ using RulesWindowsTest = GuiTest;
 
 TEST_F(RulesWindowsTest, AddEditMoveDeleteAndSaveReachTheRuleSetAndCounters) {
     MainWindow& w = window();
-    ASSERT_TRUE(w.commandAction(cmd::ManageRules)->isEnabled());
+    ASSERT_TRUE(findAction(w, "manage_rules")->isEnabled());
     bool refused = false;
     whenModal<RulesManagerDialog>([&](RulesManagerDialog& d) {
         RuleRowsModel* m = d.model();
@@ -139,7 +138,7 @@ TEST_F(RulesWindowsTest, AddEditMoveDeleteAndSaveReachTheRuleSetAndCounters) {
         ASSERT_EQ(m->rowCount(), 8);
         buttonOf(d, "Save")->click();
     });
-    w.commandAction(cmd::ManageRules)->trigger();
+    findAction(w, "manage_rules")->trigger();
     EXPECT_TRUE(refused);
 
     EXPECT_EQ(state.capture.filterEnabled.load(), 1);
@@ -177,7 +176,7 @@ TEST_F(RulesWindowsTest, DefaultRulesReachTheStoreAtOnceButCancelKeepsTheRulesIn
         EXPECT_TRUE(d.list()->selectionModel()->isRowSelected(0, {}));
         buttonOf(d, "Cancel")->click();
     });
-    w.commandAction(cmd::ManageRules)->trigger();
+    findAction(w, "manage_rules")->trigger();
     EXPECT_EQ(state.ruleTexts.entries[7].text, "counter icmp any any -> any any (counter_id:4; msg:\"icmp traffic\";)");
     const RuleSetView set(state.ruleSet);
     EXPECT_EQ(set->size(), 1u);
@@ -187,10 +186,10 @@ TEST_F(RulesWindowsTest, DefaultRulesReachTheStoreAtOnceButCancelKeepsTheRulesIn
 TEST_F(RulesWindowsTest, DebugWindowShowsTheParserAndMatchingTraceWhileOpen) {
     MainWindow& w = window();
     EXPECT_FALSE(traceOpen());
-    w.commandAction(cmd::Debug)->trigger();
+    findAction(w, "debug")->trigger();
     DebugWindow* debug = DebugWindow::current();
     ASSERT_NE(debug, nullptr);
-    w.commandAction(cmd::Debug)->trigger();  // at most one
+    findAction(w, "debug")->trigger();  // at most one
     EXPECT_EQ(DebugWindow::current(), debug);
     EXPECT_EQ(w.findChildren<DebugWindow*>().size(), 1);
     EXPECT_TRUE(traceOpen());
@@ -202,7 +201,7 @@ TEST_F(RulesWindowsTest, DebugWindowShowsTheParserAndMatchingTraceWhileOpen) {
             if (r->text() == "Apply Filter") r->click();
         buttonOf(d, "Save")->click();
     });
-    w.commandAction(cmd::ManageRules)->trigger();
+    findAction(w, "manage_rules")->trigger();
     // Matching on another thread while the GUI thread is not serving events: it never waits.
     std::thread matcher([this] { dispatchFrame(state, PacketTime{}, tcpFrame(), true); });
     matcher.join();
@@ -219,7 +218,7 @@ TEST_F(RulesWindowsTest, DebugWindowShowsTheParserAndMatchingTraceWhileOpen) {
     buttonOf(*debug, "Close")->click();
     ASSERT_TRUE(waitFor([] { return DebugWindow::current() == nullptr; }));
     EXPECT_FALSE(traceOpen());
-    w.commandAction(cmd::Debug)->trigger();
+    findAction(w, "debug")->trigger();
     ASSERT_NE(DebugWindow::current(), nullptr);
     DebugWindow::current()->drainNow();
     EXPECT_TRUE(DebugWindow::current()->text().isEmpty());  // a fresh text each time it opens
@@ -271,7 +270,7 @@ TEST_F(RulesWindowsTest, LoggingOptionsStoredOnlyWithAValidDirectory) {
         d.directoryEdit()->setText(QString::fromStdString(home.path()));
         buttonOf(d, "Save")->click();
     });
-    w.commandAction(cmd::Logging)->trigger();
+    findAction(w, "logging")->trigger();
     const LoggingOptions stored = readLoggingOptions(settings, "unused");
     EXPECT_EQ(stored.directory, home.path());
     EXPECT_EQ(stored.maxFileSizeMb, 16u);
@@ -281,7 +280,7 @@ TEST_F(RulesWindowsTest, LoggingOptionsStoredOnlyWithAValidDirectory) {
         d.sizeBox()->setValue(99);
         buttonOf(d, "Cancel")->click();
     });
-    w.commandAction(cmd::Logging)->trigger();
+    findAction(w, "logging")->trigger();
     EXPECT_EQ(loggingOptions(state.log).maxFileSizeMb, 16u);
 }
 

@@ -7,7 +7,6 @@
 #include <mutex>
 
 #include "gui/adapter_dialog.h"
-#include "gui/command_ids.h"
 #include "gui/host_lookup_window.h"
 #include "gui/ping_window.h"
 #include "gui/traceroute_window.h"
@@ -124,9 +123,9 @@ TEST_F(ScreenReaderTest, StatusPartsAndPropertyValuesGiveTheirNamesAndTheirTexts
 
 TEST_F(ScreenReaderTest, EveryToolWindowIsAWindow) {
     MainWindow& w = window();
-    for (int command : {cmd::Ping, cmd::Traceroute, cmd::Whois, cmd::HostLookup}) {
+    for (const char* command : {"ping", "traceroute", "whois", "host_lookup"}) {
         SCOPED_TRACE(command);
-        w.commandAction(command)->trigger();
+        findAction(w, command)->trigger();
         QWidget* opened = nullptr;
         for (QWidget* child : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (child->isWindow() && child->isVisible()) opened = child;

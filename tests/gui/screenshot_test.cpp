@@ -18,7 +18,6 @@
 
 #include "gui/about_dialog.h"
 #include "gui/adapter_dialog.h"
-#include "gui/command_ids.h"
 #include "gui/end_of_capture_dialog.h"
 #include "gui/list_clearing_dialog.h"
 #include "gui/models/packet_list_model.h"

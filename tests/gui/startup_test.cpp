@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QLocalServer>
+#include <QMenu>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -69,12 +70,14 @@ TEST_F(StartupTest, WithAnAdapterNoDialogAndTheDataFilesAreTheConfigDirectorys) 
 TEST_F(StartupTest, EveryCommandIsWiredAtStart) {
     MainWindow& w = window();
     int commands = 0;
-    for (QAction* a : w.findChildren<QAction*>()) {
-        if (!a->objectName().startsWith(QStringLiteral("command"))) continue;
+    // The window's commands are its own actions, each with its name.
+    for (QAction* a : w.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (a->isSeparator() || a->menu()) continue;
         ++commands;
+        EXPECT_FALSE(a->objectName().isEmpty()) << a->text().toStdString();
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString() << " " << a->text().toStdString();
     }
-    EXPECT_GE(commands, 37);  // the table of commands, found by their object names
+    EXPECT_EQ(commands, 37);  // the menus', the pop-up's and the toolbar's commands
 }
 
 TEST_F(StartupTest, AFileNamedOnTheCommandLineIsImported) {

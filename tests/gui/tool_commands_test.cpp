@@ -17,7 +17,6 @@
 #include <QTableView>
 
 #include "capture/address_resolution.h"
-#include "gui/command_ids.h"
 #include "gui/host_lookup_window.h"
 #include "gui/models/packet_list_model.h"
 #include "gui/ping_window.h"
@@ -28,6 +27,7 @@
 #include "gui_fixture.h"
 #include "screenshots.h"
 #include "settings/settings_keys.h"
+#include "tools/tool_handover.h"
 #include "tools/whois_text.h"
 
 namespace corvane::gui::test {
@@ -59,22 +59,26 @@ TEST_F(ToolCommandsTest, PopUpHandOversOpenTheToolWithTheRowsAddress) {
     });
     closer.start(20);
     struct Case {
-        int command;
+        const char* command;
+        ToolKind tool;
         const char* expected;
     } cases[] = {
-        {cmd::SourceDnsLookup, "127.0.0.1"},      {cmd::DestinationDnsLookup, "127.0.0.2"},
-        {cmd::SourcePing, "127.0.0.1"},           {cmd::DestinationPing, "127.0.0.2"},
-        {cmd::SourceTraceRoute, "127.0.0.1"},     {cmd::DestinationTraceRoute, "127.0.0.2"},
-        {cmd::SourceWhois, "127.0.0.1"},          {cmd::DestinationWhois, "127.0.0.2"},
+        {"source_dns_lookup", ToolKind::HostLookup, "127.0.0.1"},
+        {"destination_dns_lookup", ToolKind::HostLookup, "127.0.0.2"},
+        {"source_ping", ToolKind::Ping, "127.0.0.1"},
+        {"destination_ping", ToolKind::Ping, "127.0.0.2"},
+        {"source_trace_route", ToolKind::TraceRoute, "127.0.0.1"},
+        {"destination_trace_route", ToolKind::TraceRoute, "127.0.0.2"},
+        {"source_whois", ToolKind::Whois, "127.0.0.1"},
+        {"destination_whois", ToolKind::Whois, "127.0.0.2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        ASSERT_TRUE(main.commandAction(c.command)->isEnabled());
-        main.commandAction(c.command)->trigger();
+        ASSERT_TRUE(findAction(main, c.command)->isEnabled());
+        findAction(main, c.command)->trigger();
         QWidget* opened = nullptr;
-        switch (c.command) {
-            case cmd::SourceDnsLookup:
-            case cmd::DestinationDnsLookup: {
+        switch (c.tool) {
+            case ToolKind::HostLookup: {
                 auto* w = newest<HostLookupWindow>(main);
                 ASSERT_NE(w, nullptr);
                 EXPECT_EQ(w->hostBox()->currentText(), c.expected);
@@ -82,8 +86,7 @@ TEST_F(ToolCommandsTest, PopUpHandOversOpenTheToolWithTheRowsAddress) {
                 opened = w;
                 break;
             }
-            case cmd::SourcePing:
-            case cmd::DestinationPing: {
+            case ToolKind::Ping: {
                 auto* w = newest<PingWindow>(main);
                 ASSERT_NE(w, nullptr);
                 EXPECT_EQ(w->hostBox()->currentText(), c.expected);
@@ -93,8 +96,7 @@ TEST_F(ToolCommandsTest, PopUpHandOversOpenTheToolWithTheRowsAddress) {
                 opened = w;
                 break;
             }
-            case cmd::SourceTraceRoute:
-            case cmd::DestinationTraceRoute: {
+            case ToolKind::TraceRoute: {
                 auto* w = newest<TracerouteWindow>(main);
                 ASSERT_NE(w, nullptr);
                 EXPECT_EQ(w->hostBox()->currentText(), c.expected);
@@ -103,7 +105,7 @@ TEST_F(ToolCommandsTest, PopUpHandOversOpenTheToolWithTheRowsAddress) {
                 opened = w;
                 break;
             }
-            default: {
+            case ToolKind::Whois: {
                 auto* w = newest<WhoisWindow>(main);
                 ASSERT_NE(w, nullptr);
                 EXPECT_EQ(w->queryBox()->currentText(), c.expected);
@@ -117,7 +119,7 @@ TEST_F(ToolCommandsTest, PopUpHandOversOpenTheToolWithTheRowsAddress) {
         EXPECT_TRUE(opened->close());
     }
     // The menu commands open empty windows that do not start by themselves.
-    main.commandAction(cmd::Ping)->trigger();
+    findAction(main, "ping")->trigger();
     auto* ping = newest<PingWindow>(main);
     ASSERT_NE(ping, nullptr);
     EXPECT_FALSE(ping->worker().running());
@@ -127,8 +129,8 @@ TEST_F(ToolCommandsTest, PopUpHandOversOpenTheToolWithTheRowsAddress) {
 
 TEST_F(ToolCommandsTest, ToolWindowsOpenAtExitKeepTheirSettings) {
     MainWindow& main = window();
-    main.commandAction(cmd::Ping)->trigger();
-    main.commandAction(cmd::Whois)->trigger();
+    findAction(main, "ping")->trigger();
+    findAction(main, "whois")->trigger();
     newest<PingWindow>(main)->countBox()->setText("7");
     newest<WhoisWindow>(main)->serverBox()->setCurrentIndex(2);
     main.exitProgram();
@@ -143,8 +145,8 @@ TEST_F(ToolCommandsTest, ResolveIpsShowsNamesInTheListWithItsProgressTexts) {
     addRow(state, "127.0.0.1", "Broadcast");
     addRow(state, "00:11:22:33:44:55", "127.0.0.1");
     frontEnd.tick();
-    ASSERT_TRUE(main.commandAction(cmd::ResolveIps)->isEnabled());
-    main.commandAction(cmd::ResolveIps)->trigger();
+    ASSERT_TRUE(findAction(main, "resolve_ips")->isEnabled());
+    findAction(main, "resolve_ips")->trigger();
     ASSERT_TRUE(waitFor([&] { return frontEnd.latestStatus(1) == "Operation complete!"; }));
     ASSERT_TRUE(waitFor([&] { return !main.jobsRunning(); }));
     frontEnd.tick();
@@ -199,7 +201,7 @@ TEST_F(ToolCommandsTest, ResolveIpsDuringALiveCapturePausesAndResumesIt) {
     const auto framesBefore = state.capture.framesReceived.load();
     int starts = 0;
     QObject::connect(&main, &MainWindow::captureStarted, [&] { ++starts; });
-    main.commandAction(cmd::ResolveIps)->trigger();
+    findAction(main, "resolve_ips")->trigger();
     ASSERT_TRUE(waitFor([&] { return frontEnd.latestStatus(1) == "Operation complete!"; }, 15000));
     ASSERT_TRUE(waitFor([&] { return starts >= 1 && engine.running(); }, 10000));
     // The row reaches the window on its next refresh tick, which may come after the job is done.
@@ -221,7 +223,7 @@ TEST_F(ToolCommandsTest, BecomeServerLiveOpensTheServerWindowOnTheFixedPort) {
     const auto saved = ServerWindow::trayAvailable;
     ServerWindow::trayAvailable = [] { return false; };
     MainWindow& main = window();
-    main.commandAction(cmd::BecomeServer)->trigger();
+    findAction(main, "become_server")->trigger();
     auto* server = newest<ServerWindow>(main);
     ASSERT_NE(server, nullptr);
     const QString first = server->debugList()->item(0)->text();

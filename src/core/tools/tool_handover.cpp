@@ -7,14 +7,24 @@
 namespace corvane {
 
 namespace {
-// Under "Source IP" and then "Destination IP": DNS Lookup, Ping, Trace Route, Whois.
-constexpr std::array<ToolKind, 4> kOrder{ToolKind::HostLookup, ToolKind::Ping, ToolKind::TraceRoute, ToolKind::Whois};
+constexpr std::array<ToolHandOver, 8> kHandOvers{{
+    {"source_dns_lookup", ToolKind::HostLookup, ColSource},
+    {"source_ping", ToolKind::Ping, ColSource},
+    {"source_trace_route", ToolKind::TraceRoute, ColSource},
+    {"source_whois", ToolKind::Whois, ColSource},
+    {"destination_dns_lookup", ToolKind::HostLookup, ColDestination},
+    {"destination_ping", ToolKind::Ping, ColDestination},
+    {"destination_trace_route", ToolKind::TraceRoute, ColDestination},
+    {"destination_whois", ToolKind::Whois, ColDestination},
+}};
 }  // namespace
 
-std::optional<ToolHandOver> toolHandOver(int command) {
-    if (command < kFirstToolHandOver || command > kLastToolHandOver) return std::nullopt;
-    const int i = command - kFirstToolHandOver;
-    return ToolHandOver{command, kOrder[static_cast<std::size_t>(i % 4)], i < 4 ? ColSource : ColDestination};
+std::span<const ToolHandOver> toolHandOvers() { return kHandOvers; }
+
+std::optional<ToolHandOver> toolHandOver(std::string_view command) {
+    for (const ToolHandOver& h : kHandOvers)
+        if (h.command == command) return h;
+    return std::nullopt;
 }
 
 }  // namespace corvane

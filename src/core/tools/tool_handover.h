@@ -1,22 +1,26 @@
 #pragma once
 // The packet list's pop-up hands the selected row's Source or Destination text to a new tool
-// window, which starts at once as if its action button had been pressed. One entry per command.
+// window, which starts at once as if its action button had been pressed. One entry per command,
+// found by the command's name.
 #include <optional>
+#include <span>
+#include <string_view>
 
 namespace corvane {
 
 enum class ToolKind { HostLookup, Ping, TraceRoute, Whois };
 
 struct ToolHandOver {
-    int command;
+    std::string_view command;  // "source_ping", "destination_whois", ...
     ToolKind tool;
     int column;  // ColSource or ColDestination of the packet list
 };
 
-// The hand-over of a pop-up command (40058..40065); nothing for any other command.
-std::optional<ToolHandOver> toolHandOver(int command);
+// The pop-up's eight hand-overs in its order: under "Source IP" and then "Destination IP",
+// DNS Lookup, Ping, Trace Route, Whois.
+std::span<const ToolHandOver> toolHandOvers();
 
-inline constexpr int kFirstToolHandOver = 40058;
-inline constexpr int kLastToolHandOver = 40065;
+// The hand-over of a pop-up command; nothing for any other command.
+std::optional<ToolHandOver> toolHandOver(std::string_view command);
 
 }  // namespace corvane
