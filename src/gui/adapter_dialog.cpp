@@ -36,7 +36,7 @@ int AdapterDialog::choose(QWidget* owner, GuiContext& context, const AdapterSour
     }
     if (adapters.size() > kMaxAdapters) adapters.resize(kMaxAdapters);
     AdapterDialog dialog(owner, context, std::move(adapters), source);
-    return dialog.exec();
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }
 
 AdapterDialog::AdapterDialog(QWidget* owner, GuiContext& context, std::vector<AdapterInfo> adapters,
@@ -64,7 +64,7 @@ AdapterDialog::AdapterDialog(QWidget* owner, GuiContext& context, std::vector<Ad
     cancelButton->setAccessibleName(tr("Cancel"));
     selectButton->setDefault(true);
     connect(selectButton, &QPushButton::clicked, this, &AdapterDialog::select);
-    connect(cancelButton, &QPushButton::clicked, this, [this] { done(0); });
+    connect(cancelButton, &QPushButton::clicked, this, &AdapterDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(selectButton);
@@ -98,13 +98,13 @@ void AdapterDialog::select() {
         ctx_.adapterDesc = list_->item(row)->text().toStdString();
         if (ctx_.mainWindow) ctx_.mainWindow->setCaption(QString::fromStdString(ctx_.adapterDesc));
     }
-    done(1);
+    accept();
 }
 
 void AdapterDialog::closeEvent(QCloseEvent* event) {
-    // The close box ends the dialog with 1 and changes nothing.
+    // The close box ends the dialog accepted and changes nothing.
     event->accept();
-    done(1);
+    accept();
 }
 
 }  // namespace corvane::gui

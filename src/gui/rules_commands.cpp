@@ -10,7 +10,10 @@ namespace corvane::gui {
 void createRulesActions(GuiContext& ctx) {
     MainWindow* w = ctx.mainWindow;
     QAction* manageRules =
-        addCommand(w, "manage_rules", MainWindow::tr("&Manage Rules..."), [w, &ctx] { RulesManagerDialog::run(w, ctx); });
+        addCommand(w, "manage_rules", MainWindow::tr("&Manage Rules..."), [w, &ctx] {
+        RulesManagerDialog dialog(w, ctx);
+        dialog.exec();
+    });
     setToolbarLook(manageRules, "rules", MainWindow::tr("Manage Rules"));
     addCommand(w, "debug", MainWindow::tr("&Debug"), [w] { DebugWindow::showWindow(w); });
     addCommand(w, "logging", MainWindow::tr("Logging..."), [w, &ctx] {

@@ -169,18 +169,6 @@ RulesManagerDialog::RulesManagerDialog(QWidget* owner, GuiContext& context) : QD
     restoreWindowRect(*this, ctx_.settings, kCaption);
 }
 
-int RulesManagerDialog::run(QWidget* owner, GuiContext& context) {
-    RulesManagerDialog dialog(owner, context);
-    if (dialog.exec() != 1) return 0;
-    saveRulesManager(context.state, dialog.rows(), dialog.applyFilter());
-    // The rules file is written now, so a crash or a power cut before exit keeps the saved rules.
-    if (!context.rulesPath.empty() && !saveRulesFile(context.state.ruleTexts, context.rulesPath))
-        showMessage(owner, kMainCaption,
-                    QStringLiteral("The rules could not be written to %1.").arg(QString::fromStdString(context.rulesPath)),
-                    MessageIcon::Warning);
-    return 1;
-}
-
 const RuleRows& RulesManagerDialog::rows() const { return model_->rows(); }
 
 bool RulesManagerDialog::applyFilter() const { return apply_->isChecked(); }
@@ -284,12 +272,20 @@ void RulesManagerDialog::installDefaults() {
 
 void RulesManagerDialog::save() {
     saveWindowRect(*this, ctx_.settings, kCaption);
-    done(1);
+    saveRulesManager(ctx_.state, rows(), applyFilter());
+    // The rules file is written now, so a crash or a power cut before exit keeps the saved rules.
+    const bool written = ctx_.rulesPath.empty() || saveRulesFile(ctx_.state.ruleTexts, ctx_.rulesPath);
+    accept();
+    // Said once the manager has gone, over the window it was opened from.
+    if (!written)
+        showMessage(parentWidget(), kMainCaption,
+                    QStringLiteral("The rules could not be written to %1.").arg(QString::fromStdString(ctx_.rulesPath)),
+                    MessageIcon::Warning);
 }
 
 void RulesManagerDialog::reject() {
     saveWindowRect(*this, ctx_.settings, kCaption);
-    done(0);
+    QDialog::reject();
 }
 
 }  // namespace corvane::gui

@@ -1,7 +1,8 @@
 #pragma once
 // The rules manager ("Filters/Rules Manager"): the rule rows with their check boxes and the
 // parser's verdict on each, adding, deleting, editing in place, moving, the default rules, and the
-// filter switch. Modal. Save hands the rows and the switch to the caller.
+// filter switch. Modal. Save puts the rows and the switch into effect and ends the dialog
+// accepted; Cancel and the close box end it rejected.
 #include <QDialog>
 
 #include "rules/rule_rows.h"
@@ -24,11 +25,6 @@ public:
 
     RulesManagerDialog(QWidget* owner, GuiContext& context);
 
-    // The command: runs the manager and, after Save, puts the rows into the rule text store, sets
-    // the filter switch, swaps in the newly parsed rules and refills the counters list. 1 after
-    // Save, 0 after Cancel or the close box.
-    static int run(QWidget* owner, GuiContext& context);
-
     const RuleRows& rows() const;
     bool applyFilter() const;
 
@@ -38,6 +34,8 @@ public:
     void moveUp();
     void moveDown();
     void installDefaults();  // asks first
+    // Puts the rows into the rule text store, sets the filter switch, swaps in the newly parsed
+    // rules, refills the counters list and writes the rules file; then accepts.
     void save();
 
     QTableView* list() const { return list_; }

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
+#include <filesystem>
 #include <thread>
 
 #include "capture/dispatcher.h"
@@ -181,6 +182,41 @@ TEST_F(RulesWindowsTest, DefaultRulesReachTheStoreAtOnceButCancelKeepsTheRulesIn
     const RuleSetView set(state.ruleSet);
     EXPECT_EQ(set->size(), 1u);
     EXPECT_EQ(set->list(RuleAction::Alert, RuleProtocol::Udp).front().msg, "dns");
+}
+
+TEST_F(RulesWindowsTest, SaveItselfPutsTheRowsIntoEffectAndAcceptsCancelRejects) {
+    MainWindow& w = window();
+    ASSERT_FALSE(ctx.rulesPath.empty());
+    std::filesystem::remove(ctx.rulesPath);
+    {
+        RulesManagerDialog d(&w, ctx);
+        d.show();
+        for (QRadioButton* r : d.findChildren<QRadioButton*>())
+            if (r->text() == "Apply Filter") r->click();
+        d.model()->setData(d.model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
+        d.save();  // not run from exec(): the saving is the dialog's own
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.isVisible());
+    }
+    EXPECT_EQ(state.capture.filterEnabled.load(), 1);
+    EXPECT_FALSE(state.ruleTexts.entries[1].enabled);
+    {
+        const RuleSetView set(state.ruleSet);
+        EXPECT_TRUE(set->list(RuleAction::Alert, RuleProtocol::Udp).empty());
+    }
+    EXPECT_TRUE(std::filesystem::exists(ctx.rulesPath));
+
+    // Cancel ends the manager rejected and changes nothing.
+    whenModal<RulesManagerDialog>([](RulesManagerDialog& d) {
+        for (QRadioButton* r : d.findChildren<QRadioButton*>())
+            if (r->text() == "Capture All Packets") r->click();
+        buttonOf(d, "Cancel")->click();
+    });
+    {
+        RulesManagerDialog d(&w, ctx);
+        EXPECT_EQ(d.exec(), QDialog::Rejected);
+    }
+    EXPECT_EQ(state.capture.filterEnabled.load(), 1);
 }
 
 TEST_F(RulesWindowsTest, DebugWindowShowsTheParserAndMatchingTraceWhileOpen) {
