@@ -13,6 +13,7 @@
 #include "decode/packet_page.h"
 #include "decode/port_table.h"
 #include "decode/xml_record.h"
+#include "files/pcap_reader.h"
 #include "files/session_file.h"
 #include "remote/remote_client.h"
 #include "remote/remote_server.h"
@@ -251,11 +252,31 @@ void remoteClient(std::span<const std::uint8_t> data) {
     client.shutDown();
 }
 
+// The bytes as a pcap or pcapng file in memory: every frame handed on lies inside them, and a
+// stop always says where and why.
+void pcapReader(std::span<const std::uint8_t> data) {
+    PcapReader reader(data);
+    if (!reader.open()) {
+        check(!reader.error().empty());
+        return;
+    }
+    CaptureRecord record;
+    PcapReader::Result r;
+    while ((r = reader.next(record)) == PcapReader::Result::Record) {
+        check(record.frame.empty() ||
+              (record.frame.data() >= data.data() && record.frame.data() + record.frame.size() <= data.data() + data.size()));
+        check(record.time.nanoseconds < 1'000'000'000u);
+    }
+    check(r == PcapReader::Result::End || !reader.stopText().empty());
+    check(reader.offset() <= data.size());
+}
+
 const TargetEntry kCoreTargets[] = {
     {"classifier", classifier},   {"packet_page", packetPage},       {"xml_record", xmlRecord},
     {"hex_dump", hexDump},        {"rule_parser", ruleParser},       {"rules_file", rulesFile},
     {"session_import", sessionImport}, {"ports_file", portsFile},    {"settings", settings},
     {"remote_server", remoteServer},   {"remote_client", remoteClient}, {"display_filter", displayFilter},
+    {"pcap_reader", pcapReader},
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace corvane::fuzz {
 
 namespace {
 
-// pcap import reads files through libpcap, so the bytes go to a scratch file of this process.
+// pcap import reads files by name, so the bytes go to a scratch file of this process.
 void pcapImport(std::span<const std::uint8_t> data) {
     static const std::string path = "/tmp/corvane-fuzz-pcap-" + std::to_string(getpid()) + ".pcap";
     std::FILE* f = std::fopen(path.c_str(), "wb");

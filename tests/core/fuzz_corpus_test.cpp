@@ -17,6 +17,7 @@ const std::map<std::string, std::size_t> kSeeds = {
     {"classifier", 9},     {"packet_page", 9}, {"xml_record", 9},    {"hex_dump", 9},
     {"rule_parser", 1},    {"rules_file", 1},  {"session_import", 2}, {"ports_file", 1},
     {"settings", 2},       {"remote_server", 3}, {"remote_client", 4},  {"display_filter", 4},
+    {"pcap_reader", 2},
 };
 
 TEST(FuzzCorpus, CoreTargetsSurviveTheirKeptInputs) {
