@@ -15,7 +15,7 @@ using namespace corvane;
 std::vector<std::uint8_t> timeExceededQuoting(const EchoRequest& request) {
     std::vector<std::uint8_t> d = {0x45, 0, 0, 56, 0,    0, 0, 0,  64, 1, 0, 0, 10, 0, 1, 1, 10, 0, 0, 1, 11, 0, 0, 0,
                                    0,    0, 0, 0,  0x45, 0, 0, 45, 0,  0, 0, 0, 1,  1, 0, 0, 10, 0, 0, 1, 10, 0, 2, 2};
-    d.insert(d.end(), request.begin(), request.begin() + 8);
+    for (std::size_t i = 0; i < 8; ++i) d.push_back(request[i]);
     return d;
 }
 

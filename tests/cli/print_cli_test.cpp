@@ -108,7 +108,9 @@ TEST_F(PrintCli, TextPrintShowsSixColumnsOfEveryRowInOrder) {
                 const std::string& cell = rows[row][c];
                 const std::size_t found = line.find(cell, at);
                 ASSERT_NE(found, std::string::npos) << "row " << row << " column " << c << ": " << line;
-                if (c > 0) EXPECT_EQ(line[found - 1], ' ') << "row " << row << " column " << c << ": " << line;
+                if (c > 0) {
+                    EXPECT_EQ(line[found - 1], ' ') << "row " << row << " column " << c << ": " << line;
+                }
                 at = found + cell.size();
             }
             // The rule message (column 6) is not printed.

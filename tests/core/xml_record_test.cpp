@@ -49,7 +49,9 @@ Bytes ipv4(std::uint8_t protocol, const Bytes& transport, std::uint8_t ihl = 5, 
                0,
                0,
                254};
-    for (int i = 5; i < ihl; ++i) h.insert(h.end(), {0xEE, 0xEE, 0xEE, 0xEE});
+    // Byte by byte: GCC 12 misreads vector::insert of a braced list as an overflow.
+    for (int i = 5; i < ihl; ++i)
+        for (int b = 0; b < 4; ++b) h.push_back(0xEE);
     return cat(h, transport);
 }
 

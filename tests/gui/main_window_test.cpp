@@ -70,7 +70,9 @@ TEST_F(MainWindowTest, EveryCommandHasItsNameAndTextAndIsEnabled) {
     }
     // No command of the window goes without a name.
     for (QAction* a : w.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!a->isSeparator() && !a->menu()) EXPECT_FALSE(a->objectName().isEmpty()) << a->text().toStdString();
+        if (!a->isSeparator() && !a->menu()) {
+            EXPECT_FALSE(a->objectName().isEmpty()) << a->text().toStdString();
+        }
     EXPECT_EQ(w.findChild<QAction*>(QStringLiteral("command40044")), nullptr);
     EXPECT_TRUE(findAction(w, "normal_mode")->isChecked());
     EXPECT_FALSE(findAction(w, "buffer_and_dump")->isChecked());

@@ -79,7 +79,8 @@ RulesFileRead readRulesFile(RuleTextStore& store, const std::string& path) {
 std::string setRulesFileAside(const std::string& path) {
     namespace fs = std::filesystem;
     for (int n = 1; n <= 100; ++n) {
-        const std::string aside = path + ".bad" + (n == 1 ? std::string() : "." + std::to_string(n));
+        std::string aside = path + ".bad";
+        if (n > 1) aside.append(".").append(std::to_string(n));
         std::error_code ec;
         if (fs::exists(fs::symlink_status(aside, ec))) continue;
         if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
