@@ -59,7 +59,7 @@ std::thread handleEndOfCapture(AppState& state) {
     }
     if (decision.choice == EndOfCaptureChoice::View) {
         // The row cap only raises the stop flag; the replay goes on to the end of the chain.
-        for (const BufferedPacket& node : cs.chain.nodes) {
+        for (const BufferedPacket node : cs.chain) {
             dispatchFrame(state, node.time, node.bytes, cs.filterEnabled.load() != 0);
         }
         rowBatchEnded(state);

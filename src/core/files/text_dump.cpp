@@ -74,7 +74,7 @@ std::optional<TakenChain> takeBufferedChain(CaptureState& capture, const std::st
     TakenChain taken;
     taken.file = std::move(file);
     taken.target = target;
-    taken.chain.nodes.swap(capture.chain.nodes);
+    taken.chain.swap(capture.chain);
     taken.byteTotal = capture.byteTotal.exchange(0);
     return taken;
 }
@@ -96,7 +96,7 @@ bool dumpBufferedChain(AppState& state, TakenChain taken, ProgressJob& job) {
     std::uint32_t number = 0;
     bool written = true;
     std::FILE* out = taken.file.get();
-    for (const BufferedPacket& node : taken.chain.nodes) {
+    for (const BufferedPacket node : taken.chain) {
         if (!writeDump(out, text, ++number, node.bytes)) {
             written = false;
             break;

@@ -43,7 +43,7 @@ struct TakenChain {
 // None, with the chain left in place, when the file cannot be created.
 std::optional<TakenChain> takeBufferedChain(CaptureState& capture, const std::string& fileName);
 
-// Writes the chain's nodes, then releases the whole chain (also the nodes not written after a
+// Writes the chain's frames, then releases the whole chain (also the frames not written after a
 // cancel or a failed write); shows "Buffer and Dump session complete!" in status part 1 when every
 // write succeeded. The first form takes the state's chain itself (only while no capture runs).
 bool dumpBufferedChain(AppState& state, ProgressJob& job);

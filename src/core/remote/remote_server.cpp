@@ -293,9 +293,7 @@ void RemoteServer::captureEnded() {
     CaptureState& cs = state_.capture;
     // With buffer-and-dump on, the chain belongs to the main window's end-of-capture handling.
     if (!cs.bufferAndDump.load() && current_) {
-        std::int64_t bytes = 0;
-        for (const BufferedPacket& node : cs.chain.nodes) bytes += kUploadHeaderSize + node.length();
-        sendText(*current_, sizeLine(bytes));
+        sendText(*current_, sizeLine(cs.chain.recordBytes()));
     }
     busy_ = false;
 }
@@ -309,15 +307,18 @@ void RemoteServer::startUpload() {
 void RemoteServer::uploadMore(std::size_t maxBytes) {
     if (!uploading_ || !current_) return;
     BufferedChain& chain = state_.capture.chain;
-    std::vector<std::uint8_t> piece;
-    piece.reserve(std::min<std::size_t>(maxBytes, 64 * 1024) + kUploadHeaderSize + 2048);
-    while (!chain.empty() && piece.size() < maxBytes) {
-        const BufferedPacket node = chain.popFront();
-        appendUploadRecord(piece, node.time, node.bytes);
-        ++uploaded_;
+    // The chain holds its frames as upload records already: the piece is sent from its block.
+    std::size_t sent = 0;
+    while (!chain.empty() && sent < maxBytes) {
+        const BufferedChain::Taken piece = chain.take(maxBytes - sent);
+        host_.send(*current_, piece.bytes);
+        sent += piece.bytes.size();
+        uploaded_ += piece.records;
     }
-    if (!piece.empty()) host_.send(*current_, piece);
-    if (chain.empty()) finishUpload();
+    if (chain.empty()) {
+        chain.clear();  // the last block, spent
+        finishUpload();
+    }
 }
 
 void RemoteServer::finishUpload() {
