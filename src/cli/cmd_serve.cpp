@@ -34,16 +34,27 @@ class EngineSource : public RemoteCaptureSource {
 public:
     EngineSource(AppState& state, std::string adapter) : engine_(state), adapter_(std::move(adapter)) {
         engine_.onEnded = [this] {
+            const CaptureStats s = engine_.stats();
+            total_.received += s.received;
+            total_.dropped += s.dropped;
+            total_.ifDropped += s.ifDropped;
+            ++captures_;
             if (ended) ended();
         };
     }
     bool start() override { return engine_.startReading(adapter_); }
     bool running() const override { return engine_.running(); }
+    std::string endFigures() const override { return kernelFiguresText(engine_.stats()); }
+    // The kernel's figures summed over every capture served (read once the capture has joined).
+    CaptureStats total() const { return total_; }
+    int captures() const { return captures_; }
     void join() { engine_.join(); }
 
 private:
     CaptureEngine engine_;
     std::string adapter_;
+    CaptureStats total_;
+    int captures_ = 0;
 };
 
 // The Debug list: one line each on stdout, as it comes.
@@ -114,6 +125,7 @@ int cmdServe(int argc, char** argv) {
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
     frontEnd.flush();
+    std::fprintf(stderr, "%d captures served; %s\n", source.captures(), kernelFiguresText(source.total()).c_str());
     return 0;
 }
 

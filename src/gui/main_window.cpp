@@ -355,7 +355,26 @@ void MainWindow::buildStatusBar() {
         bar->addWidget(statusParts_[part], widths[part] ? 0 : 1);
     }
     setStatusText(0, QStringLiteral("Idle"));
+
+    // Beside the three parts, not one of them: the kernel's drops while a capture runs.
+    dropFigure_ = new QLabel(bar);
+    dropFigure_->setAccessibleName(QStringLiteral("Kernel drops"));
+    bar->addPermanentWidget(dropFigure_);
+    showDropFigure();
 }
+
+void MainWindow::showDropFigure() {
+    const CaptureStats s = ctx_.engine.stats();
+    QString text = QStringLiteral("Dropped: %1").arg(s.dropped);
+    if (s.ifDropped > 0) text += QStringLiteral(" (interface %1)").arg(s.ifDropped);
+    dropFigure_->setText(text);
+    dropFigure_->setToolTip(QStringLiteral("Frames of this capture the kernel dropped: %1 because its buffer was full, "
+                                           "%2 in the interface")
+                                .arg(s.dropped)
+                                .arg(s.ifDropped));
+}
+
+QString MainWindow::dropFigureText() const { return dropFigure_->text(); }
 
 void MainWindow::setStatusText(int part, const QString& text) {
     if (part < 0 || part > 2) return;
@@ -512,6 +531,7 @@ void MainWindow::onCaptureEnded() {
     if (ctx_.engine.running() && ctx_.state.capture.runningFlag.load()) return;
     statisticsTimer_->stop();
     counterRateTimer_->stop();
+    showDropFigure();  // the capture's final figures
 }
 
 bool MainWindow::statisticsTimerActive() const { return statisticsTimer_->isActive(); }
@@ -525,6 +545,7 @@ void MainWindow::statisticsTick() {
     boxes_[PacketCount]->setText(QString::fromStdString(t.packetCount));
     boxes_[Bytes]->setText(QString::fromStdString(t.bytes));
     boxes_[TimeElapsed]->setText(QString::fromStdString(t.elapsed));
+    showDropFigure();
 }
 
 void MainWindow::counterRateTick() {

@@ -65,6 +65,9 @@ public:
     PacketListArea* packetArea() const { return packetArea_; }
     TrafficGraphWidget* trafficGraph() const { return graph_; }
     QString statisticsText(StatisticsBox box) const;
+    // The kernel's drop figure beside the status bar's parts: "Dropped: N", and the interface's
+    // own drops behind it when there are any.
+    QString dropFigureText() const;
     bool statisticsTimerActive() const;
     bool counterRateTimerActive() const;
 
@@ -162,6 +165,8 @@ private:
     TrafficGraphWidget* graph_ = nullptr;
     QLineEdit* boxes_[kStatisticsBoxes] = {};
     TextPartLabel* statusParts_[3] = {};
+    QLabel* dropFigure_ = nullptr;
+    void showDropFigure();
     QTimer* statisticsTimer_ = nullptr;
     QTimer* counterRateTimer_ = nullptr;
     QString caption_;

@@ -19,6 +19,7 @@ public:
     explicit EngineSource(GuiContext& ctx) : ctx_(ctx) {}
     bool start() override { return ctx_.engine.startReading(ctx_.adapter); }
     bool running() const override { return ctx_.engine.running(); }
+    std::string endFigures() const override { return kernelFiguresText(ctx_.engine.stats()); }
 
 private:
     GuiContext& ctx_;

@@ -183,6 +183,7 @@ void QtServerTransport::captureEnded() {
     if (!awaitingEnd_) return;
     awaitingEnd_ = false;
     endWatch_.stop();
+    if (const std::string figures = source_.endFigures(); !figures.empty()) debug("Capture ended; " + figures);
     server_.captureEnded();
 }
 

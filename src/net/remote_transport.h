@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "app_state.h"
@@ -32,6 +33,9 @@ public:
     // False once the capture has ended, also when it ended without its end-of-capture notice (an
     // adapter that could not be opened).
     virtual bool running() const = 0;
+    // What the capture that has just ended says of itself for the Debug list (the kernel's
+    // figures of frames received and dropped); empty when it has nothing to say.
+    virtual std::string endFigures() const { return {}; }
     // The end-of-capture notice, set by the server; may be called on any thread.
     std::function<void()> ended;
 };

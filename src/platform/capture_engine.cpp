@@ -135,6 +135,11 @@ void CaptureEngine::join() {
     finished.join();
 }
 
+std::string kernelFiguresText(const CaptureStats& stats) {
+    return "kernel: " + std::to_string(stats.received) + " received, " + std::to_string(stats.dropped) + " dropped, " +
+           std::to_string(stats.ifDropped) + " dropped by the interface";
+}
+
 CaptureStats CaptureEngine::stats() const {
     std::lock_guard lock(statsMutex_);
     return stats_;

@@ -22,6 +22,9 @@ struct CaptureStats {
     std::uint64_t ifDropped = 0;  // frames dropped by the interface or its driver
 };
 
+// "kernel: R received, D dropped, I dropped by the interface".
+std::string kernelFiguresText(const CaptureStats& stats);
+
 class CaptureEngine {
 public:
     explicit CaptureEngine(AppState& state);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -247,6 +248,19 @@ TEST(RemoteCli, LoopbackCaptureEndToEnd) {
     EXPECT_NE(serve.stdoutText().find("RETR\n"), std::string::npos);
     EXPECT_NE(serve.stdoutText().find(" packets uploaded\nConnection closed\n"), std::string::npos)
         << serve.stdoutText();
+    // The kernel's figures: in the Debug list once the capture has ended, and summed at the end.
+    std::smatch m;
+    const std::string debug = serve.stdoutText();
+    ASSERT_TRUE(std::regex_search(
+        debug, m,
+        std::regex("Capture ended; kernel: ([0-9]+) received, [0-9]+ dropped, [0-9]+ dropped by the interface\n")))
+        << debug;
+    EXPECT_GE(std::stoll(m[1]), 20);
+    const std::string serveErr = serve.stderrText();
+    ASSERT_TRUE(std::regex_search(
+        serveErr, m, std::regex("1 captures served; kernel: ([0-9]+) received, [0-9]+ dropped, [0-9]+ dropped by the interface\n")))
+        << serveErr;
+    EXPECT_GE(std::stoll(m[1]), 20);
 }
 
 }  // namespace

@@ -95,6 +95,11 @@ TEST_F(LiveCapture, LiveStartListsRowsMovesTheStatisticsAndStopEndsTheTimers) {
     EXPECT_FALSE(engine.running());
     frontEnd.tick();
     EXPECT_EQ(w().statusText(0), QStringLiteral("Stopped"));
+    // Beside the three parts, the kernel's drops of the capture as it ended.
+    const CaptureStats kernel = engine.stats();
+    EXPECT_GT(kernel.received, 20u);
+    EXPECT_EQ(w().dropFigureText(), QStringLiteral("Dropped: %1").arg(kernel.dropped) +
+                                        (kernel.ifDropped ? QStringLiteral(" (interface %1)").arg(kernel.ifDropped) : QString()));
     // The boxes keep their last values.
     EXPECT_FALSE(w().statisticsText(MainWindow::PacketCount).isEmpty());
 }
