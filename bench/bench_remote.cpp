@@ -2,10 +2,32 @@
 // STOP to the last record listed on the client (size line, RETR, the upload in pieces, the split
 // and the dispatch into the packet list). Both ends run on the real QtNetwork transport in one
 // thread, as the server and the client each run on their own event loop.
+//
+// BM_DownloadAgainstRawTcp: about 200 MB (2.5 M frames of 60 bytes) from a server in a process of
+// its own (this program started again with --held-server), against the same bytes copied over a
+// plain TCP connection on loopback from a process of its own (--raw-server): the download's time
+// from the size line to the last record listed, from Stop to finished, the raw copy's time, and the
+// client's peak memory per frame beyond the frame's bytes.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "remote/remote_protocol.h"
+#include "udp_flood.h"
+
+extern char** environ;
 
 #include "app_state.h"
 #include "net/remote_transport.h"
@@ -68,8 +90,12 @@ std::vector<std::vector<std::uint8_t>> frames(int size) {
 }
 
 template <class F>
-void spin(F done) {
-    while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+void spin(F done, int atMostMs = -1) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (atMostMs >= 0 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(atMostMs)) return;
+    }
 }
 
 // Argument: the frame size, or 0 for mixed traffic.
@@ -132,6 +158,210 @@ BENCHMARK(BM_RemoteDownload65000)
     ->UseRealTime()
     ->Iterations(5);
 
+// --- the download of 200 MB against a raw TCP copy of the same bytes ---------------------------
+
+constexpr std::size_t kLargeFrames = 2'500'000;
+constexpr std::size_t kLargeFrameSize = 60;
+constexpr PacketTime kHeldTime{2026, 12, 4, 31, 7, 0, 0, 0};
+
+std::vector<std::uint8_t> largeFrame(std::size_t i) {
+    std::vector<std::uint8_t> f(kLargeFrameSize, 0x5a);
+    MixedTraffic traffic(static_cast<std::uint32_t>(i % 64));
+    std::vector<std::uint8_t> head;
+    traffic.next(head);
+    std::copy_n(head.begin(), std::min(head.size(), f.size()), f.begin());
+    return f;
+}
+
+// The server's capture: on activation the chain is filled with the frames, as a capture would.
+class FillingSource : public RemoteCaptureSource {
+public:
+    explicit FillingSource(AppState& state) : state_(state) {}
+    bool start() override {
+        std::vector<std::vector<std::uint8_t>> kinds;
+        for (std::size_t i = 0; i < 64; ++i) kinds.push_back(largeFrame(i));
+        for (std::size_t i = 0; i < kLargeFrames; ++i) {
+            state_.capture.chain.append(kHeldTime, kinds[i % 64]);
+            state_.capture.byteTotal += static_cast<std::int32_t>(kLargeFrameSize);
+        }
+        running_ = true;
+        return true;
+    }
+    bool running() const override { return running_; }
+    void end() {
+        running_ = false;
+        if (ended) ended();
+    }
+
+private:
+    AppState& state_;
+    bool running_ = false;
+};
+
+void printPort(std::uint16_t port) {
+    std::printf("%u\n", port);
+    std::fflush(stdout);
+}
+
+int heldServer() {
+    int argc = 1;
+    char name[] = "bench_remote";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    AppState state;
+    FillingSource source(state);
+    QuietServer server(state, source);
+    server.server().settings = {"bench", "bench pw", "3600"};
+    if (!server.listen(0)) return 1;
+    printPort(server.port());
+    bool served = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (source.running() && state.capture.stopFlag.load()) source.end();
+        if (server.server().current()) served = true;
+        if (served && !server.server().current()) QCoreApplication::quit();
+    });
+    watch.start(1);
+    app.exec();
+    server.shutDown();
+    return 0;
+}
+
+int rawServer() {
+    std::vector<std::uint8_t> stream;
+    stream.reserve(kLargeFrames * (kUploadHeaderSize + kLargeFrameSize));
+    for (std::size_t i = 0; i < kLargeFrames; ++i) appendUploadRecord(stream, kHeldTime, largeFrame(i % 64));
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at = bench::loopbackAddress(0);
+    ::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at);
+    ::listen(listener, 1);
+    socklen_t len = sizeof at;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &len);
+    printPort(ntohs(at.sin_port));
+    const int fd = ::accept(listener, nullptr, nullptr);
+    for (std::size_t sent = 0; fd >= 0 && sent < stream.size();) {
+        const ssize_t n = ::write(fd, stream.data() + sent, std::min<std::size_t>(stream.size() - sent, 1u << 20));
+        if (n <= 0) break;
+        sent += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    ::close(listener);
+    return 0;
+}
+
+// This program started again in a server role; its first line on stdout is the port.
+struct ServerChild {
+    pid_t pid = -1;
+    std::uint16_t port = 0;
+    explicit ServerChild(const char* role) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char self[] = "/proc/self/exe";
+        char roleArg[32];
+        std::snprintf(roleArg, sizeof roleArg, "%s", role);
+        char* argv[] = {self, roleArg, nullptr};
+        if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        char line[16] = {};
+        std::size_t got = 0;
+        while (got < sizeof line - 1 && ::read(out[0], line + got, 1) == 1 && line[got] != '\n') ++got;
+        ::close(out[0]);
+        port = static_cast<std::uint16_t>(std::atoi(line));
+    }
+    ~ServerChild() {
+        if (pid > 0) ::waitpid(pid, nullptr, 0);
+    }
+};
+
+// The process's resident and peak resident bytes (the peak can be reset).
+long long procStatusBytes(const char* key) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(key, 0) == 0) return std::atoll(line.c_str() + std::strlen(key)) * 1024;
+    }
+    return 0;
+}
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double secondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+class TimedClient : public Client {
+public:
+    using Client::Client;
+    void status(std::string_view text) override {
+        if (text.starts_with("Downloading ")) sizeLineAt = std::chrono::steady_clock::now();
+    }
+    std::chrono::steady_clock::time_point sizeLineAt;
+};
+
+void BM_DownloadAgainstRawTcp(benchmark::State& st) {
+    static int argc = 1;
+    static char name[] = "bench_remote";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    const double streamBytes = static_cast<double>(kLargeFrames * (kUploadHeaderSize + kLargeFrameSize));
+    double raw = 0, download = 0, stopToEnd = 0, perFrame = 0, listPerFrame = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        {
+            ServerChild server("--raw-server");
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            const sockaddr_in to = bench::loopbackAddress(server.port);
+            const auto t0 = std::chrono::steady_clock::now();
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+            std::vector<char> buffer(1u << 20);
+            std::size_t got = 0;
+            for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) got += static_cast<std::size_t>(n);
+            raw += secondsSince(t0);
+            ::close(fd);
+            if (static_cast<double>(got) != streamBytes) st.SkipWithError("the raw copy came short");
+        }
+        {
+            ServerChild server("--held-server");
+            auto clientState = std::make_unique<AppState>();
+            const long long before = procStatusBytes("VmRSS:");
+            resetPeak();
+            TimedClient client(*clientState);
+            client.client().connect("127.0.0.1", server.port);
+            spin([&] { return client.activated || client.done; });
+            const auto stopAt = std::chrono::steady_clock::now();
+            client.client().captureButton("bench", "bench pw");  // STOP
+            spin([&] { return client.done; });
+            stopToEnd += secondsSince(stopAt);
+            download += std::chrono::duration<double>(std::chrono::steady_clock::now() - client.sizeLineAt).count();
+            const long long peak = procStatusBytes("VmHWM:");
+            if (!client.ok || client.records != kLargeFrames) st.SkipWithError("the download did not complete");
+            perFrame += (static_cast<double>(peak - before) - kLargeFrames * kLargeFrameSize) / kLargeFrames;
+            listPerFrame += static_cast<double>(clientState->packets.bytesReserved()) / kLargeFrames - kLargeFrameSize;
+            spin([&] { return false; }, 50);
+        }
+        st.ResumeTiming();
+    }
+    const double n = static_cast<double>(st.iterations());
+    st.counters["raw_tcp_s"] = raw / n;
+    st.counters["download_s"] = download / n;
+    st.counters["ratio"] = download / raw;
+    st.counters["stop_to_finished_s"] = stopToEnd / n;
+    st.counters["client_peak_B_per_frame"] = perFrame / n;
+    st.counters["list_B_per_frame"] = listPerFrame / n;
+    st.counters["stream_MB"] = streamBytes / 1e6;
+}
+BENCHMARK(BM_DownloadAgainstRawTcp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--held-server") == 0) return heldServer();
+    if (argc == 2 && std::strcmp(argv[1], "--raw-server") == 0) return rawServer();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
