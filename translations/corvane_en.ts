@@ -35,6 +35,90 @@
         <source>JSON Lines</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Protocols</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>udp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tcp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must enter a label</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port number must be between 1 and 65536</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entry already exists in table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error removing entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to decode!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to save!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet saved!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error saving packet!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incorrect number of parameters, please correct rule.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not read: an empty rule comes first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>variable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>done generating this rule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;&lt; ERROR &gt;&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no rule: unknown action or protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting print job...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A quoted phrase has no closing &quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The rule header is too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The rule header is not a rule</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvane::gui::AboutDialog</name>
@@ -99,6 +183,141 @@
     </message>
 </context>
 <context>
+    <name>corvane::gui::DebugWindow</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Debug trace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::DecoderWindow</name>
+    <message>
+        <source>Decoder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save as...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Packet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decoder toolbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hex dump</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::DisplayFilterBox</name>
+    <message>
+        <source>Display filter bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Show:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>udp any any -&gt; any 53, or words to look for</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows only the rows that match: a rule header (protocol source port -&gt; destination port,
+&lt;&gt; for both ways) and/or words one of the row&apos;s texts contains; &quot;double quotes&quot; for a phrase.
+Escape shows every row again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display filter error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rows hold single-byte characters only</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>corvane::gui::EndOfCaptureDialog</name>
     <message>
         <source>Packet Capture</source>
@@ -122,6 +341,134 @@
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::FileChooser</name>
+    <message>
+        <source>All Files (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text Dump (*.TXT)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raw Data (*.PKT)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HTML Files (*.HTML)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture Session (*.CRV)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pcap Files (*.PCAP)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pcapng Files (*.PCAPNG)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text Files (*.TXT)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pcap Files (*.PCAP *.PCAPNG)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::FindBar</name>
+    <message>
+        <source>Find bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The next row one of whose texts contains the word (Enter; Shift+Enter: the previous one)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close find bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::HelpWindow</name>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help page</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::HexEditorWidget</name>
+    <message>
+        <source>Packet bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet Generator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No byte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Byte %1 of %2: %3%4</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -223,73 +570,33 @@
     </message>
 </context>
 <context>
-    <name>corvane::gui::MainWindow</name>
+    <name>corvane::gui::PacketGeneratorWindow</name>
     <message>
-        <source>&amp;Decode</source>
+        <source>Packet Generator</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Decode selected packet</source>
+        <source>Packet size:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Save this packet...</source>
+        <source>Packet size</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Packet Generator</source>
+        <source>bytes</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Ports...</source>
+        <source>Set</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Import Data...</source>
+        <source>Send Packet</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Export Data...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Dump packet list...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start listening</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>St&amp;op</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Clear</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Clear screen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Normal mode</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Buffer and dump!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>E&amp;xit</source>
+        <source>Packet decode</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -297,131 +604,62 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Action</source>
+        <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Options</source>
+        <source>&amp;Open Packet...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Capture mode</source>
+        <source>&amp;Save Packet...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Tools</source>
+        <source>&amp;Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Help</source>
+        <source>&amp;Edit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Packet list menu</source>
+        <source>Edit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Source IP</source>
+        <source>Recompute &amp;checksums</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Destination IP</source>
+        <source>&amp;Send</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Toolbar</source>
+        <source>The bytes typed since the last Set, Open or Save will be lost. Set a blank frame anyway?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::PacketListArea</name>
+    <message>
+        <source>Alerts page</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Adapter...</source>
+        <source>Find...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Adapters</source>
+        <source>Find next</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Help &amp;Topics</source>
+        <source>Rows shown</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;About</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Print...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Print</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Print Preview</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Remote Listen...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Become server...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Resolve IPs</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Manage Rules...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Manage Rules</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Debug</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Logging...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DNS Lookup</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ping</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Trace Route</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Whois</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Host Lookup...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Traceroute...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Ping...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Whois...</source>
+        <source>%1 of %2 rows shown</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -481,6 +719,158 @@
     </message>
 </context>
 <context>
+    <name>corvane::gui::PortsDialog</name>
+    <message>
+        <source>Port labels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port Num</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port label columns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Label</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P&amp;rotocol</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The ports could not be written to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::PrintJobs</name>
+    <message>
+        <source>No default printer is installed, so nothing was printed.<byte value="xd"/>
+Use &quot;Print...&quot; to choose a printer or a PDF file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::PrintPreviewWindow</name>
+    <message>
+        <source>Print Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export as PDF...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export as PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF Files (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::PrintStatusWindow</name>
+    <message>
+        <source>Print Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printer name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::ProgressWindow</name>
+    <message>
+        <source>Working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saving captured packets to file. Please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>corvane::gui::RemoteCaptureWindow</name>
     <message>
         <source>IP Address:</source>
@@ -516,6 +906,104 @@
     </message>
     <message>
         <source>Download progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::RuleRowsModel</name>
+    <message>
+        <source>Rule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parser</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::RulesManagerDialog</name>
+    <message>
+        <source>Rule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filters/Rules Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture All Packets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default Rules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Rule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;action&gt; &lt;protocol&gt; &lt;source&gt; &lt;port&gt; -&gt; &lt;destination&gt; &lt;port&gt; (&lt;list of options&gt;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rule format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parser verdict on the new rule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move UP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move DOWN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The rules could not be written to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The list holds 256 rules, as many as can be kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This action will erase existing rules.  Proceed with setting up default rules?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -582,6 +1070,13 @@
     </message>
 </context>
 <context>
+    <name>corvane::gui::SplitPane</name>
+    <message>
+        <source>Splitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>corvane::gui::ToolStatusBar</name>
     <message>
         <source>Status</source>
@@ -632,6 +1127,21 @@
     </message>
     <message>
         <source>Idle</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::TrafficGraphWidget</name>
+    <message>
+        <source>Traffic graph</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Throughput of the last 30 seconds. Left click lowers the scale, right click raises it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Top of the graph: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -5,8 +5,12 @@
 #include <QCoreApplication>
 
 #include "app/list_clearing.h"
+#include "decode/decoder_packet.h"
+#include "decode/port_dialog.h"
+#include "rules/rule_text_store.h"
 #include "files/logging_options_save.h"
 #include "gui/qt_text.h"
+#include "print/text_print_layout.h"
 
 namespace corvane::gui {
 
@@ -27,6 +31,20 @@ static_assert(kClearingFirstFigure == QT_TRANSLATE_NOOP("CoreText", "0 packets d
 static_assert(kLoggingOptionsCaption == QT_TRANSLATE_NOOP("CoreText", "Packet Capture"));
 static_assert(kLogDirectoryInvalidMessage ==
               QT_TRANSLATE_NOOP("CoreText", "Final directory does not appear to be valid. Please re-enter directory name."));
+static_assert(kPortDialogCaption == QT_TRANSLATE_NOOP("CoreText", "Protocols"));
+static_assert(kPortProtocolNames[0] == QT_TRANSLATE_NOOP("CoreText", "udp"));
+static_assert(kPortProtocolNames[1] == QT_TRANSLATE_NOOP("CoreText", "tcp"));
+static_assert(kNeedLabelText == QT_TRANSLATE_NOOP("CoreText", "You must enter a label"));
+static_assert(kPortRangeText == QT_TRANSLATE_NOOP("CoreText", "Port number must be between 1 and 65536"));
+static_assert(kEntryExistsText == QT_TRANSLATE_NOOP("CoreText", "Entry already exists in table"));
+static_assert(kErrorRemovingText == QT_TRANSLATE_NOOP("CoreText", "Error removing entry"));
+static_assert(kNothingToDecodeText == QT_TRANSLATE_NOOP("CoreText", "Nothing to decode!"));
+static_assert(kNothingToSaveText == QT_TRANSLATE_NOOP("CoreText", "Nothing to save!"));
+static_assert(kPacketSavedText == QT_TRANSLATE_NOOP("CoreText", "Packet saved!"));
+static_assert(kErrorSavingPacketText == QT_TRANSLATE_NOOP("CoreText", "Error saving packet!"));
+static_assert(kRuleFieldCountMessage ==
+              QT_TRANSLATE_NOOP("CoreText", "Incorrect number of parameters, please correct rule."));
+static_assert(kPrintStartingText == QT_TRANSLATE_NOOP("CoreText", "Starting print job..."));
 
 // Texts that core functions return (not constants); the pseudo-locale test sees each on screen.
 [[maybe_unused]] const char* const kReturnedTexts[] = {
@@ -35,6 +53,16 @@ static_assert(kLogDirectoryInvalidMessage ==
     QT_TRANSLATE_NOOP("CoreText", "Hex Dump"),
     QT_TRANSLATE_NOOP("CoreText", "XML"),
     QT_TRANSLATE_NOOP("CoreText", "JSON Lines"),
+    // ruleVerdictSummary
+    QT_TRANSLATE_NOOP("CoreText", "not read: an empty rule comes first"),
+    QT_TRANSLATE_NOOP("CoreText", "variable"),
+    QT_TRANSLATE_NOOP("CoreText", "done generating this rule"),
+    QT_TRANSLATE_NOOP("CoreText", "<< ERROR >>"),
+    QT_TRANSLATE_NOOP("CoreText", "no rule: unknown action or protocol"),
+    // parseDisplayFilter's fixed errors
+    QT_TRANSLATE_NOOP("CoreText", "A quoted phrase has no closing \""),
+    QT_TRANSLATE_NOOP("CoreText", "The rule header is too long"),
+    QT_TRANSLATE_NOOP("CoreText", "The rule header is not a rule"),
 };
 
 }  // namespace

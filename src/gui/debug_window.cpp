@@ -34,11 +34,11 @@ DebugWindow* DebugWindow::current() { return g_window; }
 
 DebugWindow::DebugWindow(QWidget* owner) : QDialog(owner), queue_(std::make_shared<TraceQueue>()) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Dialog"));
-    setAccessibleName(QStringLiteral("Debug trace"));
+    setWindowTitle(tr("Dialog"));
+    setAccessibleName(tr("Debug trace"));
     view_ = new QPlainTextEdit(this);
     view_->setReadOnly(true);
-    view_->setAccessibleName(QStringLiteral("Trace"));
+    view_->setAccessibleName(tr("Trace"));
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);
     view_->setUndoRedoEnabled(false);
     QFont font(QStringLiteral("Courier"));
@@ -50,8 +50,8 @@ DebugWindow::DebugWindow(QWidget* owner) : QDialog(owner), queue_(std::make_shar
     }
     view_->setFont(font);
     view_->setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) * 8);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setAccessibleName(QStringLiteral("Close"));
+    auto* close = new QPushButton(tr("Close"), this);
+    close->setAccessibleName(tr("Close"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

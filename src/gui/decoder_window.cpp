@@ -10,6 +10,7 @@
 #include "decode/hex_dump.h"
 #include "decode/packet_page.h"
 #include "files/single_packet_save.h"
+#include "gui/core_texts.h"
 #include "gui/file_choosers.h"
 #include "gui/gui_context.h"
 #include "gui/main_window.h"
@@ -27,6 +28,7 @@ namespace corvane::gui {
 
 namespace {
 
+// The untranslated caption: the name the window's position is stored under.
 const QString kCaption = QStringLiteral("Decoder");
 
 // The names last chosen in any decoder window, offered again.
@@ -56,7 +58,7 @@ DecoderWindow* DecoderWindow::openOnSelection(GuiContext& context) {
     const auto row = main ? main->selectedPacketRow() : std::nullopt;
     auto packet = row ? copyRow(context, *row) : std::nullopt;
     if (!packet) {
-        showMessage(main, kMainCaption, latin1(kNothingToDecodeText), MessageIcon::Warning);
+        showMessage(main, kMainCaption, coreText(kNothingToDecodeText), MessageIcon::Warning);
         return nullptr;
     }
     auto* window = new DecoderWindow(context, std::move(*packet), main);
@@ -67,8 +69,8 @@ DecoderWindow* DecoderWindow::openOnSelection(GuiContext& context) {
 DecoderWindow::DecoderWindow(GuiContext& context, DecoderPacket packet, QWidget* parent)
     : QMainWindow(parent, Qt::Window), ctx_(context), packet_(std::move(packet)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kCaption);
-    setAccessibleName(kCaption);
+    setWindowTitle(tr("Decoder"));
+    setAccessibleName(windowTitle());
     buildActions();
     buildControls();
     split_->setSplitterPosition(decoderSplitterFromSettings(readInt(ctx_.settings, kKeyDecoderSplitterPos)));
@@ -81,31 +83,31 @@ DecoderWindow::~DecoderWindow() = default;
 
 void DecoderWindow::buildActions() {
     QStyle* s = style();
-    openAction_ = new QAction(s->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Open..."), this);
-    saveAction_ = new QAction(s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Save as..."), this);
-    printAction_ = new QAction(QStringLiteral("&Print..."), this);
+    openAction_ = new QAction(s->standardIcon(QStyle::SP_DialogOpenButton), tr("Open..."), this);
+    saveAction_ = new QAction(s->standardIcon(QStyle::SP_DialogSaveButton), tr("&Save as..."), this);
+    printAction_ = new QAction(tr("&Print..."), this);
     quickPrintAction_ = new QAction(QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_FileIcon)),
-                                    QStringLiteral("Print"), this);
-    previousAction_ = new QAction(s->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("&Previous"), this);
-    nextAction_ = new QAction(s->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("&Next"), this);
-    closeAction_ = new QAction(s->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&Close"), this);
+                                    tr("Print"), this);
+    previousAction_ = new QAction(s->standardIcon(QStyle::SP_ArrowBack), tr("&Previous"), this);
+    nextAction_ = new QAction(s->standardIcon(QStyle::SP_ArrowForward), tr("&Next"), this);
+    closeAction_ = new QAction(s->standardIcon(QStyle::SP_DialogCloseButton), tr("&Close"), this);
     connectDecoderPrint(*this);
-    openAction_->setToolTip(QStringLiteral("Open"));
-    saveAction_->setToolTip(QStringLiteral("Save as"));
-    previousAction_->setToolTip(QStringLiteral("Previous"));
-    nextAction_->setToolTip(QStringLiteral("Next"));
-    closeAction_->setToolTip(QStringLiteral("Close"));
+    openAction_->setToolTip(tr("Open"));
+    saveAction_->setToolTip(tr("Save as"));
+    previousAction_->setToolTip(tr("Previous"));
+    nextAction_->setToolTip(tr("Next"));
+    closeAction_->setToolTip(tr("Close"));
 
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setAccessibleName(QStringLiteral("File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->setAccessibleName(tr("File"));
     file->addAction(openAction_);
     file->addAction(saveAction_);
     file->addSeparator();
     file->addAction(printAction_);
     file->addSeparator();
     file->addAction(closeAction_);
-    QMenu* packetMenu = menuBar()->addMenu(QStringLiteral("&Packet"));
-    packetMenu->setAccessibleName(QStringLiteral("Packet"));
+    QMenu* packetMenu = menuBar()->addMenu(tr("&Packet"));
+    packetMenu->setAccessibleName(tr("Packet"));
     packetMenu->addAction(nextAction_);
     packetMenu->addAction(previousAction_);
 
@@ -126,7 +128,7 @@ void DecoderWindow::buildControls() {
     split_ = new SplitPane(kDecoderPaneTop, this);
     toolBar_ = new QToolBar;
     toolBar_->setIconSize(QSize(16, 16));
-    toolBar_->setAccessibleName(QStringLiteral("Decoder toolbar"));
+    toolBar_->setAccessibleName(tr("Decoder toolbar"));
     toolBar_->addAction(openAction_);
     toolBar_->addAction(saveAction_);
     toolBar_->addAction(quickPrintAction_);
@@ -139,11 +141,11 @@ void DecoderWindow::buildControls() {
         if (QWidget* w = toolBar_->widgetForAction(a)) w->setAccessibleName(a->toolTip());
 
     page_ = new PageBrowser;
-    page_->setAccessibleName(QStringLiteral("Packet page"));
+    page_->setAccessibleName(tr("Packet page"));
     hex_ = new QPlainTextEdit;
     hex_->setReadOnly(true);
     hex_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    hex_->setAccessibleName(QStringLiteral("Hex dump"));
+    hex_->setAccessibleName(tr("Hex dump"));
     QFont font(QStringLiteral("Courier New"), 8);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
@@ -191,7 +193,7 @@ void DecoderWindow::previous() { step(false); }
 bool DecoderWindow::openPacketFile(const QString& path) {
     DecoderOpenResult opened = openDecoderPacket(path.toStdString());
     if (!opened.packet) {
-        showMessage(this, kMainCaption, latin1(opened.error),
+        showMessage(this, kMainCaption, coreText(opened.error),
                     MessageIcon::Warning);
         return false;
     }

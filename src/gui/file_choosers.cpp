@@ -1,5 +1,6 @@
 #include "gui/file_choosers.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <vector>
@@ -9,7 +10,7 @@ namespace corvane::gui {
 namespace {
 
 struct Filter {
-    const char* text;       // as the dialog shows it
+    const char* text;       // as the dialog shows it, before translation
     const char* patterns;   // the names it lists
     const char* extension;  // appended to a typed name without one; empty for "All Files"
 };
@@ -17,21 +18,21 @@ struct Filter {
 // Patterns list both cases, since Linux file names are case-sensitive and the files may come
 // from systems that write upper-case extensions.
 const std::vector<Filter>& filtersOf(FileChooser chooser) {
-    static const Filter allFiles{"All Files (*.*)", "*", ""};
-    static const std::vector<Filter> packetSave{{"Text Dump (*.TXT)", "*.txt *.TXT", "txt"},
-                                                {"Raw Data (*.PKT)", "*.pkt *.PKT", "pkt"},
-                                                {"HTML Files (*.HTML)", "*.html *.HTML *.htm *.HTM", "html"},
+    static const Filter allFiles{QT_TRANSLATE_NOOP("corvane::gui::FileChooser", "All Files (*.*)"), "*", ""};
+    static const std::vector<Filter> packetSave{{QT_TRANSLATE_NOOP("corvane::gui::FileChooser", "Text Dump (*.TXT)"), "*.txt *.TXT", "txt"},
+                                                {QT_TRANSLATE_NOOP("corvane::gui::FileChooser", "Raw Data (*.PKT)"), "*.pkt *.PKT", "pkt"},
+                                                {QT_TRANSLATE_NOOP("corvane::gui::FileChooser", "HTML Files (*.HTML)"), "*.html *.HTML *.htm *.HTM", "html"},
                                                 allFiles};
-    static const std::vector<Filter> sessionSave{{"Capture Session (*.CRV)", "*.crv *.CRV", "crv"},
-                                                 {"pcap Files (*.PCAP)", "*.pcap *.PCAP", "pcap"},
-                                                 {"pcapng Files (*.PCAPNG)", "*.pcapng *.PCAPNG", "pcapng"},
+    static const std::vector<Filter> sessionSave{{QT_TRANSLATE_NOOP("corvane::gui::FileChooser", "Capture Session (*.CRV)"), "*.crv *.CRV", "crv"},
+                                                 {QT_TRANSLATE_NOOP("corvane::gui::FileChooser", "pcap Files (*.PCAP)"), "*.pcap *.PCAP", "pcap"},
+                                                 {QT_TRANSLATE_NOOP("corvane::gui::FileChooser", "pcapng Files (*.PCAPNG)"), "*.pcapng *.PCAPNG", "pcapng"},
                                                  allFiles};
-    static const std::vector<Filter> textDump{{"Text Files (*.TXT)", "*.txt *.TXT", "txt"}, allFiles};
+    static const std::vector<Filter> textDump{{QT_TRANSLATE_NOOP("corvane::gui::FileChooser", "Text Files (*.TXT)"), "*.txt *.TXT", "txt"}, allFiles};
     static const std::vector<Filter> sessionOpen{
-        {"Capture Session (*.CRV)", "*.crv *.CRV", "crv"},
-        {"pcap Files (*.PCAP *.PCAPNG)", "*.pcap *.PCAP *.pcapng *.PCAPNG", "pcap"},
+        {QT_TRANSLATE_NOOP("corvane::gui::FileChooser", "Capture Session (*.CRV)"), "*.crv *.CRV", "crv"},
+        {QT_TRANSLATE_NOOP("corvane::gui::FileChooser", "pcap Files (*.PCAP *.PCAPNG)"), "*.pcap *.PCAP *.pcapng *.PCAPNG", "pcap"},
         allFiles};
-    static const std::vector<Filter> packetOpen{{"Raw Data (*.PKT)", "*.pkt *.PKT", "pkt"}, allFiles};
+    static const std::vector<Filter> packetOpen{{QT_TRANSLATE_NOOP("corvane::gui::FileChooser", "Raw Data (*.PKT)"), "*.pkt *.PKT", "pkt"}, allFiles};
     switch (chooser) {
         case FileChooser::PacketSave: return packetSave;
         case FileChooser::SessionSave: return sessionSave;
@@ -47,17 +48,19 @@ bool isSaveChooser(FileChooser chooser) {
            chooser == FileChooser::TextDump;
 }
 
+QString shownText(const Filter& f) { return QCoreApplication::translate("corvane::gui::FileChooser", f.text); }
+
 // The dialog's own form of a filter: the shown text, then the patterns in parentheses (which the
 // dialog hides, so the shown text stays as it is).
 QString nameFilter(const Filter& f) {
-    return QStringLiteral("%1 (%2)").arg(QString::fromLatin1(f.text), QString::fromLatin1(f.patterns));
+    return QStringLiteral("%1 (%2)").arg(shownText(f), QString::fromLatin1(f.patterns));
 }
 
 }  // namespace
 
 QStringList fileChooserFilterTexts(FileChooser chooser) {
     QStringList texts;
-    for (const Filter& f : filtersOf(chooser)) texts << QString::fromLatin1(f.text);
+    for (const Filter& f : filtersOf(chooser)) texts << shownText(f);
     return texts;
 }
 
@@ -69,7 +72,8 @@ void setUpFileChooser(QFileDialog& dialog, FileChooser chooser, int preselected)
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setWindowTitle(save ? QStringLiteral("Save As") : QStringLiteral("Open"));
+    dialog.setWindowTitle(save ? QCoreApplication::translate("corvane::gui::FileChooser", "Save As")
+                                : QCoreApplication::translate("corvane::gui::FileChooser", "Open"));
     dialog.setAccessibleName(dialog.windowTitle());
 
     QStringList names;

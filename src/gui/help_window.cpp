@@ -23,10 +23,10 @@ HelpWindow* HelpWindow::showPage(QWidget* owner, const QString& pagePath) {
 
 HelpWindow::HelpWindow(QWidget* owner, const QString& pagePath) : QWidget(owner, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Help"));
-    setAccessibleName(QStringLiteral("Help"));
+    setWindowTitle(tr("Help"));
+    setAccessibleName(tr("Help"));
     browser_ = new QTextBrowser(this);
-    browser_->setAccessibleName(QStringLiteral("Help page"));
+    browser_->setAccessibleName(tr("Help page"));
     // Links within the page are followed here; links to the web go to no browser (there is none).
     browser_->setOpenExternalLinks(false);
     browser_->setSource(QUrl::fromLocalFile(pagePath));

@@ -19,6 +19,7 @@
 #include "generator/frame_checksums.h"
 #include "generator/generator_rect.h"
 #include "generator/hex_editor.h"
+#include "gui/core_texts.h"
 #include "gui/window_geometry.h"
 #include "gui/file_choosers.h"
 #include "gui/gui_context.h"
@@ -35,6 +36,7 @@ namespace corvane::gui {
 
 namespace {
 
+// The untranslated caption: the name the window's position is stored under.
 const QString kCaption = QStringLiteral("Packet Generator");
 const QString kEmptyPage = QStringLiteral("<html><body bgcolor=#ffffff></body></html>");
 
@@ -53,7 +55,7 @@ class SendMessages final : public FrontEnd {
 public:
     void status(int, std::string_view) override {}
     void message(std::string_view caption, std::string_view text, MessageIcon icon) override {
-        showMessage(nullptr, utf8(caption), utf8(text), icon);
+        showMessage(nullptr, coreTextUtf8(caption), coreTextUtf8(text), icon);
     }
 };
 
@@ -62,8 +64,8 @@ public:
 PacketGeneratorWindow::PacketGeneratorWindow(GuiContext& context, QWidget* parent)
     : QMainWindow(parent, Qt::Window), ctx_(context) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kCaption);
-    setAccessibleName(kCaption);
+    setWindowTitle(tr("Packet Generator"));
+    setAccessibleName(windowTitle());
     buildControls();
     buildMenus();
     editor_->setBlankFrame(kInitialFrameSize);
@@ -77,16 +79,16 @@ void PacketGeneratorWindow::buildControls() {
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(8, 6, 8, 6);
-    auto* sizeLabel = new QLabel(QStringLiteral("Packet size:"));
+    auto* sizeLabel = new QLabel(tr("Packet size:"));
     sizeBox_ = new QLineEdit(QString::number(kInitialFrameSize));
-    sizeBox_->setAccessibleName(QStringLiteral("Packet size"));
+    sizeBox_->setAccessibleName(tr("Packet size"));
     sizeBox_->setMaximumWidth(80);
     sizeLabel->setBuddy(sizeBox_);
-    auto* bytesLabel = new QLabel(QStringLiteral("bytes"));
-    setButton_ = new QPushButton(QStringLiteral("Set"));
-    setButton_->setAccessibleName(QStringLiteral("Set"));
-    sendButton_ = new QPushButton(QStringLiteral("Send Packet"));
-    sendButton_->setAccessibleName(QStringLiteral("Send Packet"));
+    auto* bytesLabel = new QLabel(tr("bytes"));
+    setButton_ = new QPushButton(tr("Set"));
+    setButton_->setAccessibleName(tr("Set"));
+    sendButton_ = new QPushButton(tr("Send Packet"));
+    sendButton_->setAccessibleName(tr("Send Packet"));
     row->addWidget(sizeLabel);
     row->addWidget(sizeBox_);
     row->addWidget(bytesLabel);
@@ -95,7 +97,7 @@ void PacketGeneratorWindow::buildControls() {
     row->addWidget(sendButton_);
 
     page_ = new PageBrowser;
-    page_->setAccessibleName(QStringLiteral("Packet decode"));
+    page_->setAccessibleName(tr("Packet decode"));
     page_->setHtml(kEmptyPage);
     editor_ = new HexEditorWidget;
     split_->setWidgets(header, page_, editor_);
@@ -111,16 +113,16 @@ void PacketGeneratorWindow::buildControls() {
 }
 
 void PacketGeneratorWindow::buildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setAccessibleName(QStringLiteral("File"));
-    openAction_ = file->addAction(QStringLiteral("&Open Packet..."));
-    saveAction_ = file->addAction(QStringLiteral("&Save Packet..."));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->setAccessibleName(tr("File"));
+    openAction_ = file->addAction(tr("&Open Packet..."));
+    saveAction_ = file->addAction(tr("&Save Packet..."));
     file->addSeparator();
-    closeAction_ = file->addAction(QStringLiteral("&Close"));
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    edit->setAccessibleName(QStringLiteral("Edit"));
-    checksumsAction_ = edit->addAction(QStringLiteral("Recompute &checksums"));
-    sendAction_ = menuBar()->addAction(QStringLiteral("&Send"));
+    closeAction_ = file->addAction(tr("&Close"));
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->setAccessibleName(tr("Edit"));
+    checksumsAction_ = edit->addAction(tr("Recompute &checksums"));
+    sendAction_ = menuBar()->addAction(tr("&Send"));
 
     connect(openAction_, &QAction::triggered, this, [this] {
         if (!choosePacketOpenFile(this, lastOpenName())) return;
@@ -180,7 +182,7 @@ bool PacketGeneratorWindow::pressSet() {
     if (edited_) {
         QPointer<QMessageBox> box = new QMessageBox(
             QMessageBox::Question, windowTitle(),
-            QStringLiteral("The bytes typed since the last Set, Open or Save will be lost. Set a blank frame anyway?"),
+            tr("The bytes typed since the last Set, Open or Save will be lost. Set a blank frame anyway?"),
             QMessageBox::Yes | QMessageBox::No, this);
         box->setAccessibleName(windowTitle());
         box->setDefaultButton(QMessageBox::No);

@@ -20,7 +20,7 @@ namespace corvane::gui {
 PacketListArea::PacketListArea(QTableView* view, PacketListModel* model, const PacketList& packets,
                                const RuleTextStore* declarations, QStatusBar* statusBar, QWidget* parent)
     : QWidget(parent), view_(view), model_(model), packets_(packets) {
-    setAccessibleName(QStringLiteral("Alerts page"));
+    setAccessibleName(tr("Alerts page"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -53,13 +53,13 @@ PacketListArea::PacketListArea(QTableView* view, PacketListModel* model, const P
     // M counts the rows the filter hides too.
     connect(model_, &PacketListModel::rowsTakenIn, this, &PacketListArea::updateShownRows);
 
-    findAction_ = new QAction(QStringLiteral("Find..."), this);
+    findAction_ = new QAction(tr("Find..."), this);
     findAction_->setObjectName(QStringLiteral("findAction"));
     findAction_->setShortcut(QKeySequence::Find);
     findAction_->setShortcutContext(Qt::WindowShortcut);
     connect(findAction_, &QAction::triggered, find_, &FindBar::open);
     addAction(findAction_);
-    auto* findAgain = new QAction(QStringLiteral("Find next"), this);
+    auto* findAgain = new QAction(tr("Find next"), this);
     findAgain->setShortcut(QKeySequence::FindNext);
     connect(findAgain, &QAction::triggered, this, [this] {
         if (find_->word().isEmpty()) find_->open();
@@ -71,7 +71,7 @@ PacketListArea::PacketListArea(QTableView* view, PacketListModel* model, const P
 
     shownLabel_ = new QLabel(this);
     shownLabel_->setObjectName(QStringLiteral("shownRows"));
-    shownLabel_->setAccessibleName(QStringLiteral("Rows shown"));
+    shownLabel_->setAccessibleName(tr("Rows shown"));
     shownLabel_->setFrameShape(QFrame::Panel);
     shownLabel_->setFrameShadow(QFrame::Sunken);
     shownLabel_->hide();
@@ -81,7 +81,7 @@ PacketListArea::PacketListArea(QTableView* view, PacketListModel* model, const P
 void PacketListArea::updateShownRows() {
     const bool filtered = model_->view().filter().has_value();
     if (filtered) {
-        shownLabel_->setText(QStringLiteral("%1 of %2 rows shown").arg(model_->rowCount()).arg(model_->shownRows()));
+        shownLabel_->setText(tr("%1 of %2 rows shown").arg(model_->rowCount()).arg(model_->shownRows()));
     }
     shownLabel_->setVisible(filtered);
 }

@@ -13,6 +13,7 @@
 
 #include "decode/port_dialog.h"
 #include "decode/port_table.h"
+#include "gui/core_texts.h"
 #include "gui/gui_context.h"
 #include "gui/message_box.h"
 #include "gui/qt_text.h"
@@ -29,41 +30,41 @@ QTreeWidgetItem* itemOf(const PortDialogRow& row) {
 }  // namespace
 
 PortsDialog::PortsDialog(GuiContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
-    setWindowTitle(latin1(kPortDialogCaption));
+    setWindowTitle(coreText(kPortDialogCaption));
     setAccessibleName(windowTitle());
 
     list_ = new QTreeWidget;
-    list_->setAccessibleName(QStringLiteral("Port labels"));
+    list_->setAccessibleName(tr("Port labels"));
     list_->setColumnCount(3);
-    list_->setHeaderLabels({QStringLiteral("Label"), QStringLiteral("Port Num"), QStringLiteral("Protocol")});
+    list_->setHeaderLabels({tr("Label"), tr("Port Num"), tr("Protocol")});
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSortingEnabled(false);
     list_->setUniformRowHeights(true);
     for (int c = 0; c < 3; ++c) list_->setColumnWidth(c, portDialogColumnWidth(ctx_.settings, c));
     list_->header()->setStretchLastSection(false);
-    list_->header()->setAccessibleName(QStringLiteral("Port label columns"));
+    list_->header()->setAccessibleName(tr("Port label columns"));
 
     port_ = new QLineEdit;
-    port_->setAccessibleName(QStringLiteral("Port"));
+    port_->setAccessibleName(tr("Port"));
     port_->setMaxLength(static_cast<int>(kPortDialogPortDigits));
     port_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), port_));
     label_ = new QLineEdit;
-    label_->setAccessibleName(QStringLiteral("Label"));
+    label_->setAccessibleName(tr("Label"));
     label_->setMaxLength(static_cast<int>(kPortDialogLabelMax));
     protocol_ = new QComboBox;
-    protocol_->setAccessibleName(QStringLiteral("Protocol"));
-    protocol_->addItem(latin1(kPortProtocolNames[0]));
-    protocol_->addItem(latin1(kPortProtocolNames[1]));
+    protocol_->setAccessibleName(tr("Protocol"));
+    protocol_->addItem(coreText(kPortProtocolNames[0]));
+    protocol_->addItem(coreText(kPortProtocolNames[1]));
     protocol_->setCurrentIndex(0);
-    add_ = new QPushButton(QStringLiteral("Add"));
-    add_->setAccessibleName(QStringLiteral("Add"));
+    add_ = new QPushButton(tr("Add"));
+    add_->setAccessibleName(tr("Add"));
     add_->setAutoDefault(false);
-    delete_ = new QPushButton(QStringLiteral("Delete Selected"));
-    delete_->setAccessibleName(QStringLiteral("Delete Selected"));
+    delete_ = new QPushButton(tr("Delete Selected"));
+    delete_->setAccessibleName(tr("Delete Selected"));
     delete_->setAutoDefault(false);
-    close_ = new QPushButton(QStringLiteral("Close"));
-    close_->setAccessibleName(QStringLiteral("Close"));
+    close_ = new QPushButton(tr("Close"));
+    close_->setAccessibleName(tr("Close"));
     close_->setDefault(true);
 
     auto* fields = new QGridLayout;
@@ -73,9 +74,9 @@ PortsDialog::PortsDialog(GuiContext& context, QWidget* parent) : QDialog(parent)
         fields->addWidget(label, 0, column);
         fields->addWidget(field, 1, column);
     };
-    addField(0, QStringLiteral("&Port"), port_);
-    addField(1, QStringLiteral("&Label"), label_);
-    addField(2, QStringLiteral("P&rotocol"), protocol_);
+    addField(0, tr("&Port"), port_);
+    addField(1, tr("&Label"), label_);
+    addField(2, tr("P&rotocol"), protocol_);
     fields->addWidget(add_, 1, 3);
 
     auto* buttons = new QHBoxLayout;
@@ -102,7 +103,7 @@ void PortsDialog::addEntry() {
     const PortAddOutcome outcome = addPortFromDialog(ctx_.state.ports, port_->text().toLatin1().toStdString(),
                                                      label_->text().toLatin1().toStdString(), protocol_->currentIndex());
     if (!outcome.added) {
-        showMessage(this, kMainCaption, latin1(outcome.message.text), outcome.message.icon);
+        showMessage(this, kMainCaption, coreText(outcome.message.text), outcome.message.icon);
         return;
     }
     QTreeWidgetItem* item = itemOf(outcome.row);
@@ -117,7 +118,7 @@ void PortsDialog::deleteSelected() {
     const PortDialogMessage message =
         removePortFromDialog(ctx_.state.ports, item->text(1).toLatin1().toStdString(), item->text(2).toLatin1().toStdString());
     if (!message.text.empty()) {
-        showMessage(this, kMainCaption, latin1(message.text), message.icon);
+        showMessage(this, kMainCaption, coreText(message.text), message.icon);
         return;
     }
     delete item;
@@ -127,7 +128,7 @@ void PortsDialog::done(int result) {
     // Written now, so a crash before exit keeps the edits (they are live in the table already).
     if (!ctx_.portsPath.empty() && !savePortTable(ctx_.state.ports, ctx_.portsPath))
         showMessage(this, kMainCaption,
-                    QStringLiteral("The ports could not be written to %1.").arg(QString::fromStdString(ctx_.portsPath)),
+                    tr("The ports could not be written to %1.").arg(QString::fromStdString(ctx_.portsPath)),
                     MessageIcon::Warning);
     QDialog::done(result);
 }

@@ -39,7 +39,8 @@ std::unique_ptr<QPrinter> systemPrinter(QWidget* owner, bool ask) {
     }
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
-        showMessage(owner, kMainCaption, kNoPrinterText, MessageIcon::Warning);
+        showMessage(owner, kMainCaption, QCoreApplication::translate("corvane::gui::PrintJobs", kNoPrinterText),
+                    MessageIcon::Warning);
         return nullptr;
     }
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);

@@ -28,7 +28,8 @@ std::unique_ptr<QPrinter> choosePrinter(QWidget* owner, bool ask);
 using PrinterChooser = std::function<std::unique_ptr<QPrinter>(QWidget* owner, bool ask)>;
 void setPrinterChooser(PrinterChooser chooser);
 
-inline const QString kNoPrinterText = QStringLiteral(
+// Untranslated; the message box shows QCoreApplication::translate("corvane::gui::PrintJobs", it).
+inline constexpr const char* kNoPrinterText = QT_TRANSLATE_NOOP("corvane::gui::PrintJobs",
     "No default printer is installed, so nothing was printed.\r\n"
     "Use \"Print...\" to choose a printer or a PDF file.");
 

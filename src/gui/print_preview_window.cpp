@@ -20,17 +20,17 @@ namespace corvane::gui {
 PrintPreviewWindow::PrintPreviewWindow(QWidget* owner, SettingsStore& settings, std::string pageHtml)
     : QWidget(owner, Qt::Window), settings_(settings), html_(std::move(pageHtml)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kCaption);
-    setAccessibleName(kCaption);
+    setWindowTitle(tr("Print Preview"));
+    setAccessibleName(windowTitle());
 
-    print_ = new QPushButton(QStringLiteral("Print"), this);
-    print_->setAccessibleName(QStringLiteral("Print"));
-    export_ = new QPushButton(QStringLiteral("Export as PDF..."), this);
-    export_->setAccessibleName(QStringLiteral("Export as PDF"));
-    close_ = new QPushButton(QStringLiteral("Close"), this);
-    close_->setAccessibleName(QStringLiteral("Close"));
+    print_ = new QPushButton(tr("Print"), this);
+    print_->setAccessibleName(tr("Print"));
+    export_ = new QPushButton(tr("Export as PDF..."), this);
+    export_->setAccessibleName(tr("Export as PDF"));
+    close_ = new QPushButton(tr("Close"), this);
+    close_->setAccessibleName(tr("Close"));
     view_ = new QTextBrowser(this);
-    view_->setAccessibleName(QStringLiteral("Preview page"));
+    view_->setAccessibleName(tr("Preview page"));
     view_->setOpenLinks(false);
     // The table is as wide as the page; a horizontal bar would only scroll its margin.
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -69,17 +69,17 @@ void PrintPreviewWindow::exportPdf(const QString& path) {
     QPointer<PrintPreviewWindow> self(this);
     startHtmlPrint(this, pdfPrinter(path), html_, [self, path](const PrintResult& result) {
         if (result.outcome == PrintOutcome::NotStarted)
-            showMessage(self, kMainCaption, QStringLiteral("Cannot write %1").arg(path), MessageIcon::Warning);
+            showMessage(self, kMainCaption, tr("Cannot write %1").arg(path), MessageIcon::Warning);
     });
 }
 
 void PrintPreviewWindow::chooseAndExport() {
-    QFileDialog dialog(this, QStringLiteral("Export as PDF"));
+    QFileDialog dialog(this, tr("Export as PDF"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("PDF Files (*.pdf)"));
+    dialog.setNameFilter(tr("PDF Files (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setAccessibleName(QStringLiteral("Export as PDF"));
+    dialog.setAccessibleName(tr("Export as PDF"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     exportPdf(dialog.selectedFiles().constFirst());
 }

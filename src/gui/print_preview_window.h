@@ -17,6 +17,7 @@ namespace corvane::gui {
 class PrintPreviewWindow : public QWidget {
     Q_OBJECT
 public:
+    // The window's untranslated caption, also the name its position is stored under.
     static inline const QString kCaption = QStringLiteral("Print Preview");
 
     PrintPreviewWindow(QWidget* owner, SettingsStore& settings, std::string pageHtml);

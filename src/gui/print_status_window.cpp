@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "gui/core_texts.h"
 #include "gui/window_geometry.h"
 #include "print/text_print_layout.h"
 
@@ -14,21 +15,21 @@ namespace corvane::gui {
 PrintStatusWindow::PrintStatusWindow(QWidget* owner, std::shared_ptr<std::atomic<int>> abortFlag,
                                      const QString& printerName)
     : QDialog(owner), abortFlag_(std::move(abortFlag)), owner_(owner) {
-    setWindowTitle(QStringLiteral("Print Status"));
+    setWindowTitle(tr("Print Status"));
     setAccessibleName(windowTitle());
     setModal(false);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(QIcon::fromTheme(QStringLiteral("printer"), style()->standardIcon(QStyle::SP_FileDialogDetailedView))
                         .pixmap(32, 32));
-    icon->setAccessibleName(QStringLiteral("Printer"));
+    icon->setAccessibleName(tr("Printer"));
     printer_ = new QLabel(printerName, this);
-    printer_->setAccessibleName(QStringLiteral("Printer name"));
-    page_ = new QLabel(QString::fromLatin1(kPrintStartingText.data(), kPrintStartingText.size()), this);
-    page_->setAccessibleName(QStringLiteral("Print progress"));
+    printer_->setAccessibleName(tr("Printer name"));
+    page_ = new QLabel(coreText(kPrintStartingText), this);
+    page_->setAccessibleName(tr("Print progress"));
     page_->setMinimumWidth(page_->fontMetrics().horizontalAdvance(QStringLiteral("Printing page 0000 of 0000 ...")));
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel_->setAccessibleName(QStringLiteral("Cancel"));
+    cancel_ = new QPushButton(tr("Cancel"), this);
+    cancel_->setAccessibleName(tr("Cancel"));
     cancel_->setDefault(true);
 
     auto* grid = new QGridLayout(this);

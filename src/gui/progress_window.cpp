@@ -71,14 +71,14 @@ ProgressWindow::ProgressWindow(QWidget* owner, std::shared_ptr<ProgressJob> job,
     busy_->setRange(0, 0);  // the busy sign
     busy_->setTextVisible(false);
     busy_->setMaximumHeight(8);
-    busy_->setAccessibleName(QStringLiteral("Working"));
+    busy_->setAccessibleName(tr("Working"));
     bar_ = new QProgressBar(this);
     bar_->setRange(0, 100);
     bar_->setValue(0);
-    bar_->setAccessibleName(QStringLiteral("Progress"));
+    bar_->setAccessibleName(tr("Progress"));
     figure_ = new QLabel(this);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel_->setAccessibleName(QStringLiteral("Cancel"));
+    cancel_ = new QPushButton(tr("Cancel"), this);
+    cancel_->setAccessibleName(tr("Cancel"));
     connect(cancel_, &QPushButton::clicked, this, [this] {
         if (job_) job_->continueFlag.store(0);
     });
@@ -125,7 +125,7 @@ void ProgressWindow::setTexts(ProgressTexts texts) {
     heading_->setText(texts_.heading);
     heading_->setAccessibleName(texts_.heading);
     figure_->setText(texts_.starting);
-    figure_->setAccessibleName(QStringLiteral("Status"));
+    figure_->setAccessibleName(tr("Status"));
 }
 
 void ProgressWindow::jobStarted(qint64 total) { total_ = total; }

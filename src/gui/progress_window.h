@@ -3,6 +3,7 @@
 // 100, a figure text and Cancel. It stays hidden for its first second, so a job that ends sooner
 // never shows it. The worker reports through the sink from any thread; Cancel clears the job's
 // continue flag and the window stays until the worker's end.
+#include <QCoreApplication>
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -18,9 +19,9 @@ class QTimer;
 namespace corvane::gui {
 
 struct ProgressTexts {
-    QString caption = QStringLiteral("Packet Capture");
-    QString heading = QStringLiteral("Saving captured packets to file. Please wait...");
-    QString starting = QStringLiteral("Starting...");
+    QString caption = QCoreApplication::translate("corvane::gui::ProgressWindow", "Packet Capture");
+    QString heading = QCoreApplication::translate("corvane::gui::ProgressWindow", "Saving captured packets to file. Please wait...");
+    QString starting = QCoreApplication::translate("corvane::gui::ProgressWindow", "Starting...");
     // The figure text for the work done so far (default "%d bytes saved").
     std::function<QString(qint64 done, qint64 total)> figure;
 };

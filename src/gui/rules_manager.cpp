@@ -1,5 +1,6 @@
 #include "gui/rules_manager.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "gui/core_texts.h"
 #include "gui/gui_context.h"
 #include "gui/message_box.h"
 #include "gui/models/rule_rows_model.h"
@@ -25,8 +27,6 @@ namespace corvane::gui {
 
 namespace {
 
-const QString kRuleFormat =
-    QStringLiteral("<action> <protocol> <source> <port> -> <destination> <port> (<list of options>)");
 
 // In-place edits of a rule text are checked as they are typed.
 class RuleTextDelegate : public QStyledItemDelegate {
@@ -41,7 +41,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
         edit->setMaxLength(static_cast<int>(kRuleTextMax));
-        edit->setAccessibleName(QStringLiteral("Rule"));
+        edit->setAccessibleName(QCoreApplication::translate("corvane::gui::RulesManagerDialog", "Rule"));
         edit->setFrame(false);
         (void)option;
         const int row = index.row();
@@ -56,9 +56,9 @@ private:
     mutable int editing_ = -1;
 };
 
-QPushButton* button(QWidget* owner, const char* text) {
-    auto* b = new QPushButton(QString::fromLatin1(text), owner);
-    b->setAccessibleName(QString::fromLatin1(text));
+QPushButton* button(QWidget* owner, const QString& text) {
+    auto* b = new QPushButton(text, owner);
+    b->setAccessibleName(text);
     b->setAutoDefault(false);
     return b;
 }
@@ -66,34 +66,34 @@ QPushButton* button(QWidget* owner, const char* text) {
 }  // namespace
 
 RulesManagerDialog::RulesManagerDialog(QWidget* owner, GuiContext& context) : QDialog(owner), ctx_(context) {
-    setWindowTitle(kCaption);
-    setAccessibleName(kCaption);
+    setWindowTitle(tr("Filters/Rules Manager"));
+    setAccessibleName(windowTitle());
 
-    apply_ = new QRadioButton(QStringLiteral("Apply Filter"), this);
-    all_ = new QRadioButton(QStringLiteral("Capture All Packets"), this);
+    apply_ = new QRadioButton(tr("Apply Filter"), this);
+    all_ = new QRadioButton(tr("Capture All Packets"), this);
     apply_->setAccessibleName(apply_->text());
     all_->setAccessibleName(all_->text());
-    auto* defaults = button(this, "Default Rules");
+    auto* defaults = button(this, tr("Default Rules"));
 
-    auto* newRuleLabel = new QLabel(QStringLiteral("New Rule"), this);
+    auto* newRuleLabel = new QLabel(tr("New Rule"), this);
     edit_ = new QLineEdit(this);
     edit_->setMaxLength(static_cast<int>(kRuleTextMax));
-    edit_->setAccessibleName(QStringLiteral("New Rule"));
+    edit_->setAccessibleName(tr("New Rule"));
     newRuleLabel->setBuddy(edit_);
-    auto* format = new QLabel(kRuleFormat, this);
-    format->setAccessibleName(QStringLiteral("Rule format"));
+    auto* format = new QLabel(tr("<action> <protocol> <source> <port> -> <destination> <port> (<list of options>)"), this);
+    format->setAccessibleName(tr("Rule format"));
     verdict_ = new QLabel(this);
-    verdict_->setAccessibleName(QStringLiteral("Parser verdict on the new rule"));
+    verdict_->setAccessibleName(tr("Parser verdict on the new rule"));
     verdict_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* add = button(this, "Add");
+    auto* add = button(this, tr("Add"));
     add->setAutoDefault(true);
     add->setDefault(true);
-    auto* remove = button(this, "Delete");
+    auto* remove = button(this, tr("Delete"));
 
     model_ = new RuleRowsModel(this);
     model_->setRows(ruleRowsFromStore(ctx_.state.ruleTexts));
     list_ = new QTableView(this);
-    list_->setAccessibleName(QStringLiteral("Rules"));
+    list_->setAccessibleName(tr("Rules"));
     list_->setModel(model_);
     list_->setItemDelegateForColumn(RuleRowsModel::RuleColumn, new RuleTextDelegate(model_, list_));
     list_->setShowGrid(true);
@@ -115,10 +115,10 @@ RulesManagerDialog::RulesManagerDialog(QWidget* owner, GuiContext& context) : QD
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     list_->setPalette(palette);
 
-    auto* up = button(this, "Move UP");
-    auto* down = button(this, "Move DOWN");
-    auto* saveButton = button(this, "Save");
-    auto* cancel = button(this, "Cancel");
+    auto* up = button(this, tr("Move UP"));
+    auto* down = button(this, tr("Move DOWN"));
+    auto* saveButton = button(this, tr("Save"));
+    auto* cancel = button(this, tr("Cancel"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(apply_);
@@ -131,7 +131,7 @@ RulesManagerDialog::RulesManagerDialog(QWidget* owner, GuiContext& context) : QD
     entry->addWidget(add, 0, 2);
     entry->addWidget(remove, 0, 3);
     entry->addWidget(format, 1, 1, 1, 3);
-    auto* verdictLabel = new QLabel(QStringLiteral("Parser"), this);
+    auto* verdictLabel = new QLabel(tr("Parser"), this);
     verdictLabel->setBuddy(verdict_);
     entry->addWidget(verdictLabel, 2, 0);
     entry->addWidget(verdict_, 2, 1, 1, 3);
@@ -204,12 +204,12 @@ void RulesManagerDialog::showNewRuleVerdict() {
     }
     const std::string rule = RuleRowsModel::toRuleText(text);
     if (!hasRuleFieldCount(rule)) {
-        verdict_->setText(latin1(kRuleFieldCountMessage));
+        verdict_->setText(coreText(kRuleFieldCountMessage));
         verdict_->setToolTip({});
         return;
     }
     const RuleVerdict v = model_->verdictOfNew(text);
-    verdict_->setText(latin1(ruleVerdictSummary(v.kind)));
+    verdict_->setText(coreText(ruleVerdictSummary(v.kind)));
     verdict_->setToolTip(QString::fromStdString(v.trace).remove(QLatin1Char('\r')));
 }
 
@@ -217,10 +217,10 @@ void RulesManagerDialog::addRule() {
     takeSelection();
     switch (addRuleRow(model_->editRows(), RuleRowsModel::toRuleText(edit_->text()))) {
         case AddRuleResult::WrongFieldCount:
-            showMessage(this, kMainCaption, latin1(kRuleFieldCountMessage), MessageIcon::Warning);
+            showMessage(this, kMainCaption, coreText(kRuleFieldCountMessage), MessageIcon::Warning);
             return;
         case AddRuleResult::Full:
-            showMessage(this, kMainCaption, QStringLiteral("The list holds 256 rules, as many as can be kept."),
+            showMessage(this, kMainCaption, tr("The list holds 256 rules, as many as can be kept."),
                         MessageIcon::Warning);
             return;
         case AddRuleResult::Added:
@@ -259,10 +259,10 @@ void RulesManagerDialog::moveDown() {
 }
 
 void RulesManagerDialog::installDefaults() {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Corvane"),
-                    QStringLiteral("This action will erase existing rules.  Proceed with setting up default rules?"),
+    QMessageBox box(QMessageBox::Warning, tr("Corvane"),
+                    tr("This action will erase existing rules.  Proceed with setting up default rules?"),
                     QMessageBox::Yes | QMessageBox::No, this);
-    box.setAccessibleName(QStringLiteral("Corvane"));
+    box.setAccessibleName(tr("Corvane"));
     if (box.exec() != QMessageBox::Yes) return;
     // Into the store at once: kept even if the manager then ends with Cancel.
     installDefaultRules(ctx_.state.ruleTexts);
@@ -279,7 +279,7 @@ void RulesManagerDialog::save() {
     // Said once the manager has gone, over the window it was opened from.
     if (!written)
         showMessage(parentWidget(), kMainCaption,
-                    QStringLiteral("The rules could not be written to %1.").arg(QString::fromStdString(ctx_.rulesPath)),
+                    tr("The rules could not be written to %1.").arg(QString::fromStdString(ctx_.rulesPath)),
                     MessageIcon::Warning);
 }
 

@@ -77,6 +77,8 @@ inline QStringList unwrappedTexts(QWidget* top) {
         if (w != top && !w->isVisibleTo(top) && !qobject_cast<QMenu*>(w)) continue;
         if (!w->toolTip().isEmpty()) check(QStringLiteral("tooltip"), w->toolTip());
         if (!w->accessibleName().isEmpty()) check(QStringLiteral("accessible name"), w->accessibleName());
+        if (!w->accessibleDescription().isEmpty())
+            check(QStringLiteral("accessible description"), w->accessibleDescription());
         if (auto* l = qobject_cast<QLabel*>(w)) check(QStringLiteral("label"), l->text());
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             auto* box = qobject_cast<QDialogButtonBox*>(b->parentWidget());

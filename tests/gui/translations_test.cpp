@@ -12,7 +12,21 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <QApplication>
+#include <QPointer>
+
 #include "gui/about_dialog.h"
+#include "gui/debug_window.h"
+#include "gui/decoder_window.h"
+#include "gui/help_window.h"
+#include "gui/packet_generator_window.h"
+#include "gui/ports_dialog.h"
+#include "gui/print_preview_window.h"
+#include "gui/print_status_window.h"
+#include "gui/progress_window.h"
+#include "gui/resources.h"
+#include "gui/rules_manager.h"
+#include "sample_frames.h"
 #include "gui/adapter_dialog.h"
 #include "gui/end_of_capture_dialog.h"
 #include "gui/logging_options_dialog.h"
@@ -129,6 +143,79 @@ TEST_F(PseudoLocaleTest, LoggingOptionsDialog) {
     LoggingOptionsDialog dialog(nullptr, ctx);
     dialog.show();
     EXPECT_EQ(joined(test::unwrappedTexts(&dialog)), "");
+}
+
+TEST_F(PseudoLocaleTest, DebugWindow) {
+    ASSERT_TRUE(pseudo.loaded());
+    QPointer<DebugWindow> w = DebugWindow::showWindow(nullptr);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(joined(test::unwrappedTexts(w)), "");
+    delete w.data();
+}
+
+// The protocol choices are the core's words "udp" and "tcp", listed like its other texts.
+TEST_F(PseudoLocaleTest, PortsDialog) {
+    ASSERT_TRUE(pseudo.loaded());
+    PortsDialog dialog(ctx);
+    dialog.show();
+    EXPECT_EQ(joined(test::unwrappedTexts(&dialog)), "");
+}
+
+TEST_F(PseudoLocaleTest, RulesManager) {
+    ASSERT_TRUE(pseudo.loaded());
+    RulesManagerDialog dialog(nullptr, ctx);
+    dialog.show();
+    EXPECT_EQ(joined(test::unwrappedTexts(&dialog)), "");
+}
+
+TEST_F(PseudoLocaleTest, PrintPreviewAndPrintStatus) {
+    ASSERT_TRUE(pseudo.loaded());
+    PrintPreviewWindow preview(nullptr, settings, "<html><body>1</body></html>");
+    preview.show();
+    EXPECT_EQ(joined(test::unwrappedTexts(&preview)), "");
+    // (A printer's name is the user's; this one has no letters for the check to see.)
+    PrintStatusWindow status(nullptr, std::make_shared<std::atomic<int>>(0), QStringLiteral("1"));
+    status.show();
+    EXPECT_EQ(joined(test::unwrappedTexts(&status)), "");
+}
+
+TEST_F(PseudoLocaleTest, ProgressWindow) {
+    ASSERT_TRUE(pseudo.loaded());
+    auto sink = ProgressWindow::open(nullptr, std::make_shared<ProgressJob>());
+    QPointer<ProgressWindow> w;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<ProgressWindow*>(top)) w = p;
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(joined(test::unwrappedTexts(w)), "");
+    sink->end();
+    ASSERT_TRUE(waitFor([&] { return w.isNull(); }, 2000));
+}
+
+TEST_F(PseudoLocaleTest, HelpWindow) {
+    ASSERT_TRUE(pseudo.loaded());
+    QPointer<HelpWindow> w = HelpWindow::showPage(nullptr, QStringLiteral(CORVANE_SOURCE_DIR "/docs/help.html"));
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(joined(test::unwrappedTexts(w)), "");
+    delete w.data();
+}
+
+TEST_F(PseudoLocaleTest, PacketGeneratorWindow) {
+    ASSERT_TRUE(pseudo.loaded());
+    initResources();
+    PacketGeneratorWindow w(ctx);
+    w.show();
+    EXPECT_EQ(joined(test::unwrappedTexts(&w)), "");
+}
+
+TEST_F(PseudoLocaleTest, DecoderWindow) {
+    ASSERT_TRUE(pseudo.loaded());
+    initResources();
+    window();
+    DecoderPacket packet;
+    packet.bytes = std::vector<std::uint8_t>(60, 0);
+    DecoderWindow w(ctx, std::move(packet));
+    w.show();
+    EXPECT_EQ(joined(test::unwrappedTexts(&w)), "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "gui/models/rule_rows_model.h"
 
+#include "gui/core_texts.h"
 #include "gui/qt_text.h"
 #include "rules/trace_queue.h"
 #include "settings/settings_store.h"
@@ -39,7 +40,7 @@ QVariant RuleRowsModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole: return latin1(ruleVerdictSummary(v.kind));
+        case Qt::AccessibleTextRole: return coreText(ruleVerdictSummary(v.kind));
         case Qt::ToolTipRole: return v.trace.empty() ? QVariant() : QVariant(displayTrace(v.trace));
         default: return {};
     }
@@ -69,7 +70,7 @@ Qt::ItemFlags RuleRowsModel::flags(const QModelIndex& index) const {
 
 QVariant RuleRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return section == RuleColumn ? QStringLiteral("Rule") : QStringLiteral("Parser");
+    return section == RuleColumn ? tr("Rule") : tr("Parser");
 }
 
 void RuleRowsModel::rowsReset() {

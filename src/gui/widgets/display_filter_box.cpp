@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "gui/core_texts.h"
 #include "gui/qt_text.h"
 
 namespace corvane::gui {
@@ -19,16 +20,16 @@ constexpr int kPauseMs = 300;
 
 DisplayFilterBox::DisplayFilterBox(const RuleTextStore* declarations, QWidget* parent)
     : QWidget(parent), declarations_(declarations) {
-    setAccessibleName(QStringLiteral("Display filter bar"));
+    setAccessibleName(tr("Display filter bar"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(6);
-    auto* label = new QLabel(QStringLiteral("&Show:"), this);
+    auto* label = new QLabel(tr("&Show:"), this);
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("displayFilter"));
-    edit_->setAccessibleName(QStringLiteral("Display filter"));
-    edit_->setPlaceholderText(QStringLiteral("udp any any -> any 53, or words to look for"));
-    edit_->setToolTip(QStringLiteral(
+    edit_->setAccessibleName(tr("Display filter"));
+    edit_->setPlaceholderText(tr("udp any any -> any 53, or words to look for"));
+    edit_->setToolTip(tr(
         "Shows only the rows that match: a rule header (protocol source port -> destination port,\n"
         "<> for both ways) and/or words one of the row's texts contains; \"double quotes\" for a phrase.\n"
         "Escape shows every row again."));
@@ -36,7 +37,7 @@ DisplayFilterBox::DisplayFilterBox(const RuleTextStore* declarations, QWidget* p
     label->setBuddy(edit_);
     error_ = new QLabel(this);
     error_->setObjectName(QStringLiteral("displayFilterError"));
-    error_->setAccessibleName(QStringLiteral("Display filter error"));
+    error_->setAccessibleName(tr("Display filter error"));
     error_->setStyleSheet(QStringLiteral("color: #b00000"));
     error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The error is shown whole where there is room, the box taking the rest down to room for an
@@ -63,12 +64,12 @@ std::optional<DisplayFilter> DisplayFilterBox::check() {
     DisplayFilterParse parsed;
     const bool singleByte = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 256; });
     if (!singleByte) {
-        parsed.error = "Rows hold single-byte characters only";
+        error_->setText(tr("Rows hold single-byte characters only"));
     } else {
         const QByteArray bytes = text.toLatin1();
         parsed = parseDisplayFilter(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), declarations_);
+        error_->setText(coreText(parsed.error));
     }
-    error_->setText(latin1(parsed.error));
     error_->setToolTip(error_->text());
     edit_->setAccessibleDescription(error_->text());
     return std::move(parsed.filter);

@@ -10,15 +10,15 @@
 namespace corvane::gui {
 
 FindBar::FindBar(QWidget* parent) : QWidget(parent) {
-    setAccessibleName(QStringLiteral("Find bar"));
+    setAccessibleName(tr("Find bar"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(6);
-    auto* label = new QLabel(QStringLiteral("&Find:"), this);
+    auto* label = new QLabel(tr("&Find:"), this);
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("findWord"));
-    edit_->setAccessibleName(QStringLiteral("Find"));
-    edit_->setToolTip(QStringLiteral("The next row one of whose texts contains the word (Enter; Shift+Enter: the previous one)"));
+    edit_->setAccessibleName(tr("Find"));
+    edit_->setToolTip(tr("The next row one of whose texts contains the word (Enter; Shift+Enter: the previous one)"));
     edit_->installEventFilter(this);
     label->setBuddy(edit_);
     auto button = [this](const QString& text, const QString& name, bool backward) {
@@ -29,21 +29,21 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent) {
         connect(b, &QToolButton::clicked, this, [this, backward] { Q_EMIT findRequested(backward); });
         return b;
     };
-    QToolButton* next = button(QStringLiteral("Next"), QStringLiteral("Find next"), false);
-    QToolButton* previous = button(QStringLiteral("Previous"), QStringLiteral("Find previous"), true);
+    QToolButton* next = button(tr("Next"), tr("Find next"), false);
+    QToolButton* previous = button(tr("Previous"), tr("Find previous"), true);
     sign_ = new QLabel(this);
     sign_->setObjectName(QStringLiteral("findSign"));
-    sign_->setAccessibleName(QStringLiteral("Find result"));
+    sign_->setAccessibleName(tr("Find result"));
     sign_->setStyleSheet(QStringLiteral("color: #b00000"));
     auto* close = new QToolButton(this);
-    close->setText(QStringLiteral("Close"));
-    close->setAccessibleName(QStringLiteral("Close find bar"));
+    close->setText(tr("Close"));
+    close->setAccessibleName(tr("Close find bar"));
     connect(close, &QToolButton::clicked, this, [this] {
         hide();
         Q_EMIT closed();
     });
     edit_->setMinimumWidth(edit_->fontMetrics().horizontalAdvance(QStringLiteral("192.168.100.100")));
-    sign_->setMinimumWidth(sign_->fontMetrics().horizontalAdvance(QStringLiteral("Not found")));
+    sign_->setMinimumWidth(sign_->fontMetrics().horizontalAdvance(tr("Not found")));
     row->addWidget(label);
     row->addWidget(edit_, 1);
     row->addWidget(next);
@@ -64,7 +64,7 @@ void FindBar::open() {
 
 void FindBar::setNotFound(bool notFound) {
     notFound_ = notFound;
-    sign_->setText(notFound ? QStringLiteral("Not found") : QString());
+    sign_->setText(notFound ? tr("Not found") : QString());
     edit_->setStyleSheet(notFound ? QStringLiteral("QLineEdit { background: #ffd6d6; }") : QString());
     edit_->setAccessibleDescription(sign_->text());
 }

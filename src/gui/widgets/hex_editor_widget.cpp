@@ -50,8 +50,8 @@ HexEditorWidget::HexEditorWidget(QWidget* parent) : QAbstractScrollArea(parent) 
     viewport()->setPalette(p);
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::ArrowCursor);
-    setAccessibleName(QStringLiteral("Packet bytes"));
-    setWindowTitle(QStringLiteral("Packet Generator"));
+    setAccessibleName(tr("Packet bytes"));
+    setWindowTitle(tr("Packet Generator"));
 }
 
 void HexEditorWidget::replaceLines(HexLines lines) {
@@ -63,11 +63,11 @@ void HexEditorWidget::replaceLines(HexLines lines) {
 void HexEditorWidget::changed() {
     viewport()->update();
     // What a screen reader says about the caret: the byte it is on and its value.
-    QString where = QStringLiteral("No byte");
+    QString where = tr("No byte");
     if (const std::optional<HexCaretByte> byte = hexCaretByte(editor_)) {
         const HexLine& l = editor_.lines.lines[byte->line];
         const int first = byte->firstDigitColumn;
-        where = QStringLiteral("Byte %1 of %2: %3%4")
+        where = tr("Byte %1 of %2: %3%4")
                     .arg(byte->index() + 1)
                     .arg(editor_.lines.frameSize)
                     .arg(QLatin1Char(l[static_cast<std::size_t>(first)]))

@@ -8,7 +8,7 @@ namespace corvane::gui {
 
 SplitPane::SplitPane(int paneTop, QWidget* parent) : QWidget(parent), paneTop_(paneTop) {
     setMouseTracking(true);
-    setAccessibleName(QStringLiteral("Splitter"));
+    setAccessibleName(tr("Splitter"));
 }
 
 void SplitPane::setWidgets(QWidget* header, QWidget* upper, QWidget* lower) {

@@ -8,8 +8,8 @@ namespace corvane::gui {
 TrafficGraphWidget::TrafficGraphWidget(QWidget* parent) : QWidget(parent), picture_(200, 200) {
     setFixedSize(kTrafficGraphWidth, kTrafficGraphHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);  // the paint covers everything
-    setAccessibleName(QStringLiteral("Traffic graph"));
-    setAccessibleDescription(QStringLiteral("Throughput of the last 30 seconds. Left click lowers the scale, right click raises it."));
+    setAccessibleName(tr("Traffic graph"));
+    setAccessibleDescription(tr("Throughput of the last 30 seconds. Left click lowers the scale, right click raises it."));
     redraw();
 }
 
@@ -46,7 +46,7 @@ void TrafficGraphWidget::redraw() {
     p.fillRect(plate, Qt::black);
     p.setPen(QColor(0x00, 0xC0, 0x00));
     p.drawText(plate.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, label);
-    setToolTip(QStringLiteral("Top of the graph: %1").arg(label));
+    setToolTip(tr("Top of the graph: %1").arg(label));
 }
 
 QString TrafficGraphWidget::scaleLabel() const { return QString::fromStdString(trafficRangeLabel(graph_)); }
