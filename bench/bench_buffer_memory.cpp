@@ -54,7 +54,8 @@ void BM_BufferAndDumpMemoryPerFrame(benchmark::State& st) {
     st.counters["chain_B_per_frame"] = reserved / n;
     st.SetItemsProcessed(static_cast<std::int64_t>(st.iterations() * kFrames));
 }
-BENCHMARK(BM_BufferAndDumpMemoryPerFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One iteration: memory freed by an earlier one stays with the allocator and would hide the next.
+BENCHMARK(BM_BufferAndDumpMemoryPerFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

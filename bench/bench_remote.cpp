@@ -353,7 +353,8 @@ void BM_DownloadAgainstRawTcp(benchmark::State& st) {
     st.counters["list_B_per_frame"] = listPerFrame / n;
     st.counters["stream_MB"] = streamBytes / 1e6;
 }
-BENCHMARK(BM_DownloadAgainstRawTcp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// One iteration: memory freed by an earlier one stays with the allocator and would hide the next.
+BENCHMARK(BM_DownloadAgainstRawTcp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
