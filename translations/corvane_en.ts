@@ -119,6 +119,26 @@
         <source>The rule header is not a rule</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>American</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Asia/Pacific</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>European</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>US Military</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Addresses</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvane::gui::AboutDialog</name>
@@ -500,6 +520,10 @@ Escape shows every row again.</source>
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Host Lookup</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1111,6 +1135,10 @@ Use &quot;Print...&quot; to choose a printer or a PDF file.</source>
         <source>Download progress</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Remote Capture</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvane::gui::RuleRowsModel</name>
@@ -1248,6 +1276,10 @@ Use &quot;Print...&quot; to choose a printer or a PDF file.</source>
         <source>sec</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Server</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvane::gui::SingleInstance</name>
@@ -1332,6 +1364,10 @@ Use &quot;Print...&quot; to choose a printer or a PDF file.</source>
         <source>Idle</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Trace Route</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvane::gui::TrafficGraphWidget</name>
@@ -1384,6 +1420,14 @@ Use &quot;Print...&quot; to choose a printer or a PDF file.</source>
     </message>
     <message>
         <source>Looking up host...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whois</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -59,6 +59,12 @@ static_assert(kPrintStartingText == QT_TRANSLATE_NOOP("CoreText", "Starting prin
     QT_TRANSLATE_NOOP("CoreText", "done generating this rule"),
     QT_TRANSLATE_NOOP("CoreText", "<< ERROR >>"),
     QT_TRANSLATE_NOOP("CoreText", "no rule: unknown action or protocol"),
+    // whoisServerLabel
+    QT_TRANSLATE_NOOP("CoreText", "American"),
+    QT_TRANSLATE_NOOP("CoreText", "Asia/Pacific"),
+    QT_TRANSLATE_NOOP("CoreText", "European"),
+    QT_TRANSLATE_NOOP("CoreText", "US Military"),
+    QT_TRANSLATE_NOOP("CoreText", "IP Addresses"),
     // parseDisplayFilter's fixed errors
     QT_TRANSLATE_NOOP("CoreText", "A quoted phrase has no closing \""),
     QT_TRANSLATE_NOOP("CoreText", "The rule header is too long"),

@@ -21,7 +21,8 @@
 namespace corvane::gui {
 
 namespace {
-constexpr const char* kCaption = "Host Lookup";
+// Untranslated: also the name the window's position is stored under.
+constexpr const char* kCaption = QT_TRANSLATE_NOOP("corvane::gui::HostLookupWindow", "Host Lookup");
 
 // The boxes show one line per line; the texts end their lines with "\r\n".
 QString lines(const std::string& text) {

@@ -18,7 +18,8 @@
 namespace corvane::gui {
 
 namespace {
-constexpr const char* kCaption = "Ping";
+// Untranslated: also the name the window's position is stored under.
+constexpr const char* kCaption = QT_TRANSLATE_NOOP("corvane::gui::PingWindow", "Ping");
 }  // namespace
 
 PingWindow::PingWindow(SettingsStore& settings, ToolServices services, QWidget* parent)

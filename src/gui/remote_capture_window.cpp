@@ -15,7 +15,8 @@
 namespace corvane::gui {
 
 namespace {
-constexpr const char* kCaption = "Remote Capture";
+// Untranslated: also the name the window's position is stored under.
+constexpr const char* kCaption = QT_TRANSLATE_NOOP("corvane::gui::RemoteCaptureWindow", "Remote Capture");
 }  // namespace
 
 // The client on QtNetwork, showing its state in the dialog's controls. Totals above what a

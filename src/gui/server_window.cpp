@@ -18,7 +18,8 @@
 namespace corvane::gui {
 
 namespace {
-constexpr const char* kCaption = "Server";
+// Untranslated: also the name the window's position is stored under.
+constexpr const char* kCaption = QT_TRANSLATE_NOOP("corvane::gui::ServerWindow", "Server");
 constexpr const char* kTrayTip = "Corvane (Server Mode)";
 }  // namespace
 

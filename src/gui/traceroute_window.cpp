@@ -15,7 +15,8 @@
 namespace corvane::gui {
 
 namespace {
-constexpr const char* kCaption = "Trace Route";
+// Untranslated: also the name the window's position is stored under.
+constexpr const char* kCaption = QT_TRANSLATE_NOOP("corvane::gui::TracerouteWindow", "Trace Route");
 }  // namespace
 
 TracerouteWindow::TracerouteWindow(SettingsStore& settings, ToolServices services, QWidget* parent,

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTextCursor>
 
+#include "gui/core_texts.h"
 #include "gui/gui_relay.h"
 #include "gui/qt_text.h"
 #include "gui/widgets/history_combo_box.h"
@@ -22,7 +23,8 @@
 namespace corvane::gui {
 
 namespace {
-constexpr const char* kCaption = "Whois";
+// Untranslated: also the name the window's position is stored under.
+constexpr const char* kCaption = QT_TRANSLATE_NOOP("corvane::gui::WhoisWindow", "Whois");
 
 // The result box shows one line per line; the answer keeps its "\r\n" for the clipboard.
 QString shownText(const std::string& piece) {
@@ -52,8 +54,11 @@ WhoisWindow::WhoisWindow(SettingsStore& settings, QWidget* parent, WhoisOptions 
     server_->setGeometry(10, 80, 280, 24);
     server_->setAccessibleName(tr("Whois Server:"));
     serverLabel->setBuddy(server_);
-    for (int i = 0; i < kWhoisServerCount; ++i)
-        server_->addItem(QString::fromStdString(whoisServerEntry(i, whoisServerHost(settings_, i))));
+    // Each entry as whoisServerEntry writes it (label, blank, host in parentheses), translated.
+    for (int i = 0; i < kWhoisServerCount; ++i) {
+        server_->addItem(tr("%1 (%2)").arg(coreText(whoisServerLabel(i)),
+                                          QString::fromStdString(whoisServerHost(settings_, i))));
+    }
     // A stored selection outside the list leaves it without one.
     server_->setCurrentIndex(readInt(settings_, kKeyWhoisSelectedServer));
     if (server_->currentIndex() != readInt(settings_, kKeyWhoisSelectedServer)) server_->setCurrentIndex(-1);

@@ -19,13 +19,19 @@
 #include "gui/debug_window.h"
 #include "gui/decoder_window.h"
 #include "gui/help_window.h"
+#include "gui/host_lookup_window.h"
 #include "gui/packet_generator_window.h"
 #include "gui/ports_dialog.h"
 #include "gui/print_preview_window.h"
 #include "gui/print_status_window.h"
 #include "gui/progress_window.h"
+#include "gui/remote_capture_window.h"
 #include "gui/resources.h"
 #include "gui/rules_manager.h"
+#include "gui/server_window.h"
+#include "gui/traceroute_window.h"
+#include "gui/whois_window.h"
+#include "net/remote_transport.h"
 #include "sample_frames.h"
 #include "gui/adapter_dialog.h"
 #include "gui/end_of_capture_dialog.h"
@@ -216,6 +222,42 @@ TEST_F(PseudoLocaleTest, DecoderWindow) {
     DecoderWindow w(ctx, std::move(packet));
     w.show();
     EXPECT_EQ(joined(test::unwrappedTexts(&w)), "");
+}
+
+TEST_F(PseudoLocaleTest, TracerouteWhoisAndHostLookupWindows) {
+    ASSERT_TRUE(pseudo.loaded());
+    auto* trace = new TracerouteWindow(settings, ToolServices{});
+    trace->show();
+    EXPECT_EQ(joined(test::unwrappedTexts(trace)), "");
+    trace->close();
+    auto* whois = new WhoisWindow(settings);
+    whois->show();
+    EXPECT_EQ(joined(test::unwrappedTexts(whois)), "");
+    whois->close();
+    auto* lookup = new HostLookupWindow(settings, [](const std::string&) { return HostLookupResult{}; });
+    lookup->show();
+    EXPECT_EQ(joined(test::unwrappedTexts(lookup)), "");
+    lookup->close();
+}
+
+class IdleSource : public net::RemoteCaptureSource {
+public:
+    bool start() override { return false; }
+    bool running() const override { return false; }
+};
+
+TEST_F(PseudoLocaleTest, RemoteCaptureAndServerWindows) {
+    ASSERT_TRUE(pseudo.loaded());
+    auto* client = new RemoteCaptureWindow(state, settings, nullptr, 0);
+    client->show();
+    EXPECT_EQ(joined(test::unwrappedTexts(client)), "");
+    client->close();
+    QWidget main;
+    IdleSource source;
+    auto* server = new ServerWindow(state, settings, &main, source, 0);
+    server->show();
+    EXPECT_EQ(joined(test::unwrappedTexts(server)), "");
+    server->close();
 }
 
 }  // namespace
