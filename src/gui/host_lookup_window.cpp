@@ -1,6 +1,5 @@
 #include "gui/host_lookup_window.h"
 
-#include <thread>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,6 +8,7 @@
 #include <QLabel>
 
 #include "gui/gui_relay.h"
+#include "gui/worker_pool.h"
 #include "gui/message_box.h"
 #include "gui/qt_text.h"
 #include "gui/widgets/history_combo_box.h"
@@ -115,12 +115,12 @@ void HostLookupWindow::startLookup() {
     resolve_->setText(tr("Cancel"));
     resolve_->setAccessibleName(tr("Cancel"));
     relay_ = std::make_shared<GuiRelay>(this);
-    // The name service blocks; a cancelled lookup runs to its end on its thread and its answer is
-    // dropped.
-    std::thread([this, relay = relay_, lookup = lookup_, text = text.toStdString()] {
+    // The name service blocks; a cancelled lookup runs to its end on the application's workers and
+    // its answer is dropped.
+    runOnApplicationWorkers([this, relay = relay_, lookup = lookup_, text = text.toStdString()] {
         HostLookupResult result = lookup(text);
         relay->post([this, result = std::move(result)] { answered(result); });
-    }).detach();
+    });
 }
 
 void HostLookupWindow::cancelLookup() {

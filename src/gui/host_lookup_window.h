@@ -1,6 +1,6 @@
 #pragma once
 // The "Host Lookup" window: resolves a name to its addresses, or an IPv4 address to its name,
-// through the system's name service, on a thread of its own. While a lookup runs, "Resolve" reads
+// through the system's name service, on the application's workers. While a lookup runs, "Resolve" reads
 // "Cancel" and abandons it.
 #include <functional>
 #include <memory>

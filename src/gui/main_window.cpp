@@ -28,6 +28,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,6 +59,7 @@
 #include "gui/widgets/traffic_graph_widget.h"
 #include "gui/widgets/whole_text_tool_tip.h"
 #include "gui/window_geometry.h"
+#include "gui/worker_pool.h"
 #include "platform/capture_file_io.h"
 #include "rules/counter_table.h"
 #include "settings/settings_keys.h"
@@ -66,10 +68,11 @@
 
 namespace corvane::gui {
 
+// One job of the window's pool: cancel (when given) is how the exit sequence ends it early; done
+// is set on the pool's thread when the work has returned.
 struct MainWindow::Job {
-    std::thread thread;
     std::function<void()> cancel;
-    std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
+    std::atomic<bool> done{false};
 };
 
 namespace {
@@ -86,6 +89,10 @@ QString plainText(QString menuText) { return menuText.remove(QLatin1Char('&')); 
 }  // namespace
 
 MainWindow::MainWindow(GuiContext& context, QWidget* parent) : QMainWindow(parent), ctx_(context) {
+    jobPool_ = new QThreadPool(this);
+    jobPool_->setObjectName(QStringLiteral("jobPool"));
+    // Every job starts at once: a job may wait for another (a dump for the capture's end).
+    jobPool_->setMaxThreadCount(64);
     initResources();
     installAccessibleInterfaces();
     ctx_.mainWindow = this;
@@ -143,8 +150,7 @@ MainWindow::MainWindow(GuiContext& context, QWidget* parent) : QMainWindow(paren
 }
 
 MainWindow::~MainWindow() {
-    for (auto& job : jobs_)
-        if (job->thread.joinable()) job->thread.join();
+    jobPool_->waitForDone();
     ctx_.engine.onStarted = nullptr;
     ctx_.engine.onFinished = nullptr;
     ctx_.engine.onEnded = nullptr;
@@ -502,12 +508,34 @@ bool MainWindow::startCapture() {
 void MainWindow::stopCapture() { ctx_.state.capture.stopFlag.store(1); }
 
 void MainWindow::waitForCaptureEnd() {
+    // The engine's end notice comes after running() has turned false; an older capture's notice
+    // only wakes the loop to look again. The capture's last calls (status texts, the
+    // end-of-capture choice) are served meanwhile.
     while (ctx_.engine.running()) {
-        // The capture's last calls (status texts, the end-of-capture choice) are served meanwhile.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(5);
+        QEventLoop loop;
+        connect(&ctx_.frontEnd, &GuiFrontEnd::captureEnded, &loop, &QEventLoop::quit);
+        if (ctx_.engine.running()) loop.exec();
     }
     ctx_.engine.join();
+}
+
+void MainWindow::serveUntil(const std::function<bool()>& condition) {
+    // A pool job's end is said by workEnded on this thread, after its flag is set.
+    while (!condition()) {
+        QEventLoop loop;
+        connect(this, &MainWindow::workEnded, &loop, &QEventLoop::quit);
+        if (!condition()) loop.exec();
+    }
+}
+
+void MainWindow::startOnPool(std::function<void()> work, std::function<void()> ended) {
+    QPointer<MainWindow> self(this);
+    jobPool_->start([self, work = std::move(work), ended = std::move(ended)] {
+        work();
+        ended();
+        // The window waits for its pool before it goes, so it is still there to be told.
+        QMetaObject::invokeMethod(self.data(), [self] { if (self) Q_EMIT self->workEnded(); }, Qt::QueuedConnection);
+    });
 }
 
 bool MainWindow::pauseCaptureForJob() {
@@ -589,22 +617,15 @@ void MainWindow::saveAtExit() {
 }
 
 void MainWindow::runJob(std::function<void()> work, std::function<void()> cancel) {
-    std::erase_if(jobs_, [](const std::unique_ptr<Job>& job) {
-        if (!job->done->load()) return false;
-        job->thread.join();
-        return true;
-    });
-    auto job = std::make_unique<Job>();
+    std::erase_if(jobs_, [](const std::shared_ptr<Job>& job) { return job->done.load(); });
+    auto job = std::make_shared<Job>();
     job->cancel = std::move(cancel);
-    job->thread = std::thread([work = std::move(work), done = job->done] {
-        work();
-        done->store(true);
-    });
-    jobs_.push_back(std::move(job));
+    jobs_.push_back(job);
+    startOnPool(std::move(work), [job] { job->done.store(true); });
 }
 
 bool MainWindow::jobsRunning() const {
-    return std::any_of(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<Job>& job) { return !job->done->load(); });
+    return std::any_of(jobs_.begin(), jobs_.end(), [](const std::shared_ptr<Job>& job) { return !job->done.load(); });
 }
 
 void MainWindow::runExitSequence() {
@@ -622,13 +643,12 @@ void MainWindow::runExitSequence() {
     }
     ctx_.state.capture.stopFlag.store(1);
     for (auto& job : jobs_)
-        if (!job->done->load() && job->cancel) job->cancel();
+        if (!job->done.load() && job->cancel) job->cancel();
     waitForPrintJobs(true);
     waitForCaptureEnd();
-    while (jobsRunning()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(5);
-    }
+    serveUntil([this] { return !jobsRunning(); });
+    // The tool windows' lookups and runs, cancelled as their windows closed, end by themselves.
+    waitForApplicationWorkers();
     if (ctx_.state.packets.size() > 0) clearPacketList();
     saveAtExit();
     exited_ = true;
@@ -649,15 +669,13 @@ bool MainWindow::saveListBeforeExit() {
     auto sink = ProgressWindow::open(this, job);
     // Not one of the window's jobs: the exit sequence must not cancel the save it waits for.
     auto ok = std::make_shared<std::atomic<int>>(-1);
-    std::thread save([state = &ctx_.state, job, sink, ok] {
-        std::string error;
-        ok->store(exportCaptureFile(*state, job->fileName, job.get(), error) ? 1 : 0);
-    });
-    while (ok->load() < 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(5);
-    }
-    save.join();
+    startOnPool(
+        [state = &ctx_.state, job, sink, ok] {
+            std::string error;
+            ok->store(exportCaptureFile(*state, job->fileName, job.get(), error) ? 1 : 0);
+        },
+        [] {});
+    serveUntil([ok] { return ok->load() >= 0; });
     if (ok->load() != 1 || job->continueFlag.load() == 0) return false;  // failed or cancelled: stay
     listSaved(rows);
     return true;

@@ -21,6 +21,7 @@ class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QTableView;
+class QThreadPool;
 class QTimer;
 
 namespace corvane::gui {
@@ -79,7 +80,8 @@ public:
     // was running. resumeCapture starts it again without resetting the counters.
     bool pauseCaptureForJob();
     void resumeCapture();
-    // Waits (serving the GUI) until no capture thread runs.
+    // Waits (serving the GUI in an event loop until the engine's end notice) until no capture
+    // thread runs.
     void waitForCaptureEnd();
 
     // The GUI tick of the front end: announce newly published rows in one batch, keeping the list
@@ -113,8 +115,9 @@ public:
     // Brings the window to the front (a second start of the program asks for this).
     void bringToFront();
 
-    // Runs work on a thread of its own; the exit sequence calls cancel (when given) of every job
-    // still running and waits (serving the GUI) until each has ended before it clears the list.
+    // Runs work on the window's thread pool; the exit sequence calls cancel (when given) of every
+    // job still running and waits (serving the GUI) until each has ended before it clears the
+    // list. The window waits for its pool before it goes.
     void runJob(std::function<void()> work, std::function<void()> cancel = {});
     bool jobsRunning() const;
 
@@ -125,6 +128,8 @@ Q_SIGNALS:
     void captureStarted();
     // The exit sequence has run; the program may end.
     void programExited();
+    // A piece of work on the window's pool has ended (its job counts as done).
+    void workEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -148,6 +153,10 @@ private:
     void saveAtExit();
     void runExitSequence();
     bool askAboutUnsavedCapture();
+    // Runs work on the window's pool, then ended there, then says workEnded on the GUI thread.
+    void startOnPool(std::function<void()> work, std::function<void()> ended);
+    // Serves the GUI (an event loop woken by workEnded) until the condition holds.
+    void serveUntil(const std::function<bool()>& condition);
     bool saveListBeforeExit();
 
     GuiContext& ctx_;
@@ -171,7 +180,8 @@ private:
     QTimer* counterRateTimer_ = nullptr;
     QString caption_;
     struct Job;
-    std::vector<std::unique_ptr<Job>> jobs_;
+    QThreadPool* jobPool_ = nullptr;
+    std::vector<std::shared_ptr<Job>> jobs_;
     bool exited_ = false;
     bool exiting_ = false;
     bool captured_ = false;        // a capture has added rows since the last Clear

@@ -11,6 +11,7 @@
 #include "gui/widgets/tool_view_bridge.h"
 #include "gui/widgets/tool_window_parts.h"
 #include "gui/window_geometry.h"
+#include "gui/worker_pool.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
 #include "tools/tool_rows.h"
@@ -61,6 +62,7 @@ PingWindow::PingWindow(SettingsStore& settings, ToolServices services, QWidget* 
     count_->setText(QString::fromStdString(readText(settings_, kKeyPingNumberOfTimes)));
 
     bridge_ = new ToolViewBridge(this);
+    if (!services.run) services.run = runOnApplicationWorkers;
     worker_ = std::make_unique<PingWorker>(*bridge_, std::move(services));
     bridge_->setList(&worker_->results());
     connectToolBridge(this, bridge_, ping_, status_, list_);

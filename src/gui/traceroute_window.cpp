@@ -9,6 +9,7 @@
 #include "gui/widgets/tool_view_bridge.h"
 #include "gui/widgets/tool_window_parts.h"
 #include "gui/window_geometry.h"
+#include "gui/worker_pool.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
 
@@ -43,6 +44,7 @@ TracerouteWindow::TracerouteWindow(SettingsStore& settings, ToolServices service
     host_->load(settings_, kSectionTraceRoute);
 
     bridge_ = new ToolViewBridge(this);
+    if (!services.run) services.run = runOnApplicationWorkers;
     worker_ = std::make_unique<TraceWorker>(*bridge_, std::move(services), options);
     bridge_->setList(&worker_->results());
     connectToolBridge(this, bridge_, trace_, status_, list_);

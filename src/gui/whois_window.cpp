@@ -1,7 +1,6 @@
 #include "gui/whois_window.h"
 
 #include <atomic>
-#include <thread>
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +10,7 @@
 
 #include "gui/core_texts.h"
 #include "gui/gui_relay.h"
+#include "gui/worker_pool.h"
 #include "gui/qt_text.h"
 #include "gui/widgets/history_combo_box.h"
 #include "gui/widgets/tool_status_bar.h"
@@ -130,8 +130,8 @@ void WhoisWindow::startLookup() {
     running_ = std::make_shared<Run>(this);
     WhoisOptions options = options_;
     options.cancelled = &running_->cancelled;
-    std::thread([this, run = running_, server, query = query.toStdString(), options] {
-        // Runs on the lookup's thread: everything for the window goes through the relay, which
+    runOnApplicationWorkers([this, run = running_, server, query = query.toStdString(), options] {
+        // Runs on a worker thread: everything for the window goes through the relay, which
         // drops it once the window has cancelled this lookup or gone.
         WhoisEvents events;
         events.status = [&](std::string_view text) {
@@ -142,7 +142,7 @@ void WhoisWindow::startLookup() {
         };
         runWhois(server, query, events, options);
         run->relay->post([this] { lookupEnded(); });
-    }).detach();
+    });
 }
 
 void WhoisWindow::appendAnswer(const std::string& piece) {

@@ -1,6 +1,6 @@
 #pragma once
 // The "Whois" window: asks one of five registry servers about a name or an address and shows the
-// answer. The lookup runs on a thread of its own, so a slow server never holds up the window;
+// answer. The lookup runs on the application's workers, so a slow server never holds up the window;
 // while it runs the Lookup button reads "Cancel" and ends it.
 #include <memory>
 #include <string>

@@ -20,6 +20,7 @@
 #include <mutex>
 
 #include "files/session_file.h"
+#include "gui/host_lookup_window.h"
 #include "gui/ping_window.h"
 #include "gui/traceroute_window.h"
 #include "gui_fixture.h"
@@ -82,6 +83,50 @@ TEST_F(ProgramEndTest, ExitDuringATraceClosesItsWindowAndEndsAtOnce) {
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_TRUE(waitFor([&] { return trace.isNull(); }));
     EXPECT_FALSE(main.isVisible());
+}
+
+// A lookup cancelled by the exit (its window closes) is waited for before the exit has run.
+TEST_F(ProgramEndTest, ExitWaitsForALookupItCancelled) {
+    MainWindow& main = window();
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool closed = false, exited = false;
+    std::vector<std::string> order;
+    auto lookup = [&](const std::string&) {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return closed; });
+        // Time for an exit that did not wait to run past the lookup, which this wait then sees.
+        cv.wait_for(lock, std::chrono::milliseconds(300), [&] { return exited; });
+        order.push_back("lookup ended");
+        return HostLookupResult{11001, {}};
+    };
+    auto* hostLookup = new HostLookupWindow(settings, lookup, &main);
+    hostLookup->show();
+    hostLookup->startWith("slow.test");
+    ASSERT_TRUE(hostLookup->lookingUp());
+    struct CloseWatch : QObject {
+        std::function<void()> closing;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Close) closing();
+            return false;
+        }
+    } watch;
+    watch.closing = [&] {
+        std::lock_guard lock(mutex);
+        closed = true;
+        cv.notify_all();
+    };
+    hostLookup->installEventFilter(&watch);
+    QObject::connect(&main, &MainWindow::programExited, [&] {
+        std::lock_guard lock(mutex);
+        exited = true;
+        order.push_back("exited");
+        cv.notify_all();
+    });
+    findAction(main, "exit")->trigger();
+    ASSERT_TRUE(main.exited());
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(order, (std::vector<std::string>{"lookup ended", "exited"}));
 }
 
 // What SIGTERM does while a tool's message box is open: the box's own event loop runs the exit.

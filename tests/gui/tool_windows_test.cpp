@@ -28,6 +28,7 @@
 #include "gui/whois_window.h"
 #include "gui/widgets/history_combo_box.h"
 #include "gui/widgets/tool_result_list.h"
+#include "gui/worker_pool.h"
 #include "gui_fixture.h"
 #include "screenshots.h"
 #include "platform/name_service.h"
@@ -432,15 +433,10 @@ TEST(HostLookupWindow, ErrorsShowTheSocketTextAndACancelledAnswerIsDropped) {
     std::mutex mutex;
     std::condition_variable cv;
     bool release = false;
-    // Set when the thread of the slow lookup ends, after it has handed its answer on.
-    std::atomic<bool> slowThreadEnded{false};
-    struct ThreadEndWatch {
-        std::atomic<bool>* ended;
-        ~ThreadEndWatch() { ended->store(true); }
-    };
+    std::atomic<bool> slowAnswered{false};
     auto lookup = [&](const std::string& text) {
         if (text == "slow.test") {
-            thread_local ThreadEndWatch watch{&slowThreadEnded};
+            slowAnswered.store(true);
             std::unique_lock lock(mutex);
             cv.wait(lock, [&] { return release; });
             return HostLookupResult{0, {"slow.test", {}, {0x0A000001}}};
@@ -466,7 +462,9 @@ TEST(HostLookupWindow, ErrorsShowTheSocketTextAndACancelledAnswerIsDropped) {
         release = true;
     }
     cv.notify_all();
-    ASSERT_TRUE(test::waitFor([&] { return slowThreadEnded.load(); }));
+    // The lookup runs on the application's workers: once they are idle it has handed its answer on.
+    waitForApplicationWorkers();
+    EXPECT_TRUE(slowAnswered.load());
     QCoreApplication::processEvents();  // what it posted before it ended
     EXPECT_TRUE(w->officialNameBox()->text().isEmpty());
     w->close();

@@ -71,7 +71,10 @@ PingWorker::PingWorker(ToolView& view, ToolServices services, Options options)
     state_->view = &view;
 }
 
-PingWorker::~PingWorker() { state_->detach(); }
+PingWorker::~PingWorker() {
+    state_->detach();
+    state_->joinOwnThreads();
+}
 
 bool PingWorker::start(std::string host, std::string numberOfTimes) {
     if (host.size() > kToolHostLongest) host.resize(kToolHostLongest);

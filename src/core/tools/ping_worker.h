@@ -18,7 +18,8 @@ public:
 
     PingWorker(ToolView& view, ToolServices services);
     PingWorker(ToolView& view, ToolServices services, Options options);
-    // Stops a ping that runs and detaches the view; the thread ends on its own without touching it.
+    // Stops a ping that runs and detaches the view; a thread of the front end's ends on its own
+    // without touching it, one of the worker's own is joined.
     ~PingWorker();
     PingWorker(const PingWorker&) = delete;
     PingWorker& operator=(const PingWorker&) = delete;

@@ -15,6 +15,10 @@ struct ToolServices {
     std::function<std::optional<Ipv4>(const std::string& name)> resolve;
     // A blocking lookup by address: the official host name, or nothing.
     std::function<std::optional<std::string>(Ipv4 address)> reverse;
+    // Runs a piece of a worker (a run, a traceroute's reverse lookup) on a thread the front end
+    // owns and waits for at its exit. Empty: on threads of the worker's own, joined when the
+    // worker is destroyed.
+    std::function<void(std::function<void()>)> run;
 };
 
 // Failure texts for a probe that could not be sent at all, naming the system's reason for the

@@ -1,13 +1,17 @@
 #pragma once
 // The state a ping or traceroute worker shares with its window and its helper threads. It is
 // held by shared pointer, so a window can go away while its threads still run: the window
-// detaches its view first, and whatever the threads report after that is dropped.
+// detaches its view first, and whatever the threads report after that is dropped. The threads
+// are the front end's (ToolServices::run) or, without one, the worker's own, which the worker
+// joins when it is destroyed; none is ever left detached.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tools/result_list.h"
 #include "tools/tool_services.h"
@@ -25,6 +29,7 @@ struct ToolWorkerState {
     ToolView* view = nullptr;
     bool active = false;     // the worker thread runs
     int pendingLookups = 0;  // traceroute reverse lookups under way
+    std::vector<std::thread> ownThreads;  // without services.run; guarded by mutex
 
     // Calls f(view) under the lock while a view is attached.
     template <class F>
@@ -52,6 +57,29 @@ struct ToolWorkerState {
         std::lock_guard lock(mutex);
         return active;
     }
+    // Runs f on the front end's threads, or on a thread of the worker's own.
+    template <class F>
+    static void spawn(const std::shared_ptr<ToolWorkerState>& state, F f) {
+        if (state->services.run) {
+            state->services.run(std::move(f));
+            return;
+        }
+        std::lock_guard lock(state->mutex);
+        state->ownThreads.emplace_back(std::move(f));
+    }
+    // Joins the worker's own threads, also those started meanwhile (a run starts reverse
+    // lookups). Never on one of them.
+    void joinOwnThreads() {
+        for (;;) {
+            std::vector<std::thread> threads;
+            {
+                std::lock_guard lock(mutex);
+                threads.swap(ownThreads);
+            }
+            if (threads.empty()) return;
+            for (std::thread& t : threads) t.join();
+        }
+    }
     // Starts the worker thread running body() unless one already runs; when body returns the
     // thread tells the view it finished and marks the worker idle. False when one already ran.
     template <class F>
@@ -62,12 +90,12 @@ struct ToolWorkerState {
             state->active = true;
         }
         state->runningFlag = true;
-        std::thread([state, body = std::move(body)]() mutable {
+        spawn(state, [state, body = std::move(body)]() mutable {
             body();
             state->runningFlag = false;
             state->tell([](ToolView& v) { v.finished(); });
             state->setActive(false);
-        }).detach();
+        });
         return true;
     }
     void waitIdle() {

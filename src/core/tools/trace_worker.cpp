@@ -13,7 +13,7 @@ void startReverseLookup(const std::shared_ptr<ToolWorkerState>& state, RowRef ro
         std::lock_guard lock(state->mutex);
         ++state->pendingLookups;
     }
-    std::thread([state, row, address] {
+    ToolWorkerState::spawn(state, [state, row, address] {
         std::optional<std::string> name;
         if (state->services.reverse) name = state->services.reverse(address);
         std::string text = name && !name->empty() ? *name : std::string(kNoHostText);
@@ -23,7 +23,7 @@ void startReverseLookup(const std::shared_ptr<ToolWorkerState>& state, RowRef ro
             --state->pendingLookups;
         }
         state->changed.notify_all();
-    }).detach();
+    });
 }
 
 void runTrace(const std::shared_ptr<ToolWorkerState>& state, const std::string& host, TraceWorker::Options options) {
@@ -92,7 +92,10 @@ TraceWorker::TraceWorker(ToolView& view, ToolServices services, Options options)
     if (options_.maxHops > kTraceMaxHops) options_.maxHops = kTraceMaxHops;
 }
 
-TraceWorker::~TraceWorker() { state_->detach(); }
+TraceWorker::~TraceWorker() {
+    state_->detach();
+    state_->joinOwnThreads();
+}
 
 bool TraceWorker::start(std::string host) {
     if (host.size() > kToolHostLongest) host.resize(kToolHostLongest);

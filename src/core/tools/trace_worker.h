@@ -20,7 +20,8 @@ public:
 
     TraceWorker(ToolView& view, ToolServices services);
     TraceWorker(ToolView& view, ToolServices services, Options options);
-    // Aborts a trace that runs and detaches the view; threads still running end without it.
+    // Aborts a trace that runs and detaches the view; the front end's threads still running end
+    // without it, the worker's own are joined.
     ~TraceWorker();
     TraceWorker(const TraceWorker&) = delete;
     TraceWorker& operator=(const TraceWorker&) = delete;
