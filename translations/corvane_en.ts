@@ -139,6 +139,46 @@
         <source>IP Addresses</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Trace complete: Destination not reached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trace Route to Host</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Looking up host ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Host lookup failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Host lookup failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ping Complete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hostname not found</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvane::gui::AboutDialog</name>
@@ -1301,6 +1341,10 @@ Use &quot;Print...&quot; to choose a printer or a PDF file.</source>
     </message>
     <message>
         <source>A later start cannot reach this copy: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Only one copy runs at a time; end the running one first.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

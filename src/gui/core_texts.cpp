@@ -11,6 +11,7 @@
 #include "files/logging_options_save.h"
 #include "gui/qt_text.h"
 #include "print/text_print_layout.h"
+#include "tools/tool_rows.h"
 
 namespace corvane::gui {
 
@@ -45,6 +46,7 @@ static_assert(kErrorSavingPacketText == QT_TRANSLATE_NOOP("CoreText", "Error sav
 static_assert(kRuleFieldCountMessage ==
               QT_TRANSLATE_NOOP("CoreText", "Incorrect number of parameters, please correct rule."));
 static_assert(kPrintStartingText == QT_TRANSLATE_NOOP("CoreText", "Starting print job..."));
+static_assert(kTraceNotReached == QT_TRANSLATE_NOOP("CoreText", "Trace complete: Destination not reached."));
 
 // Texts that core functions return (not constants); the pseudo-locale test sees each on screen.
 [[maybe_unused]] const char* const kReturnedTexts[] = {
@@ -59,6 +61,16 @@ static_assert(kPrintStartingText == QT_TRANSLATE_NOOP("CoreText", "Starting prin
     QT_TRANSLATE_NOOP("CoreText", "done generating this rule"),
     QT_TRANSLATE_NOOP("CoreText", "<< ERROR >>"),
     QT_TRANSLATE_NOOP("CoreText", "no rule: unknown action or protocol"),
+    // the ping and traceroute workers' captions, states and messages
+    QT_TRANSLATE_NOOP("CoreText", "Abort"),
+    QT_TRANSLATE_NOOP("CoreText", "Ping"),
+    QT_TRANSLATE_NOOP("CoreText", "Stop"),
+    QT_TRANSLATE_NOOP("CoreText", "Trace Route to Host"),
+    QT_TRANSLATE_NOOP("CoreText", "Looking up host ..."),
+    QT_TRANSLATE_NOOP("CoreText", "Host lookup failed"),
+    QT_TRANSLATE_NOOP("CoreText", "Host lookup failed."),
+    QT_TRANSLATE_NOOP("CoreText", "Ping Complete."),
+    QT_TRANSLATE_NOOP("CoreText", "Hostname not found"),
     // whoisServerLabel
     QT_TRANSLATE_NOOP("CoreText", "American"),
     QT_TRANSLATE_NOOP("CoreText", "Asia/Pacific"),

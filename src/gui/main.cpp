@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
             return 0;
         case gui::SingleInstance::Outcome::NotAnswering:
             warnAtStart(instance.problem() +
-                        QStringLiteral(" Only one copy runs at a time; end the running one first."));
+                        QCoreApplication::translate("corvane::gui::SingleInstance",
+                                                    " Only one copy runs at a time; end the running one first."));
             return 1;
         case gui::SingleInstance::Outcome::First:
             if (!instance.problem().isEmpty()) std::fprintf(stderr, "corvane: %s\n", qPrintable(instance.problem()));

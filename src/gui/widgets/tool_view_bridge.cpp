@@ -1,13 +1,15 @@
 #include "gui/widgets/tool_view_bridge.h"
 
+#include "gui/core_texts.h"
 #include "gui/qt_text.h"
 
 namespace corvane::gui {
 
-void ToolViewBridge::caption(std::string_view text) { Q_EMIT captionChanged(utf8(text)); }
-void ToolViewBridge::status(int part, std::string_view text) { Q_EMIT statusChanged(part, utf8(text)); }
+// The workers' fixed texts are translated; a text they composed (a host name in it) shows as it is.
+void ToolViewBridge::caption(std::string_view text) { Q_EMIT captionChanged(coreTextUtf8(text)); }
+void ToolViewBridge::status(int part, std::string_view text) { Q_EMIT statusChanged(part, coreTextUtf8(text)); }
 void ToolViewBridge::message(std::string_view caption, std::string_view text, MessageIcon icon) {
-    Q_EMIT messageRequested(utf8(caption), utf8(text), static_cast<int>(icon));
+    Q_EMIT messageRequested(coreTextUtf8(caption), coreTextUtf8(text), static_cast<int>(icon));
 }
 void ToolViewBridge::listCleared() { Q_EMIT cleared(); }
 
