@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/populated_blocks.h"
 #include "remote/remote_protocol.h"
 #include "udp_flood.h"
 
@@ -361,6 +362,8 @@ BENCHMARK(BM_DownloadAgainstRawTcp)->Unit(benchmark::kMillisecond)->UseRealTime(
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--held-server") == 0) return heldServer();
     if (argc == 2 && std::strcmp(argv[1], "--raw-server") == 0) return rawServer();
+    // The list's blocks as both front ends get them.
+    PacketList::setBlockAllocator(populatedBlockAllocator());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

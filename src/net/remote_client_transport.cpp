@@ -28,11 +28,7 @@ void QtClientTransport::connectTo(std::uint32_t ipv4, std::uint16_t port) {
     socket_ = socket;
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QObject::connect(socket, &QTcpSocket::connected, &context_, [this] { client_.connected(); });
-    QObject::connect(socket, &QTcpSocket::readyRead, &context_, [this, socket] {
-        const QByteArray bytes = socket->readAll();
-        client_.received(
-            {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
-    });
+    QObject::connect(socket, &QTcpSocket::readyRead, &context_, [this, socket] { readFrom(socket); });
     // Queued, so that a close never runs inside the handling of another event of the client.
     auto closed = [this, socket] {
         if (socket_ != socket) return;
@@ -57,6 +53,18 @@ void QtClientTransport::connectTo(std::uint32_t ipv4, std::uint16_t port) {
         },
         Qt::QueuedConnection);
     socket->connectToHost(QHostAddress(ipv4), port);
+}
+
+void QtClientTransport::readFrom(QTcpSocket* socket) {
+    // Into one buffer kept for the connection's life: a fresh one per read would be new memory,
+    // and new pages, for every piece of a download.
+    if (readBuffer_.empty()) readBuffer_.resize(kReadPiece);
+    // The client may close the socket while it handles a piece; then nothing more is read.
+    while (socket_ == socket) {
+        const qint64 n = socket->read(reinterpret_cast<char*>(readBuffer_.data()), static_cast<qint64>(readBuffer_.size()));
+        if (n <= 0) return;
+        client_.received({readBuffer_.data(), static_cast<std::size_t>(n)});
+    }
 }
 
 void QtClientTransport::send(std::span<const std::uint8_t> bytes) {

@@ -111,11 +111,16 @@ public:
 protected:
     QObject context_;
 
+    // The most a read hands the client at once.
+    static constexpr std::size_t kReadPiece = 1u << 20;
+
 private:
     void release(QTcpSocket* socket);
+    void readFrom(QTcpSocket* socket);
 
     RemoteClient client_;
     QTcpSocket* socket_ = nullptr;
+    std::vector<std::uint8_t> readBuffer_;
 };
 
 }  // namespace corvane::net
