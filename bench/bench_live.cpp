@@ -12,11 +12,21 @@
 //
 // Needs root (or the capture capabilities) and tcpdump. Usage: bench_live [SECONDS [SENDERS]]
 // (SENDERS threads flood at once; 1 by default).
+//
+// `bench_live veth [SECONDS [SENDERS]]` (as root) compares the captures to file instead: a veth
+// pair whose far end lies in a network namespace of its own, 64-byte UDP frames sent from the
+// namespace at a fixed 500,000 frames/s in all for SECONDS (5 by default) by SENDERS threads (4), captured on the near end by
+// `corvane-cli capture -w FILE.pcap` and by `tcpdump -w FILE.pcap`, one after the other, twice
+// each. For each run: the CPU time of the capture process (from wait4), the kernel's drops and
+// the frames the sender managed.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,9 +118,175 @@ std::string siblingPath(const char* name) {
     return path.substr(0, path.rfind('/') + 1) + name;
 }
 
+// --- captures to file on a veth pair --------------------------------------------------------
+
+bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+// A veth pair: the near end here with 10.213.0.1/24, the far end in namespace ns with 10.213.0.2.
+struct VethPair {
+    std::string ns = "cvbench" + std::to_string(::getpid());
+    std::string near = "cvb" + std::to_string(::getpid() % 100000) + "a";
+    std::string far = "cvb" + std::to_string(::getpid() % 100000) + "b";
+    bool ok = false;
+    VethPair() {
+        ok = run("ip netns add " + ns) && run("ip link add " + near + " type veth peer name " + far) &&
+             run("ip link set " + far + " netns " + ns) && run("ip addr add 10.213.0.1/24 dev " + near) &&
+             run("ip link set " + near + " up") &&
+             run("ip netns exec " + ns + " ip addr add 10.213.0.2/24 dev " + far) &&
+             run("ip netns exec " + ns + " ip link set " + far + " up") &&
+             run("ip netns exec " + ns + " ip link set lo up");
+    }
+    ~VethPair() {
+        run("ip link del " + near);
+        run("ip netns del " + ns);
+    }
+};
+
+// 64-byte frames (22 bytes of UDP payload) from inside the namespace to 10.213.0.1:port at a fixed
+// rate for the given time; returns the frames the kernel took.
+unsigned long long pacedSend(const std::string& ns, int port, double perSecond, std::chrono::seconds duration) {
+    const int self = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    const int target = ::open(("/run/netns/" + ns).c_str(), O_RDONLY | O_CLOEXEC);
+    const bool inside = self >= 0 && target >= 0 && ::setns(target, CLONE_NEWNET) == 0;
+    if (target >= 0) ::close(target);
+    unsigned long long sent = 0;
+    if (inside) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<std::uint16_t>(port));
+        ::inet_pton(AF_INET, "10.213.0.1", &to.sin_addr);
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        constexpr int kBatch = 64;
+        char payload[22] = "corvane veth bench";
+        iovec iov[kBatch];
+        mmsghdr msgs[kBatch] = {};
+        for (int i = 0; i < kBatch; ++i) {
+            iov[i] = {payload, sizeof payload};
+            msgs[i].msg_hdr.msg_iov = &iov[i];
+            msgs[i].msg_hdr.msg_iovlen = 1;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + duration;
+        unsigned long long due = 0;  // frames the schedule has asked for so far
+        for (auto now = start; now < end; now = std::chrono::steady_clock::now()) {
+            const auto at = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(static_cast<double>(due) / perSecond));
+            if (now < at) {
+                std::this_thread::sleep_until(at);
+                continue;
+            }
+            const int n = ::sendmmsg(fd, msgs, kBatch, 0);
+            if (n > 0) sent += static_cast<unsigned long long>(n);
+            due += kBatch;
+        }
+        ::close(fd);
+        ::setns(self, CLONE_NEWNET);
+    }
+    if (self >= 0) ::close(self);
+    return sent;
+}
+
+struct FileRun {
+    double cpuSeconds = 0;
+    unsigned long long received = 0, dropped = 0, sent = 0;
+    bool ok = false;
+};
+
+FileRun captureToFile(const std::vector<std::string>& args, const std::string& errPath, const char* ready,
+                      const VethPair& veth, int port, int seconds, int senders) {
+    FileRun r;
+    Child c = spawn(args, errPath);
+    if (c.pid <= 0 || !waitForText(c, ready)) {
+        if (c.pid > 0) ::kill(c.pid, SIGKILL);
+        if (c.pid > 0) ::waitpid(c.pid, nullptr, 0);
+        return r;
+    }
+    std::atomic<unsigned long long> sent{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < senders; ++i)
+        threads.emplace_back([&] { sent += pacedSend(veth.ns, port, 500000.0 / senders, std::chrono::seconds(seconds)); });
+    for (auto& t : threads) t.join();
+    r.sent = sent.load();
+    std::this_thread::sleep_for(300ms);
+    ::kill(c.pid, SIGINT);
+    int status = 0;
+    rusage usage{};
+    ::wait4(c.pid, &status, 0, &usage);
+    r.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    r.ok = true;
+    return r;
+}
+
+int vethMain(int seconds, int senders) {
+    if (::geteuid() != 0) {
+        std::printf("bench_live veth: skipped (needs root for the veth pair and the namespace)\n");
+        return 0;
+    }
+    VethPair veth;
+    if (!veth.ok) {
+        std::printf("bench_live veth: skipped (the veth pair or the namespace could not be made)\n");
+        return 0;
+    }
+    char dirPattern[] = "/tmp/cvveth-bench-XXXXXX";
+    const std::string dir = ::mkdtemp(dirPattern);
+    ::setenv("CORVANE_HOME", dir.c_str(), 1);
+    const std::string cli = siblingPath("corvane-cli");
+    // A receiver that never reads, so the frames meet no ICMP replies.
+    const int sink = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    ::inet_pton(AF_INET, "10.213.0.1", &at.sin_addr);
+    ::bind(sink, reinterpret_cast<sockaddr*>(&at), sizeof at);
+    socklen_t len = sizeof at;
+    ::getsockname(sink, reinterpret_cast<sockaddr*>(&at), &len);
+    const int port = ntohs(at.sin_port);
+    // The first frames also make the far end learn the near end's address.
+    pacedSend(veth.ns, port, 1000.0, std::chrono::seconds(1));
+
+    std::printf("%-8s %4s %9s %12s %10s %12s\n", "capture", "run", "cpu_s", "received", "dropped", "sent");
+    double cpu[2] = {0, 0};
+    int runs[2] = {0, 0};
+    for (int round = 0; round < 2; ++round) {
+        for (int tool = 0; tool < 2; ++tool) {
+            FileRun r;
+            if (tool == 0) {
+                r = captureToFile({cli, "capture", "-i", veth.near, "-w", dir + "/corvane.pcap"}, dir + "/corvane.err",
+                                  "Listening...", veth, port, seconds, senders);
+                const std::string e = readFile(dir + "/corvane.err");
+                r.received = numberBefore(e, " received,");
+                r.dropped = numberBefore(e, " dropped,");
+            } else {
+                r = captureToFile({"tcpdump", "-i", veth.near, "-w", dir + "/tcpdump.pcap"}, dir + "/tcpdump.err",
+                                  "listening on", veth, port, seconds, senders);
+                const std::string e = readFile(dir + "/tcpdump.err");
+                r.received = numberBefore(e, " packets received by filter");
+                r.dropped = numberBefore(e, " packets dropped by kernel");
+            }
+            if (!r.ok) {
+                std::printf("bench_live veth: the %s capture did not start\n", tool == 0 ? "corvane" : "tcpdump");
+                continue;
+            }
+            cpu[tool] += r.cpuSeconds;
+            ++runs[tool];
+            std::printf("%-8s %4d %9.3f %12llu %10llu %12llu\n", tool == 0 ? "corvane" : "tcpdump", round + 1,
+                        r.cpuSeconds, r.received, r.dropped, r.sent);
+            std::fflush(stdout);
+        }
+    }
+    if (runs[0] && runs[1] && cpu[1] > 0)
+        std::printf("CPU ratio corvane / tcpdump: %.2f\n", (cpu[0] / runs[0]) / (cpu[1] / runs[1]));
+    ::close(sink);
+    std::system(("rm -rf " + dir).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "veth")
+        return vethMain(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5, argc > 3 ? std::max(1, std::atoi(argv[3])) : 4);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
     const int senders = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     if (::geteuid() != 0) std::fprintf(stderr, "bench_live: not root; the captures may fail to open lo\n");
