@@ -105,7 +105,7 @@ void BM_DecoderNextPrevious(benchmark::State& st) {
         frame[frame.size() - 1] = static_cast<std::uint8_t>(i);
         program.state.packets.append(traffic.time, frame, {"t", "s", "d", "n", "ty", "i", "m"});
     }
-    program.window->showPublishedRows();
+    program.window->pumpPublishedRows();
     program.window->selectPacketRow(1000);
     DecoderWindow* decoder = DecoderWindow::openOnSelection(program.ctx);
     decoder->resize(640, 560);

@@ -52,7 +52,7 @@ struct Program {
         window = startMainWindow(ctx, home.path().toStdString(), std::nullopt);
         window->resize(900, 600);
         window->show();
-        window->showPublishedRows();
+        window->pumpPublishedRows();
         paint();
     }
     ~Program() { engine.join(); }
@@ -119,7 +119,7 @@ void BM_LiveRowsWhileSorted(benchmark::State& st) {
     for (auto _ : st) {
         p.add(static_cast<std::size_t>(st.range(0)));
         const auto t0 = Clock::now();
-        p.window->showPublishedRows();
+        p.window->pumpPublishedRows();
         p.paint();
         st.SetIterationTime(msSince(t0) / 1000.0);
     }

@@ -66,7 +66,8 @@ void GuiFrontEnd::beep() {
 }
 
 void GuiFrontEnd::rowsAdded(std::size_t, std::size_t) {
-    // Nothing per row: the tick reads the packet list's published count.
+    // Nothing per row: the row pump (MainWindow::pumpPublishedRows), run by the tick, reads the
+    // packet list's published count.
 }
 
 void GuiFrontEnd::countersChanged(int) { countersDirty_.store(true, std::memory_order_relaxed); }
@@ -112,7 +113,7 @@ void GuiFrontEnd::tick() {
     }
     for (int part = 0; part < 3; ++part)
         if (texts[part]) window_->setStatusText(part, *texts[part]);
-    window_->showPublishedRows();
+    window_->pumpPublishedRows();  // the row pump
     if (countersDirty_.exchange(false, std::memory_order_relaxed)) window_->refreshCounters();
     if (arpDirty_.exchange(false, std::memory_order_relaxed))
         window_->refreshArpTable(arpReset_.exchange(false, std::memory_order_relaxed));

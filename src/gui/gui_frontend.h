@@ -3,8 +3,9 @@
 // threads to the GUI thread without making those threads wait on it.
 //
 // Status texts keep only their latest value per part and reach the status bar on the GUI tick
-// (about 100 ms); a text set on the GUI thread shows at once. New packet-list rows are announced in
-// one batch per tick from the packet list's published row count; counter and ARP changes mark their
+// (about 100 ms); a text set on the GUI thread shows at once. New packet-list rows reach the list in
+// one batch per tick through the row pump (MainWindow::pumpPublishedRows), which reads the packet
+// list's published row count; counter and ARP changes mark their
 // lists for a refresh on the same tick. Message boxes and the end-of-capture choice block only the
 // thread that asks, until the user has answered.
 #include <QObject>

@@ -485,12 +485,12 @@ void MainWindow::onTabChanged(int tab) {
     ctx_.frontEnd.status(1, kTexts[tab]);
 }
 
-void MainWindow::showPublishedRows() {
+void MainWindow::pumpPublishedRows() {
     QScrollBar* bar = packetView_->verticalScrollBar();
     // The list follows the newest row while the user is at its end (or has not scrolled at all);
     // in a sorted view new rows go to their places instead.
     const bool atEnd = bar->value() >= bar->maximum() && !packetModel_->view().order();
-    const std::size_t added = packetModel_->showPublished();
+    const std::size_t added = packetModel_->announcePublishedRows();
     if (!added) return;
     if (atEnd) packetView_->scrollToBottom();
 }

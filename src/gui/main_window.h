@@ -84,9 +84,14 @@ public:
     // thread runs.
     void waitForCaptureEnd();
 
-    // The GUI tick of the front end: announce newly published rows in one batch, keeping the list
-    // at its end when the user is there.
-    void showPublishedRows();
+    // The row pump, the GUI's step of a frame's road to the screen. The capture and import threads
+    // append rows to the core's packet list, which publishes them with a release store of its row
+    // count, and tell nobody (GuiFrontEnd::rowsAdded does nothing). On every front-end tick
+    // (GuiFrontEnd::tick, kTickMilliseconds) the pump reads that count: the rows published since
+    // the last pump reach the list model in one batch (PacketListModel::announcePublishedRows,
+    // merged into place under a sort or display filter), and the view follows the newest row
+    // while the user is at the list's end. No thread ever waits for the pump.
+    void pumpPublishedRows();
     void refreshCounters();
     void refreshArpTable(bool reset);
     // Runs the list-clearing sequence (dialog, capture stopped and restarted) when the list has

@@ -25,7 +25,7 @@ TEST_F(AccessibilityTest, EveryWindowACommandOpensNamesItsControls) {
     MainWindow& w = window();
     w.show();
     state.packets.append({2026, 12, 4, 31, 9, 5, 7, 42}, tcpFrame(), {"t", "192.168.0.1", "10.0.0.254", "60", "tcp", "i", "m"});
-    w.showPublishedRows();
+    w.pumpPublishedRows();
     w.selectPacketRow(0);
     QCoreApplication::processEvents();
 

@@ -38,7 +38,7 @@ TEST_F(DecoderFamilyViews, PicturesAndAccessibleNames) {
     MainWindow& w = window();
     const Bytes frame = tcpFrame(300);
     state.packets.append({2026, 12, 4, 31, 9, 5, 7, 42}, frame, {"t", "s", "d", "n", "ty", "i", "m"});
-    w.showPublishedRows();
+    w.pumpPublishedRows();
     w.selectPacketRow(0);
 
     DecoderWindow* decoder = DecoderWindow::openOnSelection(ctx);

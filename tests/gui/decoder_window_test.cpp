@@ -45,7 +45,7 @@ protected:
     MainWindow& listed() {
         MainWindow& w = window();
         for (int i = 0; i < 3; ++i) state.packets.append(times[i], frames[i], {"t", "s", "d", "n", "ty", "i", "m"});
-        w.showPublishedRows();
+        w.pumpPublishedRows();
         return w;
     }
     std::vector<DecoderWindow*> decoders() {

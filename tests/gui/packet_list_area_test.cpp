@@ -35,7 +35,7 @@ protected:
     MainWindow& listed(const std::vector<filtercases::Frame>& frames = filtercases::frames()) {
         MainWindow& w = window();
         for (const auto& f : frames) dispatchFrame(state, {2026, 12, 4, 31, 9, 0, 0, 0}, f, false);
-        w.showPublishedRows();
+        w.pumpPublishedRows();
         return w;
     }
     // The list rows the view shows, top to bottom.
@@ -160,7 +160,7 @@ TEST_F(PacketListAreaTest, RowsArrivingWhileSortedGoToTheirPlaces) {
     clickHeading(ColSize);
     w.selectPacketRow(0);  // the 300-byte row
     for (std::size_t size : {1000u, 42u, 299u, 301u}) dispatchFrame(state, {}, udpFrame(size), false);
-    w.showPublishedRows();
+    w.pumpPublishedRows();
     EXPECT_EQ(column(ColSize), (QStringList{"42", "60", "299", "300", "301", "1000"}));
     EXPECT_EQ(w.packetView()->verticalHeader()->count(), 6);
     EXPECT_EQ(w.selectedPacketRow(), 0u);
@@ -171,11 +171,11 @@ TEST_F(PacketListAreaTest, RowsArrivingWhileSortedGoToTheirPlaces) {
     typeFilter(QStringLiteral("udp"));
     dispatchFrame(state, {}, tcpFrame(100), false);
     dispatchFrame(state, {}, udpFrame(100), false);
-    w.showPublishedRows();
+    w.pumpPublishedRows();
     EXPECT_EQ(column(ColSize), (QStringList{"42", "60", "100", "299", "300", "301", "1000"}));
     EXPECT_EQ(shownLabel()->text(), QStringLiteral("7 of 8 rows shown"));
     dispatchFrame(state, {}, tcpFrame(120), false);  // hidden: the count of rows still grows
-    w.showPublishedRows();
+    w.pumpPublishedRows();
     EXPECT_EQ(shownLabel()->text(), QStringLiteral("7 of 9 rows shown"));
 }
 

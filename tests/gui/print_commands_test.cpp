@@ -30,7 +30,7 @@ struct PrintCommands : GuiTest {
             const std::string t = std::string("r").append(std::to_string(i));
             state.packets.append(PacketTime{}, frame, {t + "time", t + "src", t + "dst", "60", "tcp", t + "info", t + "msg"});
         }
-        w.showPublishedRows();
+        w.pumpPublishedRows();
     }
     QList<PrintPreviewWindow*> previews(MainWindow& w) { return w.findChildren<PrintPreviewWindow*>(); }
 

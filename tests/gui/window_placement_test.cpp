@@ -77,7 +77,7 @@ TEST_F(WindowPlacementOnScreen, DISABLED_WindowsStayInsideTheScreen) {
     // The decoder, stored with its title bar above the screen and taller than the screen.
     writeWindowRect(settings, "Decoder", WindowRect{160, -20, 160 + 640, -20 + 1120});
     state.packets.append({2026, 12, 4, 31, 9, 0, 0, 1}, udpFrame(60), {"t", "s", "d", "n", "ty", "i", "m"});
-    w.showPublishedRows();
+    w.pumpPublishedRows();
     w.selectPacketRow(0);
     DecoderWindow* decoder = DecoderWindow::openOnSelection(ctx);
     ASSERT_NE(decoder, nullptr);

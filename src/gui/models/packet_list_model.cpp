@@ -103,7 +103,7 @@ void PacketListModel::setDisplayFilter(std::optional<DisplayFilter> filter) {
     rebuild([&] { view_.setFilter(std::move(filter)); });
 }
 
-std::size_t PacketListModel::showPublished() {
+std::size_t PacketListModel::announcePublishedRows() {
     if (detached_) return 0;
     const std::size_t published = capped(packets_.size());
     if (published < view_.covered()) {

@@ -2,7 +2,7 @@
 // The packet list as a table model: a view over the core's packet list. Without a sort or a
 // display filter it holds nothing per row, only the number of rows it has announced; with one, it
 // holds the core's PacketListView (four bytes a shown row). New rows are announced in one batch
-// (showPublished), never one by one, and go to their places in a sorted or filtered view.
+// (announcePublishedRows, run by the row pump), never one by one, and go to their places in a sorted or filtered view.
 //
 // Two numberings: a view row is a row of this model as the table shows it; a list row is a row
 // of the core's packet list, in capture order (what Decode, the tools, printing and saving use).
@@ -39,7 +39,7 @@ public:
     const PacketListView& view() const { return view_; }
 
     // Announces the rows published since the last call; returns how many list rows were taken in.
-    std::size_t showPublished();
+    std::size_t announcePublishedRows();
     // Shows no rows and announces none until attachRows, while the core's list is cleared (the
     // view must not read released rows).
     void detachRows();
@@ -62,7 +62,7 @@ public:
 Q_SIGNALS:
     // The view was made anew (a sort, a filter, names under a filter): selections are gone.
     void viewRebuilt();
-    // showPublished took list rows in, whether or not the view shows them.
+    // announcePublishedRows took list rows in, whether or not the view shows them.
     void rowsTakenIn();
 
 private:
