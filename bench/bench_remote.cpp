@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -356,6 +357,46 @@ void BM_DownloadAgainstRawTcp(benchmark::State& st) {
 }
 // One iteration: memory freed by an earlier one stays with the allocator and would hide the next.
 BENCHMARK(BM_DownloadAgainstRawTcp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same 200 MB download through `corvane-cli remote` (rows to /dev/null), whose peak resident
+// memory comes from wait4: the client as a user runs it, printing included.
+void BM_CliRemoteDownloadMemory(benchmark::State& st) {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string exe(self, n > 0 ? static_cast<std::size_t>(n) : 0);
+    const std::string cli = exe.substr(0, exe.rfind('/') + 1) + "corvane-cli";
+    char dirPattern[] = "/tmp/cvremote-bench-XXXXXX";
+    const std::string dir = ::mkdtemp(dirPattern);
+    std::ofstream(dir + "/pw") << "bench pw";
+    ::setenv("CORVANE_HOME", dir.c_str(), 1);
+    double peakMb = 0, perFrame = 0;
+    bool ok = true;
+    for (auto _ : st) {
+        ServerChild server("--held-server");
+        const std::string port = std::to_string(server.port);
+        const std::string pw = dir + "/pw";
+        const char* argv[] = {cli.c_str(), "remote", "127.0.0.1", "--port", port.c_str(), "--user", "bench",
+                              "--password-file", pw.c_str(), "--seconds", "1", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, cli.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 1;
+        rusage usage{};
+        if (pid > 0) ::wait4(pid, &status, 0, &usage);
+        ok = ok && pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        perFrame = static_cast<double>(usage.ru_maxrss) * 1024.0 / kLargeFrames - kLargeFrameSize;
+    }
+    if (!ok) st.SkipWithError("corvane-cli remote did not complete the download");
+    st.counters["cli_peak_MiB"] = peakMb;
+    st.counters["cli_peak_B_per_frame_beyond_bytes"] = perFrame;
+    std::system(("rm -rf " + dir).c_str());
+}
+BENCHMARK(BM_CliRemoteDownloadMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -184,9 +184,18 @@ int cmdRemote(int argc, char** argv) {
     sigaction(SIGTERM, &oldTerm, nullptr);
     frontEnd.flush();
 
+    // The rows in pieces: a download of millions of rows never needs their whole text at once.
     std::string out;
-    appendAlertsTable(state, out);
-    if (!writeStdout(out)) return failure("error writing to standard output");
+    out.reserve(1 << 20);
+    bool written = true;
+    for (std::size_t i = 0, rows = state.packets.size(); i < rows && written; ++i) {
+        appendAlertRow(state, i, out);
+        if (out.size() >= (1 << 20) - 4096) {
+            written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
+            out.clear();
+        }
+    }
+    if (!written || !writeStdout(out)) return failure("error writing to standard output");
     if (auto path = args->value("-w"); path && session.result() == 0) {
         std::string writeError;
         if (!exportCaptureFile(state, *path, nullptr, writeError))
