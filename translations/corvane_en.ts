@@ -179,6 +179,26 @@
         <source>Hostname not found</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Resolving IP addresses.  Please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Showing alerts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Showing counters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Showing ARP table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture stopped to change the adapter</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvane::gui::AboutDialog</name>
@@ -239,6 +259,48 @@
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::ArpListModel</name>
+    <message>
+        <source>Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::CounterListModel</name>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count Rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Rate</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -448,6 +510,13 @@ Escape shows every row again.</source>
     </message>
     <message>
         <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::FileCommands</name>
+    <message>
+        <source>Error importing data</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -835,6 +904,94 @@ Escape shows every row again.</source>
         <source>&amp;Whois...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Throughput:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peak Throughput</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet Count:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bytes:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Elapsed:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alerts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Counters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arp Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capture state</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet list figures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kernel drops</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dropped: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (interface %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frames of this capture the kernel dropped: %1 because its buffer was full, %2 in the interface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The captured packets in the list have not been saved. Save them before the program ends?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don&apos;t ask again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packet capture is active.  Please stop capture before exiting program.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvane::gui::PacketGeneratorWindow</name>
@@ -927,6 +1084,37 @@ Escape shows every row again.</source>
     </message>
     <message>
         <source>%1 of %2 rows shown</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::PacketListModel</name>
+    <message>
+        <source>Timestamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destination</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IDS Message</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1103,6 +1291,17 @@ Use &quot;Print...&quot; to choose a printer or a PDF file.</source>
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvane::gui::ProgramStart</name>
+    <message>
+        <source>The rules file could not be read (%1). The default rules are used; the file is left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The rules file could not be read (%1). It was moved to %2 and the default rules are used.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "app/list_clearing.h"
+#include "capture/address_resolution.h"
 #include "decode/decoder_packet.h"
 #include "decode/port_dialog.h"
 #include "rules/rule_text_store.h"
@@ -47,6 +48,7 @@ static_assert(kRuleFieldCountMessage ==
               QT_TRANSLATE_NOOP("CoreText", "Incorrect number of parameters, please correct rule."));
 static_assert(kPrintStartingText == QT_TRANSLATE_NOOP("CoreText", "Starting print job..."));
 static_assert(kTraceNotReached == QT_TRANSLATE_NOOP("CoreText", "Trace complete: Destination not reached."));
+static_assert(kResolveWaitText == QT_TRANSLATE_NOOP("CoreText", "Resolving IP addresses.  Please wait..."));
 
 // Texts that core functions return (not constants); the pseudo-locale test sees each on screen.
 [[maybe_unused]] const char* const kReturnedTexts[] = {

@@ -6,6 +6,7 @@
 #include "decode/decoder_packet.h"
 #include "files/single_packet_save.h"
 #include "gui/command_actions.h"
+#include "gui/core_texts.h"
 #include "gui/decoder_commands.h"
 #include "gui/decoder_window.h"
 #include "gui/file_choosers.h"
@@ -39,10 +40,10 @@ bool saveSelectedPacket(GuiContext& context, const QString& path) {
             saved = savePacket(path.toStdString(), context.state.packets.record(*row), context.state.ports);
     }
     if (!saved) {
-        showMessage(main, kMainCaption, latin1(kNothingToSaveText), MessageIcon::Warning);
+        showMessage(main, kMainCaption, coreText(kNothingToSaveText), MessageIcon::Warning);
         return false;
     }
-    main->setStatusText(1, latin1(*saved ? kPacketSavedText : kErrorSavingPacketText));
+    main->setStatusText(1, coreText(*saved ? kPacketSavedText : kErrorSavingPacketText));
     return *saved;
 }
 

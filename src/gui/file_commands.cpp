@@ -1,6 +1,7 @@
 // The file commands of the main window: Import Data..., Export Data... and Dump packet list,
 // each with its chooser, on a worker thread of its own. Export and dump show the progress window
 // with Cancel; all three report in the status bar.
+#include <QCoreApplication>
 #include <QFile>
 #include <memory>
 
@@ -38,7 +39,11 @@ void createFileActions(GuiContext& ctx) {
             // The status bar keeps its short texts; the box says why, whole, as the command
             // line says it.
             if (!importCaptureFile(state, path, error, warnings)) {
-                state.frontEnd->message(kMainCaption.toStdString(), "Error importing data\n\n" + error, MessageIcon::Error);
+                state.frontEnd->message(kMainCaption.toStdString(),
+                                        QCoreApplication::translate("corvane::gui::FileCommands", "Error importing data")
+                                                .toStdString() +
+                                            "\n\n" + error,
+                                        MessageIcon::Error);
             } else if (!warnings.empty()) {
                 // The latest message part: the first warning.
                 state.frontEnd->status(1, warnings.substr(0, warnings.find('\n')));

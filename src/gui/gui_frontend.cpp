@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "app_state.h"
+#include "gui/core_texts.h"
 #include "gui/end_of_capture_dialog.h"
 #include "gui/main_window.h"
 #include "gui/models/packet_list_model.h"
@@ -43,7 +44,7 @@ void GuiFrontEnd::status(int part, std::string_view text) {
     statusText_[part].assign(text);
     if (onGuiThread() && window_) {
         statusPending_[part] = false;
-        window_->setStatusText(part, utf8(text));
+        window_->setStatusText(part, coreTextUtf8(text));
         return;
     }
     statusPending_[part] = true;
@@ -56,8 +57,8 @@ QString GuiFrontEnd::latestStatus(int part) const {
 }
 
 void GuiFrontEnd::message(std::string_view caption, std::string_view text, MessageIcon icon) {
-    const QString c = utf8(caption);
-    const QString t = utf8(text);
+    const QString c = coreTextUtf8(caption);
+    const QString t = coreTextUtf8(text);
     runOnGuiThreadAndWait([this, c, t, icon] { showMessage(window_, c, t, icon); });
 }
 
@@ -87,7 +88,7 @@ EndOfCaptureDecision GuiFrontEnd::endOfCapture() {
 
 std::shared_ptr<ProgressSink> GuiFrontEnd::openProgress(std::string_view text) {
     std::shared_ptr<ProgressSink> sink;
-    const QString heading = utf8(text);
+    const QString heading = coreTextUtf8(text);
     runOnGuiThreadAndWait([this, &sink, heading] { sink = ProgressWindow::open(window_, nullptr, heading); });
     return sink;
 }
@@ -108,7 +109,7 @@ void GuiFrontEnd::tick() {
         for (int part = 0; part < 3; ++part) {
             if (!statusPending_[part]) continue;
             statusPending_[part] = false;
-            texts[part] = QString::fromStdString(statusText_[part]);
+            texts[part] = coreTextUtf8(statusText_[part]);
         }
     }
     for (int part = 0; part < 3; ++part)

@@ -77,8 +77,12 @@ struct MainWindow::Job {
 
 namespace {
 
-const char* const kBoxLabels[MainWindow::kStatisticsBoxes] = {"Throughput:", "Peak Throughput", "Packet Count:",
-                                                              "Bytes:", "Time Elapsed:"};
+const char* const kBoxLabels[MainWindow::kStatisticsBoxes] = {
+    QT_TRANSLATE_NOOP("corvane::gui::MainWindow", "Throughput:"),
+    QT_TRANSLATE_NOOP("corvane::gui::MainWindow", "Peak Throughput"),
+    QT_TRANSLATE_NOOP("corvane::gui::MainWindow", "Packet Count:"),
+    QT_TRANSLATE_NOOP("corvane::gui::MainWindow", "Bytes:"),
+    QT_TRANSLATE_NOOP("corvane::gui::MainWindow", "Time Elapsed:")};
 
 double defaultWidthScale(const QWidget& list) {
     return std::max(1.0, (list.fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:000")) + 10) / 70.0);
@@ -250,10 +254,11 @@ void MainWindow::buildToolBar() {
     }
 }
 
-QTableView* MainWindow::makeListView(const QString& name, bool grid) {
+QTableView* MainWindow::makeListView(const char* name, bool grid) {
     auto* view = new QTableView(this);
-    view->setAccessibleName(name);
-    view->setObjectName(name);
+    view->setAccessibleName(tr(name));
+    // Named by the source text, the same in every language.
+    view->setObjectName(QString::fromLatin1(name));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -279,7 +284,7 @@ QTableView* MainWindow::makeListView(const QString& name, bool grid) {
 
 void MainWindow::buildCentre() {
     auto* centre = new QWidget(this);
-    centre->setAccessibleName(QStringLiteral("Main area"));
+    centre->setAccessibleName(tr("Main area"));
     auto* row = new QHBoxLayout(centre);
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(0);
@@ -292,11 +297,11 @@ void MainWindow::buildCentre() {
     graph_ = new TrafficGraphWidget(left);
     leftColumn->addWidget(graph_);
     for (int i = 0; i < kStatisticsBoxes; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(kBoxLabels[i]), left);
+        auto* label = new QLabel(tr(kBoxLabels[i]), left);
         boxes_[i] = new QLineEdit(left);
         boxes_[i]->setReadOnly(true);
         boxes_[i]->setFocusPolicy(Qt::TabFocus);
-        boxes_[i]->setAccessibleName(QString::fromLatin1(kBoxLabels[i]).remove(QLatin1Char(':')));
+        boxes_[i]->setAccessibleName(tr(kBoxLabels[i]).remove(QLatin1Char(':')));
         label->setBuddy(boxes_[i]);
         leftColumn->addWidget(label);
         leftColumn->addWidget(boxes_[i]);
@@ -309,17 +314,17 @@ void MainWindow::buildCentre() {
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->setSpacing(0);
     tabs_ = new QTabBar(right);
-    tabs_->setAccessibleName(QStringLiteral("Views"));
+    tabs_->setAccessibleName(tr("Views"));
     tabs_->setExpanding(false);
     tabs_->setDrawBase(true);
-    for (const char* t : {"Alerts", "Counters", "Arp Table"}) tabs_->addTab(QString::fromLatin1(t));
+    for (const char* t : {QT_TR_NOOP("Alerts"), QT_TR_NOOP("Counters"), QT_TR_NOOP("Arp Table")}) tabs_->addTab(tr(t));
     connect(tabs_, &QTabBar::currentChanged, this, &MainWindow::onTabChanged);
     rightColumn->addWidget(tabs_);
 
     lists_ = new QStackedWidget(right);
-    packetView_ = makeListView(QStringLiteral("Alerts"), false);
-    counterView_ = makeListView(QStringLiteral("Counters"), true);
-    arpView_ = makeListView(QStringLiteral("Arp Table"), true);
+    packetView_ = makeListView(QT_TR_NOOP("Alerts"), false);
+    counterView_ = makeListView(QT_TR_NOOP("Counters"), true);
+    arpView_ = makeListView(QT_TR_NOOP("Arp Table"), true);
     packetModel_ = new PacketListModel(ctx_.state.packets, this);
     counterModel_ = new CounterListModel(ctx_.state.counters, this);
     arpModel_ = new ArpListModel(ctx_.state.arp, this);
@@ -348,34 +353,34 @@ void MainWindow::buildCentre() {
 
 void MainWindow::buildStatusBar() {
     QStatusBar* bar = statusBar();
-    bar->setAccessibleName(QStringLiteral("Status bar"));
+    bar->setAccessibleName(tr("Status bar"));
     bar->setSizeGripEnabled(true);
     const int widths[3] = {180, 140, 0};
-    const char* names[3] = {"Capture state", "Last message", "Packet list figures"};
+    const char* names[3] = {QT_TR_NOOP("Capture state"), QT_TR_NOOP("Last message"), QT_TR_NOOP("Packet list figures")};
     for (int part = 0; part < 3; ++part) {
-        statusParts_[part] = new TextPartLabel(QString::fromLatin1(names[part]), bar);
+        statusParts_[part] = new TextPartLabel(tr(names[part]), bar);
         statusParts_[part]->setFrameShape(QFrame::Panel);
         statusParts_[part]->setFrameShadow(QFrame::Sunken);
         if (widths[part]) statusParts_[part]->setFixedWidth(widths[part]);
         showCutTextInToolTip(statusParts_[part]);
         bar->addWidget(statusParts_[part], widths[part] ? 0 : 1);
     }
-    setStatusText(0, QStringLiteral("Idle"));
+    setStatusText(0, tr("Idle"));
 
     // Beside the three parts, not one of them: the kernel's drops while a capture runs.
     dropFigure_ = new QLabel(bar);
-    dropFigure_->setAccessibleName(QStringLiteral("Kernel drops"));
+    dropFigure_->setAccessibleName(tr("Kernel drops"));
     bar->addPermanentWidget(dropFigure_);
     showDropFigure();
 }
 
 void MainWindow::showDropFigure() {
     const CaptureStats s = ctx_.engine.stats();
-    QString text = QStringLiteral("Dropped: %1").arg(s.dropped);
-    if (s.ifDropped > 0) text += QStringLiteral(" (interface %1)").arg(s.ifDropped);
+    QString text = tr("Dropped: %1").arg(s.dropped);
+    if (s.ifDropped > 0) text += tr(" (interface %1)").arg(s.ifDropped);
     dropFigure_->setText(text);
-    dropFigure_->setToolTip(QStringLiteral("Frames of this capture the kernel dropped: %1 because its buffer was full, "
-                                           "%2 in the interface")
+    dropFigure_->setToolTip(tr("Frames of this capture the kernel dropped: %1 because its buffer was full, "
+                               "%2 in the interface")
                                 .arg(s.dropped)
                                 .arg(s.ifDropped));
 }
@@ -479,7 +484,10 @@ int MainWindow::currentTab() const { return tabs_->currentIndex(); }
 void MainWindow::setCurrentTab(int tab) { tabs_->setCurrentIndex(tab); }
 
 void MainWindow::onTabChanged(int tab) {
-    static const char* const kTexts[3] = {"Showing alerts", "Showing counters", "Showing ARP table"};
+    // Status texts go through the front end, which translates them as the core's.
+    static const char* const kTexts[3] = {QT_TRANSLATE_NOOP("CoreText", "Showing alerts"),
+                                          QT_TRANSLATE_NOOP("CoreText", "Showing counters"),
+                                          QT_TRANSLATE_NOOP("CoreText", "Showing ARP table")};
     if (tab < 0 || tab > 2) return;
     lists_->setCurrentIndex(tab);
     ctx_.frontEnd.status(1, kTexts[tab]);
@@ -684,14 +692,14 @@ bool MainWindow::saveListBeforeExit() {
 bool MainWindow::askAboutUnsavedCapture() {
     if (!unsavedCapture() || readInt(ctx_.settings, kKeyAskSaveCapture) == 0) return true;
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, kMainCaption,
-                                                QStringLiteral("The captured packets in the list have not been saved. "
-                                                               "Save them before the program ends?"),
+                                                tr("The captured packets in the list have not been saved. "
+                                                                   "Save them before the program ends?"),
                                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box->setAccessibleName(kMainCaption);
     box->setDefaultButton(QMessageBox::Save);
     box->setEscapeButton(QMessageBox::Cancel);
     for (QAbstractButton* b : box->buttons()) b->setAccessibleName(b->text().remove(QLatin1Char('&')));
-    auto* dontAsk = new QCheckBox(QStringLiteral("Don't ask again"), box);
+    auto* dontAsk = new QCheckBox(tr("Don't ask again"), box);
     dontAsk->setAccessibleName(dontAsk->text());
     box->setCheckBox(dontAsk);
     const int answer = box->exec();
@@ -717,7 +725,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     if (ctx_.state.capture.runningFlag.load()) {
-        showMessage(this, kMainCaption, QStringLiteral("Packet capture is active.  Please stop capture before exiting program."),
+        showMessage(this, kMainCaption, tr("Packet capture is active.  Please stop capture before exiting program."),
                     MessageIcon::Warning);
         event->ignore();
         return;

@@ -146,7 +146,7 @@ private:
     void buildToolBar();
     void buildCentre();
     void buildStatusBar();
-    QTableView* makeListView(const QString& name, bool grid);
+    QTableView* makeListView(const char* name, bool grid);
     void resizeToDefault();
     void applyColumnWidths();
     int packetViewWidthEstimate() const;

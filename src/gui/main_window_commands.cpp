@@ -18,7 +18,7 @@ void createMainWindowActions(GuiContext& ctx) {
         // A running capture ends and is not started again; the choice counts from the next Start.
         // The stop is said in the status bar once the capture has ended (so no late row's text
         // covers it), that it is never silent.
-        if (w->pauseCaptureForJob()) ctx.frontEnd.status(1, "Capture stopped to change the adapter");
+        if (w->pauseCaptureForJob()) ctx.frontEnd.status(1, QT_TRANSLATE_NOOP("CoreText", "Capture stopped to change the adapter"));
         AdapterDialog::choose(w, ctx);
     });
     setToolbarLook(adapter, "adapters", MainWindow::tr("Adapters"));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "app/lifecycle.h"
@@ -36,11 +37,13 @@ std::unique_ptr<MainWindow> startMainWindow(GuiContext& ctx, const std::string& 
     // once, when the window is up. The next start finds no such file and says nothing.
     if (!start.rulesError.empty()) {
         const QString text = start.rulesSetAside.empty()
-                                 ? QStringLiteral("The rules file could not be read (%1). The default rules are used; "
-                                                  "the file is left as it is.")
+                                 ? QCoreApplication::translate("corvane::gui::ProgramStart",
+                                                               "The rules file could not be read (%1). The default rules are used; "
+                                                               "the file is left as it is.")
                                        .arg(QString::fromStdString(start.rulesError))
-                                 : QStringLiteral("The rules file could not be read (%1). It was moved to %2 and the "
-                                                  "default rules are used.")
+                                 : QCoreApplication::translate("corvane::gui::ProgramStart",
+                                                               "The rules file could not be read (%1). It was moved to %2 and the "
+                                                               "default rules are used.")
                                        .arg(QString::fromStdString(start.rulesError), QString::fromStdString(start.rulesSetAside));
         QTimer::singleShot(0, window.get(), [w = window.get(), text] { showMessage(w, kMainCaption, text, MessageIcon::Warning); });
     }

@@ -7,6 +7,7 @@
 #include "app_state.h"
 #include "capture/address_resolution.h"
 #include "gui/command_actions.h"
+#include "gui/core_texts.h"
 #include "gui/gui_context.h"
 #include "gui/gui_relay.h"
 #include "gui/main_window.h"
@@ -26,7 +27,7 @@ void createResolveActions(GuiContext& ctx) {
 
         auto job = std::make_shared<ProgressJob>();
         ProgressTexts texts;
-        texts.heading = latin1(kResolveWaitText);
+        texts.heading = coreText(kResolveWaitText);
         texts.figure = [](qint64 done, qint64 total) { return QString::fromStdString(resolveProgressText(done, total)); };
         auto window = ProgressWindow::open(main, job, std::move(texts));
 

@@ -260,5 +260,20 @@ TEST_F(PseudoLocaleTest, RemoteCaptureAndServerWindows) {
     server->close();
 }
 
+TEST_F(PseudoLocaleTest, MainWindow) {
+    ASSERT_TRUE(pseudo.loaded());
+    initResources();
+    MainWindow& w = window();
+    w.show();
+    // Menus, toolbar, tabs, headings, figures and status bar; the caption is the program's name and
+    // version, the same in every language.
+    EXPECT_EQ(joined(test::unwrappedTexts(&w)), "title: Corvane 2.0\naccessible name: Corvane 2.0");
+    // Every tab's list, with its headings.
+    for (int tab = 1; tab < 3; ++tab) {
+        w.setCurrentTab(tab);
+        EXPECT_EQ(joined(test::unwrappedTexts(&w)), "title: Corvane 2.0\naccessible name: Corvane 2.0") << tab;
+    }
+}
+
 }  // namespace
 }  // namespace corvane::gui

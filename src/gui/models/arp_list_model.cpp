@@ -8,7 +8,10 @@ namespace corvane::gui {
 
 namespace {
 
-const char* const kHeaders[kArpColumns] = {"Count", "MAC Address", "IP Address"};
+const char* const kHeaders[kArpColumns] = {
+    QT_TRANSLATE_NOOP("corvane::gui::ArpListModel", "Count"),
+    QT_TRANSLATE_NOOP("corvane::gui::ArpListModel", "MAC Address"),
+    QT_TRANSLATE_NOOP("corvane::gui::ArpListModel", "IP Address")};
 
 }  // namespace
 
@@ -30,7 +33,7 @@ QVariant ArpListModel::data(const QModelIndex& index, int role) const {
 
 QVariant ArpListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= kArpColumns) return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return QString::fromLatin1(kHeaders[section]);
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return tr(kHeaders[section]);
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
 }

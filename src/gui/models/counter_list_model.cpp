@@ -6,7 +6,13 @@ namespace corvane::gui {
 
 namespace {
 
-const char* const kHeaders[kCounterColumns] = {"ID", "Message", "Count", "Data", "Count Rate", "Data Rate"};
+const char* const kHeaders[kCounterColumns] = {
+    QT_TRANSLATE_NOOP("corvane::gui::CounterListModel", "ID"),
+    QT_TRANSLATE_NOOP("corvane::gui::CounterListModel", "Message"),
+    QT_TRANSLATE_NOOP("corvane::gui::CounterListModel", "Count"),
+    QT_TRANSLATE_NOOP("corvane::gui::CounterListModel", "Data"),
+    QT_TRANSLATE_NOOP("corvane::gui::CounterListModel", "Count Rate"),
+    QT_TRANSLATE_NOOP("corvane::gui::CounterListModel", "Data Rate")};
 
 // Count, Data and both rates are right-aligned.
 Qt::Alignment alignmentOf(int column) {
@@ -31,7 +37,7 @@ QVariant CounterListModel::data(const QModelIndex& index, int role) const {
 
 QVariant CounterListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= kCounterColumns) return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return QString::fromLatin1(kHeaders[section]);
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return tr(kHeaders[section]);
     if (role == Qt::TextAlignmentRole) return int(alignmentOf(section));
     return {};
 }

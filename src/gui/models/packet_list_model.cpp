@@ -11,7 +11,14 @@ namespace corvane::gui {
 
 namespace {
 
-const char* const kHeaders[kPacketColumns] = {"Timestamp", "Source", "Destination", "Size", "Type", "Info", "IDS Message"};
+const char* const kHeaders[kPacketColumns] = {
+    QT_TRANSLATE_NOOP("corvane::gui::PacketListModel", "Timestamp"),
+    QT_TRANSLATE_NOOP("corvane::gui::PacketListModel", "Source"),
+    QT_TRANSLATE_NOOP("corvane::gui::PacketListModel", "Destination"),
+    QT_TRANSLATE_NOOP("corvane::gui::PacketListModel", "Size"),
+    QT_TRANSLATE_NOOP("corvane::gui::PacketListModel", "Type"),
+    QT_TRANSLATE_NOOP("corvane::gui::PacketListModel", "Info"),
+    QT_TRANSLATE_NOOP("corvane::gui::PacketListModel", "IDS Message")};
 
 // The table counts rows in an int.
 std::size_t capped(std::size_t rows) { return std::min<std::size_t>(rows, INT_MAX); }
@@ -68,7 +75,7 @@ QVariant PacketListModel::data(const QModelIndex& index, int role) const {
 
 QVariant PacketListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= kPacketColumns) return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return QString::fromLatin1(kHeaders[section]);
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return tr(kHeaders[section]);
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
 }
