@@ -199,6 +199,66 @@
         <source>Capture stopped to change the adapter</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Operation complete!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An error occurred attempting to write to log file. Capture stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listening...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listening (no display)...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped: Max. count reached</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importing data...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error importing data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting data...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data exported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dump complete!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Buffer and Dump session complete!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saving captured packets to file. Please wait...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvane::gui::AboutDialog</name>

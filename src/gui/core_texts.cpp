@@ -7,6 +7,7 @@
 #include "app/list_clearing.h"
 #include "capture/address_resolution.h"
 #include "decode/decoder_packet.h"
+#include "files/log_file.h"
 #include "decode/port_dialog.h"
 #include "rules/rule_text_store.h"
 #include "files/logging_options_save.h"
@@ -49,6 +50,10 @@ static_assert(kRuleFieldCountMessage ==
 static_assert(kPrintStartingText == QT_TRANSLATE_NOOP("CoreText", "Starting print job..."));
 static_assert(kTraceNotReached == QT_TRANSLATE_NOOP("CoreText", "Trace complete: Destination not reached."));
 static_assert(kResolveWaitText == QT_TRANSLATE_NOOP("CoreText", "Resolving IP addresses.  Please wait..."));
+static_assert(kResolveDoneText == QT_TRANSLATE_NOOP("CoreText", "Operation complete!"));
+static_assert(kLogErrorText ==
+              QT_TRANSLATE_NOOP("CoreText", "An error occurred attempting to write to log file. Capture stopped."));
+static_assert(kLogErrorCaption == QT_TRANSLATE_NOOP("CoreText", "Packet Capture"));
 
 // Texts that core functions return (not constants); the pseudo-locale test sees each on screen.
 [[maybe_unused]] const char* const kReturnedTexts[] = {
@@ -63,6 +68,20 @@ static_assert(kResolveWaitText == QT_TRANSLATE_NOOP("CoreText", "Resolving IP ad
     QT_TRANSLATE_NOOP("CoreText", "done generating this rule"),
     QT_TRANSLATE_NOOP("CoreText", "<< ERROR >>"),
     QT_TRANSLATE_NOOP("CoreText", "no rule: unknown action or protocol"),
+    // the status texts of captures, imports, exports and dumps (core and platform)
+    QT_TRANSLATE_NOOP("CoreText", "Listening..."),
+    QT_TRANSLATE_NOOP("CoreText", "Listening (no display)..."),
+    QT_TRANSLATE_NOOP("CoreText", "Stopped"),
+    QT_TRANSLATE_NOOP("CoreText", "Stopped: Max. count reached"),
+    QT_TRANSLATE_NOOP("CoreText", "Importing data..."),
+    QT_TRANSLATE_NOOP("CoreText", "Data imported."),
+    QT_TRANSLATE_NOOP("CoreText", "Error importing data"),
+    QT_TRANSLATE_NOOP("CoreText", "Exporting data..."),
+    QT_TRANSLATE_NOOP("CoreText", "Data exported."),
+    QT_TRANSLATE_NOOP("CoreText", "File error!"),
+    QT_TRANSLATE_NOOP("CoreText", "Dump complete!"),
+    QT_TRANSLATE_NOOP("CoreText", "Buffer and Dump session complete!"),
+    QT_TRANSLATE_NOOP("CoreText", "Saving captured packets to file. Please wait..."),
     // the ping and traceroute workers' captions, states and messages
     QT_TRANSLATE_NOOP("CoreText", "Abort"),
     QT_TRANSLATE_NOOP("CoreText", "Ping"),

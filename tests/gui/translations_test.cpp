@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include "gui/about_dialog.h"
+#include "gui/core_texts.h"
 #include "gui/debug_window.h"
 #include "gui/decoder_window.h"
 #include "gui/help_window.h"
@@ -273,6 +274,25 @@ TEST_F(PseudoLocaleTest, MainWindow) {
         w.setCurrentTab(tab);
         EXPECT_EQ(joined(test::unwrappedTexts(&w)), "title: Corvane 2.0\naccessible name: Corvane 2.0") << tab;
     }
+}
+
+// The core's fixed status texts and messages are translated where they reach the windows; one it
+// composed (a figure or a name in it) shows as it is.
+TEST_F(PseudoLocaleTest, CoreTextsThroughTheFrontEnd) {
+    ASSERT_TRUE(pseudo.loaded());
+    initResources();
+    MainWindow& w = window();
+    w.show();
+    frontEnd.status(0, "Stopped");
+    EXPECT_EQ(w.statusText(0).toStdString(), "[[Stopped]]");
+    frontEnd.status(1, "Operation complete!");
+    EXPECT_EQ(w.statusText(1).toStdString(), "[[Operation complete!]]");
+    frontEnd.status(1, "Pinging far.test ...");
+    EXPECT_EQ(w.statusText(1).toStdString(), "Pinging far.test ...");
+    EXPECT_EQ(coreText("Protocols").toStdString(), "[[Protocols]]");
+    EXPECT_EQ(coreTextUtf8("Error saving packet!").toStdString(), "[[Error saving packet!]]");
+    // A Latin-1 text beyond ASCII is never looked up, and keeps its characters.
+    EXPECT_EQ(coreText("Gr\xfc\xdf" "e").toStdString(), "Gr\u00fc\u00df" "e");
 }
 
 }  // namespace
