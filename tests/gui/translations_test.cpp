@@ -34,6 +34,7 @@
 #include "gui/whois_window.h"
 #include "net/remote_transport.h"
 #include "sample_frames.h"
+#include "screenshots.h"
 #include "gui/adapter_dialog.h"
 #include "gui/end_of_capture_dialog.h"
 #include "gui/logging_options_dialog.h"
@@ -269,6 +270,8 @@ TEST_F(PseudoLocaleTest, MainWindow) {
     // Menus, toolbar, tabs, headings, figures and status bar; the caption is the program's name and
     // version, the same in every language.
     EXPECT_EQ(joined(test::unwrappedTexts(&w)), "title: Corvane 2.0\naccessible name: Corvane 2.0");
+    // For a person to look over: what the walk cannot see (texts painted by hand) shows here.
+    EXPECT_TRUE(test::saveScreenshot(w, QStringLiteral("corvane-pseudo-locale-main-window.png")));
     // Every tab's list, with its headings.
     for (int tab = 1; tab < 3; ++tab) {
         w.setCurrentTab(tab);
