@@ -36,7 +36,6 @@ public:
     HistoryComboBox* hostBox() const { return host_; }
     QPushButton* resolveButton() const { return resolve_; }
     QLineEdit* officialNameBox() const { return official_; }
-    QPlainTextEdit* aliasesBox() const { return aliases_; }
     QPlainTextEdit* addressesBox() const { return addresses_; }
     bool lookingUp() const { return relay_ != nullptr; }
 

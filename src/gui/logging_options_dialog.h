@@ -24,8 +24,6 @@ public:
     QLineEdit* directoryEdit() const { return directory_; }
     QSpinBox* sizeBox() const { return size_; }
     QComboBox* formatList() const { return format_; }
-    QCheckBox* frameBytesBox() const { return frameBytes_; }
-    QCheckBox* systemLogBox() const { return systemLog_; }
 
 private:
     GuiContext& ctx_;

@@ -295,6 +295,7 @@ void MainWindow::buildCentre() {
     leftColumn->setContentsMargins(0, 0, 4, 0);
     leftColumn->setSpacing(2);
     graph_ = new TrafficGraphWidget(left);
+    graph_->setObjectName(QStringLiteral("trafficGraph"));
     leftColumn->addWidget(graph_);
     for (int i = 0; i < kStatisticsBoxes; ++i) {
         auto* label = new QLabel(tr(kBoxLabels[i]), left);
@@ -314,6 +315,7 @@ void MainWindow::buildCentre() {
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->setSpacing(0);
     tabs_ = new QTabBar(right);
+    tabs_->setObjectName(QStringLiteral("views"));
     tabs_->setAccessibleName(tr("Views"));
     tabs_->setExpanding(false);
     tabs_->setDrawBase(true);

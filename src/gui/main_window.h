@@ -58,13 +58,9 @@ public:
     int currentTab() const;
     void setCurrentTab(int tab);
     QTableView* packetView() const { return packetView_; }
-    QTableView* counterView() const { return counterView_; }
-    QTableView* arpView() const { return arpView_; }
-    QTabBar* tabBar() const { return tabs_; }
     PacketListModel* packetModel() const { return packetModel_; }
     // The Alerts page: display filter, Find bar and the sortable packet list.
     PacketListArea* packetArea() const { return packetArea_; }
-    TrafficGraphWidget* trafficGraph() const { return graph_; }
     QString statisticsText(StatisticsBox box) const;
     // The kernel's drop figure beside the status bar's parts: "Dropped: N", and the interface's
     // own drops behind it when there are any.

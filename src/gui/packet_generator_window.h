@@ -36,7 +36,6 @@ public:
     SplitPane* splitPane() const { return split_; }
     QAction* openAction() const { return openAction_; }
     QAction* saveAction() const { return saveAction_; }
-    QAction* sendAction() const { return sendAction_; }
     QAction* checksumsAction() const { return checksumsAction_; }
     QString pageHtml() const { return pageHtml_; }
     std::vector<std::uint8_t> frame() const;

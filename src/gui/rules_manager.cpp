@@ -77,12 +77,14 @@ RulesManagerDialog::RulesManagerDialog(QWidget* owner, GuiContext& context) : QD
 
     auto* newRuleLabel = new QLabel(tr("New Rule"), this);
     edit_ = new QLineEdit(this);
+    edit_->setObjectName(QStringLiteral("newRule"));
     edit_->setMaxLength(static_cast<int>(kRuleTextMax));
     edit_->setAccessibleName(tr("New Rule"));
     newRuleLabel->setBuddy(edit_);
     auto* format = new QLabel(tr("<action> <protocol> <source> <port> -> <destination> <port> (<list of options>)"), this);
     format->setAccessibleName(tr("Rule format"));
     verdict_ = new QLabel(this);
+    verdict_->setObjectName(QStringLiteral("newRuleVerdict"));
     verdict_->setAccessibleName(tr("Parser verdict on the new rule"));
     verdict_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* add = button(this, tr("Add"));

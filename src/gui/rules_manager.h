@@ -40,8 +40,6 @@ public:
 
     QTableView* list() const { return list_; }
     RuleRowsModel* model() const { return model_; }
-    QLineEdit* newRuleEdit() const { return edit_; }
-    QLabel* newRuleVerdict() const { return verdict_; }
 
 protected:
     void reject() override;

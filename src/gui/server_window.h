@@ -33,9 +33,7 @@ public:
     ~ServerWindow() override;
 
     QListWidget* debugList() const { return debug_; }
-    QLineEdit* userBox() const { return user_; }
     QLineEdit* passwordBox() const { return password_; }
-    QLineEdit* timeoutBox() const { return timeout_; }
     QPushButton* minimizeButton() const { return minimize_; }
     QSystemTrayIcon* trayIcon() const { return tray_; }
     std::uint16_t listeningPort() const;

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <QElapsedTimer>
+#include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "gui/gui_frontend.h"
 #include "gui/main_window.h"
 #include "gui/program_start.h"
+#include "gui/widgets/traffic_graph_widget.h"
 #include "platform/capture_engine.h"
 #include "settings/settings_store.h"
 
@@ -52,6 +55,14 @@ Widget* findWidget(const QWidget& window, const char* name) {
     auto* widget = window.findChild<Widget*>(QLatin1String(name));
     EXPECT_NE(widget, nullptr) << "no widget " << name;
     return widget;
+}
+
+// The main window's lists, tab bar and traffic graph, by name.
+inline QTableView* counterView(const QWidget& window) { return findWidget<QTableView>(window, "Counters"); }
+inline QTableView* arpView(const QWidget& window) { return findWidget<QTableView>(window, "Arp Table"); }
+inline QTabBar* tabBar(const QWidget& window) { return findWidget<QTabBar>(window, "views"); }
+inline TrafficGraphWidget* trafficGraph(const QWidget& window) {
+    return findWidget<TrafficGraphWidget>(window, "trafficGraph");
 }
 
 // Sets CORVANE_HOME for the test's lifetime.

@@ -41,7 +41,7 @@ TEST_F(KeptFilesTest, ATextRulesFileIsShownAndKept) {
                              "alert udp any any -> any any ()\n";
     writeFile(home.file("corvane.rules"), text);
     MainWindow& w = window();
-    EXPECT_EQ(cell(w.counterView()->model(), 9, 1), "web");
+    EXPECT_EQ(cell(counterView(w)->model(), 9, 1), "web");
     bool shown = false;
     onModal([&](QWidget* modal) {
         auto* d = qobject_cast<RulesManagerDialog*>(modal);

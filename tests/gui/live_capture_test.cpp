@@ -83,9 +83,9 @@ TEST_F(LiveCapture, LiveStartListsRowsMovesTheStatisticsAndStopEndsTheTimers) {
     EXPECT_FALSE(w().startCapture());
     EXPECT_GE(state.capture.framesReceived.load(), frames);
 
-    const int samplesBefore = w().trafficGraph()->graph().count;
+    const int samplesBefore = trafficGraph(w())->graph().count;
     ASSERT_TRUE(waitFor([&] { return !w().statisticsText(MainWindow::TimeElapsed).isEmpty(); }, 2500));
-    EXPECT_GT(w().trafficGraph()->graph().count, samplesBefore);
+    EXPECT_GT(trafficGraph(w())->graph().count, samplesBefore);
     EXPECT_NE(w().statisticsText(MainWindow::PacketCount), QStringLiteral("0"));
     EXPECT_TRUE(w().statisticsText(MainWindow::Throughput).endsWith(QStringLiteral("bps")));
     EXPECT_TRUE(w().statisticsText(MainWindow::Bytes).contains(QStringLiteral("B")));

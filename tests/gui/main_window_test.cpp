@@ -147,21 +147,21 @@ TEST_F(MainWindowTest, ToolbarHoldsTheButtonsInOrderWithTheirTips) {
 TEST_F(MainWindowTest, TabSwitchShowsOneListAndSaysWhich) {
     MainWindow& w = window();
     EXPECT_EQ(w.currentTab(), 0);
-    EXPECT_EQ(w.tabBar()->tabText(0), QStringLiteral("Alerts"));
-    EXPECT_EQ(w.tabBar()->tabText(1), QStringLiteral("Counters"));
-    EXPECT_EQ(w.tabBar()->tabText(2), QStringLiteral("Arp Table"));
+    EXPECT_EQ(tabBar(w)->tabText(0), QStringLiteral("Alerts"));
+    EXPECT_EQ(tabBar(w)->tabText(1), QStringLiteral("Counters"));
+    EXPECT_EQ(tabBar(w)->tabText(2), QStringLiteral("Arp Table"));
     w.show();
     const struct {
         int tab;
         QTableView* shown;
         const char* status;
-    } kCases[] = {{1, w.counterView(), "Showing counters"},
-                  {2, w.arpView(), "Showing ARP table"},
+    } kCases[] = {{1, counterView(w), "Showing counters"},
+                  {2, arpView(w), "Showing ARP table"},
                   {0, w.packetView(), "Showing alerts"}};
     for (const auto& c : kCases) {
-        QTest::mouseClick(w.tabBar(), Qt::LeftButton, {}, w.tabBar()->tabRect(c.tab).center());
+        QTest::mouseClick(tabBar(w), Qt::LeftButton, {}, tabBar(w)->tabRect(c.tab).center());
         EXPECT_EQ(w.currentTab(), c.tab);
-        for (QTableView* v : {w.packetView(), w.counterView(), w.arpView()}) EXPECT_EQ(v->isVisible(), v == c.shown);
+        for (QTableView* v : {w.packetView(), counterView(w), arpView(w)}) EXPECT_EQ(v->isVisible(), v == c.shown);
         EXPECT_EQ(w.statusText(1).toStdString(), c.status);
     }
 }
@@ -175,8 +175,8 @@ TEST_F(MainWindowTest, StatusBarStartsIdleAndViewsHaveTheirHeaders) {
         std::vector<const char*> headers;
     } kCases[] = {
         {w.packetView(), {"Timestamp", "Source", "Destination", "Size", "Type", "Info", "IDS Message"}},
-        {w.counterView(), {"ID", "Message", "Count", "Data", "Count Rate", "Data Rate"}},
-        {w.arpView(), {"Count", "MAC Address", "IP Address"}},
+        {counterView(w), {"ID", "Message", "Count", "Data", "Count Rate", "Data Rate"}},
+        {arpView(w), {"Count", "MAC Address", "IP Address"}},
     };
     for (const auto& c : kCases) {
         ASSERT_EQ(c.view->model()->columnCount(), static_cast<int>(c.headers.size()));
@@ -186,9 +186,9 @@ TEST_F(MainWindowTest, StatusBarStartsIdleAndViewsHaveTheirHeaders) {
         EXPECT_FALSE(c.view->accessibleName().isEmpty());
     }
     // The counters list always has its 256 rows, filled from the default rules.
-    EXPECT_EQ(w.counterView()->model()->rowCount(), 256);
-    EXPECT_EQ(w.counterView()->model()->index(1, 1).data().toString(), QStringLiteral("arp traffic"));
-    EXPECT_EQ(w.counterView()->model()->index(5, 1).data().toString(), QStringLiteral("-"));
+    EXPECT_EQ(counterView(w)->model()->rowCount(), 256);
+    EXPECT_EQ(counterView(w)->model()->index(1, 1).data().toString(), QStringLiteral("arp traffic"));
+    EXPECT_EQ(counterView(w)->model()->index(5, 1).data().toString(), QStringLiteral("-"));
 }
 
 TEST_F(MainWindowTest, ColumnWidthsAreLimitedAtStartAndSavedAtExit) {
@@ -201,8 +201,8 @@ TEST_F(MainWindowTest, ColumnWidthsAreLimitedAtStartAndSavedAtExit) {
     // Missing keys get their defaults, widened for a font wider than the defaults were made for.
     const double scale = std::max(1.0, (w.packetView()->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:000")) + 10) / 70.0);
     EXPECT_EQ(w.packetView()->columnWidth(0), static_cast<int>(70 * scale + 0.5));
-    EXPECT_EQ(w.arpView()->columnWidth(0), 300);
-    EXPECT_EQ(w.counterView()->columnWidth(2), static_cast<int>(80 * scale + 0.5));
+    EXPECT_EQ(arpView(w)->columnWidth(0), 300);
+    EXPECT_EQ(counterView(w)->columnWidth(2), static_cast<int>(80 * scale + 0.5));
 
     w.packetView()->setColumnWidth(1, 123);
     w.exitProgram();
@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, ColumnWidthsAreLimitedAtStartAndSavedAtExit) {
     const SettingsStore saved = loadSettings(ctx.settingsPath);
     EXPECT_EQ(readInt(saved, kKeyAlertColumns[1]), 123);
     EXPECT_EQ(readInt(saved, kKeyAlertColumns[3]), 30);
-    EXPECT_EQ(readInt(saved, kKeyArpColumns[2]), w.arpView()->columnWidth(2));
+    EXPECT_EQ(readInt(saved, kKeyArpColumns[2]), arpView(w)->columnWidth(2));
     EXPECT_EQ(readText(saved, kKeyAdapter), "lo");
 }
 
@@ -250,7 +250,7 @@ TEST_F(MainWindowTest, EveryControlHasAnAccessibleNameAndListCellsTheirTexts) {
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral(", ")).toStdString();
 
     // A counters-list cell reads as it shows.
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w.counterView());
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(counterView(w));
     ASSERT_NE(table, nullptr);
     ASSERT_NE(table->tableInterface(), nullptr);
     QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 1);
@@ -264,7 +264,7 @@ TEST_F(MainWindowTest, CounterRateTickShowsTheCountsOfTheLastMinute) {
     w.counterRateTick();
     for (int i = 0; i < 15; ++i) countFrame(state.counters, 3, 100);
     w.counterRateTick();
-    QAbstractItemModel* m = w.counterView()->model();
+    QAbstractItemModel* m = counterView(w)->model();
     EXPECT_EQ(m->index(3, 2).data().toString(), QStringLiteral("25"));
     EXPECT_EQ(m->index(3, 4).data().toString(), QStringLiteral("15 / min"));
     EXPECT_EQ(m->index(3, 5).data().toString(), QStringLiteral("1.4 kB / min"));
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, CounterRateTickShowsTheCountsOfTheLastMinute) {
 TEST_F(MainWindowTest, GraphClicksChangeTheScaleAndSamplesArrive) {
     MainWindow& w = window();
     w.show();
-    TrafficGraphWidget* g = w.trafficGraph();
+    TrafficGraphWidget* g = trafficGraph(w);
     EXPECT_EQ(g->size(), QSize(150, 100));
     const struct {
         Qt::MouseButton button;

@@ -85,24 +85,24 @@ TEST_F(RulesWindowsTest, AddEditMoveDeleteAndSaveReachTheRuleSetAndCounters) {
         EXPECT_TRUE(d.list()->selectionModel()->isRowSelected(0, {}));
         EXPECT_EQ(cell(m, 0, 1), "done generating this rule");
         // The filter starts off: editing stays disabled until "Apply Filter".
-        EXPECT_FALSE(d.newRuleEdit()->isEnabled());
+        EXPECT_FALSE(findWidget<QLineEdit>(d, "newRule")->isEnabled());
         for (QRadioButton* r : d.findChildren<QRadioButton*>())
             if (r->text() == "Apply Filter") r->click();
-        ASSERT_TRUE(d.newRuleEdit()->isEnabled());
+        ASSERT_TRUE(findWidget<QLineEdit>(d, "newRule")->isEnabled());
 
         // Seven fields: refused with its message, the text stays; the verdict says so while typing.
-        d.newRuleEdit()->setText("alert tcp any any -> any any");
-        EXPECT_EQ(d.newRuleVerdict()->text(), "Incorrect number of parameters, please correct rule.");
+        findWidget<QLineEdit>(d, "newRule")->setText("alert tcp any any -> any any");
+        EXPECT_EQ(findWidget<QLabel>(d, "newRuleVerdict")->text(), "Incorrect number of parameters, please correct rule.");
         answerMessage("Corvane 2.0", "Incorrect number of parameters, please correct rule.", QMessageBox::Ok, &refused);
         buttonOf(d, "Add")->click();
         EXPECT_EQ(m->rowCount(), 8);
-        EXPECT_EQ(d.newRuleEdit()->text(), "alert tcp any any -> any any");
+        EXPECT_EQ(findWidget<QLineEdit>(d, "newRule")->text(), "alert tcp any any -> any any");
 
-        d.newRuleEdit()->setText("counter tcp any any -> any 80 (counter_id:9; msg:\"web\";)");
-        EXPECT_EQ(d.newRuleVerdict()->text(), "done generating this rule");
+        findWidget<QLineEdit>(d, "newRule")->setText("counter tcp any any -> any 80 (counter_id:9; msg:\"web\";)");
+        EXPECT_EQ(findWidget<QLabel>(d, "newRuleVerdict")->text(), "done generating this rule");
         buttonOf(d, "Add")->click();
         ASSERT_EQ(m->rowCount(), 9);
-        EXPECT_TRUE(d.newRuleEdit()->text().isEmpty());
+        EXPECT_TRUE(findWidget<QLineEdit>(d, "newRule")->text().isEmpty());
         EXPECT_TRUE(d.list()->selectionModel()->isRowSelected(8, {}));
 
         // Move UP: the texts swap, the check boxes stay, the selection follows the text.
@@ -154,8 +154,8 @@ TEST_F(RulesWindowsTest, AddEditMoveDeleteAndSaveReachTheRuleSetAndCounters) {
         ASSERT_EQ(set->list(RuleAction::Counter, RuleProtocol::Tcp).size(), 1u);
     }
     // The counters list shows the new counter and no longer the deleted one.
-    ASSERT_TRUE(waitFor([&] { return cell(w.counterView()->model(), 9, 1) == "web"; }));
-    EXPECT_EQ(cell(w.counterView()->model(), 3, 1), "-");
+    ASSERT_TRUE(waitFor([&] { return cell(counterView(w)->model(), 9, 1) == "web"; }));
+    EXPECT_EQ(cell(counterView(w)->model(), 3, 1), "-");
 }
 
 TEST_F(RulesWindowsTest, DefaultRulesReachTheStoreAtOnceButCancelKeepsTheRulesInForce) {
@@ -328,7 +328,7 @@ TEST_F(RulesWindowsTest, RulesManagerScreenshot) {
     state.capture.filterEnabled = 1;
     RulesManagerDialog d(nullptr, ctx);
     d.show();
-    d.newRuleEdit()->setText("var HOME 10.0.0.0/8;");
+    findWidget<QLineEdit>(d, "newRule")->setText("var HOME 10.0.0.0/8;");
     QApplication::processEvents();
     // What the picture must show: the ten rows with their check boxes and parser verdicts, the
     // filter on, and the new rule being typed with its verdict.
@@ -342,8 +342,8 @@ TEST_F(RulesWindowsTest, RulesManagerScreenshot) {
     for (int row = 0; row < 10; ++row)
         EXPECT_TRUE(d.list()->viewport()->rect().intersects(d.list()->visualRect(m->index(row, 0)))) << "row " << row;
     EXPECT_TRUE(d.applyFilter());
-    EXPECT_TRUE(d.newRuleEdit()->isEnabled());
-    EXPECT_EQ(d.newRuleVerdict()->text(), "variable");
+    EXPECT_TRUE(findWidget<QLineEdit>(d, "newRule")->isEnabled());
+    EXPECT_EQ(findWidget<QLabel>(d, "newRuleVerdict")->text(), "variable");
     EXPECT_EQ(cell(m, 8, 1), "<< ERROR >>");  // $HOME is not declared in the rows above it
     EXPECT_EQ(cell(m, 9, 1), "");             // an unchecked row is not parsed
     EXPECT_TRUE(saveScreenshot(d, QStringLiteral("rules-manager.png")));

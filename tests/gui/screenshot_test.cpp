@@ -41,15 +41,15 @@ TEST_F(ScreenshotTest, MainWindowAtRest) {
     w.resize(800, 500);
     w.show();
     QCoreApplication::processEvents();
-    ASSERT_EQ(w.tabBar()->count(), 3);
-    EXPECT_EQ(w.tabBar()->tabText(0), "Alerts");
-    EXPECT_EQ(w.tabBar()->tabText(2), "Arp Table");
+    ASSERT_EQ(tabBar(w)->count(), 3);
+    EXPECT_EQ(tabBar(w)->tabText(0), "Alerts");
+    EXPECT_EQ(tabBar(w)->tabText(2), "Arp Table");
     QAbstractItemModel* list = w.packetView()->model();
     ASSERT_EQ(list->columnCount(), 7);
     EXPECT_EQ(list->headerData(0, Qt::Horizontal).toString(), "Timestamp");
     EXPECT_EQ(list->headerData(6, Qt::Horizontal).toString(), "IDS Message");
     EXPECT_TRUE(w.packetView()->isVisible());
-    EXPECT_TRUE(w.trafficGraph()->isVisible());
+    EXPECT_TRUE(trafficGraph(w)->isVisible());
     EXPECT_EQ(list->rowCount(), 0);
     EXPECT_TRUE(saveScreenshot(w, QStringLiteral("main-window.png")));
 }
@@ -102,13 +102,13 @@ TEST_F(ScreenshotTest, LiveMainWindowDuringACapture) {
     const auto listed = static_cast<int>(state.packets.size());
     EXPECT_TRUE(waitFor([&] { return w.packetView()->model()->rowCount() >= listed; }))
         << w.packetView()->model()->rowCount() << " of " << listed << " rows shown";
-    const TrafficGraph& graph = w.trafficGraph()->graph();
+    const TrafficGraph& graph = trafficGraph(w)->graph();
     EXPECT_GE(graph.count, 3) << "a sample a second";
     EXPECT_GT(*std::max_element(graph.samples.begin(), graph.samples.begin() + graph.count), 0) << "no bar to show";
     EXPECT_TRUE(saveScreenshot(w, QStringLiteral("main-window-capture.png")));
     w.setCurrentTab(MainWindow::CountersTab);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(w.counterView()->isVisible());
+    EXPECT_TRUE(counterView(w)->isVisible());
     EXPECT_FALSE(w.packetView()->isVisible());
     EXPECT_TRUE(saveScreenshot(w, QStringLiteral("main-window-counters.png")));
     w.stopCapture();

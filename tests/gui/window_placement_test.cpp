@@ -70,9 +70,9 @@ TEST_F(WindowPlacementOnScreen, DISABLED_WindowsStayInsideTheScreen) {
         EXPECT_GT(view->columnWidth(5), fm.horizontalAdvance(QStringLiteral("destination unreachable")));
     }
     // A burst on the graph, drawn to scale with its label.
-    for (std::int32_t sample : {12, 40, 322, 300, 161, 90, 32}) w.trafficGraph()->addSample(sample);
+    for (std::int32_t sample : {12, 40, 322, 300, 161, 90, 32}) trafficGraph(w)->addSample(sample);
     saveShot(w, "main-window");
-    saveShot(*w.trafficGraph(), "traffic-graph");
+    saveShot(*trafficGraph(w), "traffic-graph");
 
     // The decoder, stored with its title bar above the screen and taller than the screen.
     writeWindowRect(settings, "Decoder", WindowRect{160, -20, 160 + 640, -20 + 1120});
