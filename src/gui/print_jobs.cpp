@@ -1,5 +1,6 @@
 #include "gui/print_jobs.h"
 
+#include <QEventLoop>
 #include <QCoreApplication>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -11,6 +12,7 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "gui/message_box.h"
 #include "gui/print_status_window.h"
@@ -92,6 +94,12 @@ void postStatus(const std::shared_ptr<RunningJob>& job, const std::string& text)
     });
 }
 
+// The event loops of waitForPrintJobs (GUI thread only), woken as each job ends.
+std::vector<QEventLoop*>& jobWaiters() {
+    static std::vector<QEventLoop*> loops;
+    return loops;
+}
+
 // Ends a job on the GUI thread: the owner is enabled again unless Cancel already did so, and the
 // status window closes.
 void finishOnGui(const std::shared_ptr<RunningJob>& job) {
@@ -100,6 +108,7 @@ void finishOnGui(const std::shared_ptr<RunningJob>& job) {
     if (s.statusWindow) s.statusWindow->finish();
     s.finished = true;
     if (job->finished) job->finished(s.result);
+    for (QEventLoop* loop : jobWaiters()) loop->quit();
 }
 
 // Rows read on the GUI thread for the print thread. The print thread stops waiting once the job is
@@ -263,8 +272,11 @@ void waitForPrintJobs(bool abort) {
                 for (auto& job : registry.jobs) job->state->abortFlag->store(1);
         }
         if (runningPrintJobs() == 0) return;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // A job's end reaches this thread as finishOnGui, which wakes the loop to count again.
+        QEventLoop loop;
+        jobWaiters().push_back(&loop);
+        loop.exec();
+        std::erase(jobWaiters(), &loop);
     }
 }
 

@@ -60,7 +60,8 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString& path);
 
 // The jobs still running.
 std::size_t runningPrintJobs();
-// Waits for every job to end, serving the GUI thread meanwhile; with abort set, cancels them first.
+// Waits for every job to end, serving the GUI thread in an event loop woken as each ends; with
+// abort set, cancels them first.
 // Used at exit and by tests.
 void waitForPrintJobs(bool abort);
 
