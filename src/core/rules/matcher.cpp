@@ -157,24 +157,83 @@ bool contentMatches(const Rule& rule, const Headers& h) {
 
 bool rulePasses(const Rule& rule, const Headers& h) { return headerMatches(rule, h) && contentMatches(rule, h); }
 
+// The index's candidates for the frame: every rule filed under one of the frame's values, the
+// rules whose content prefix occurs in the frame, and the rules filed under no key.
+RuleBits candidatesOf(const ProtocolIndex& index, const Headers& h) {
+    RuleBits candidates = index.always;
+    const auto add = [&](IndexKey key, std::uint32_t value) {
+        if (const RuleBits* rules = index.byValue.find(key, value)) candidates |= *rules;
+    };
+    for (std::size_t i = 0; i < index.masks.size(); ++i) {
+        const auto key = static_cast<IndexKey>(static_cast<unsigned>(IndexKey::Address) + i);
+        add(key, h.src & index.masks[i]);
+        add(key, h.dst & index.masks[i]);
+    }
+    if (index.uses(IndexKey::Port) && h.hasPorts) {
+        add(IndexKey::Port, h.srcPort);
+        add(IndexKey::Port, h.dstPort);
+    }
+    if (index.uses(IndexKey::Ttl)) add(IndexKey::Ttl, h.ttl);
+    if (index.uses(IndexKey::Tos)) add(IndexKey::Tos, h.tos);
+    if (index.uses(IndexKey::IpId)) add(IndexKey::IpId, h.id);
+    if (index.uses(IndexKey::Dsize) && h.hasPayloadSize && h.payloadSize >= 0 && h.payloadSize <= 0xFFFF)
+        add(IndexKey::Dsize, static_cast<std::uint32_t>(h.payloadSize));
+    if (index.uses(IndexKey::TcpFlags) && h.hasTcpFlags) add(IndexKey::TcpFlags, h.tcpFlags);
+    if (index.uses(IndexKey::Seq) && h.hasSeq) add(IndexKey::Seq, h.seq);
+    if (index.uses(IndexKey::Ack) && h.hasAck) add(IndexKey::Ack, h.ack);
+    if (index.uses(IndexKey::Itype) && h.hasIcmpType) add(IndexKey::Itype, h.icmpType);
+    if (index.uses(IndexKey::Icode) && h.hasIcmpCode) add(IndexKey::Icode, h.icmpCode);
+    if (index.uses(IndexKey::IcmpId) && h.hasIcmpId) add(IndexKey::IcmpId, h.icmpId);
+    if (index.uses(IndexKey::IcmpSeq) && h.hasIcmpSeq) add(IndexKey::IcmpSeq, h.icmpSeq);
+    for (const ProtocolIndex::ContentGroup& group : index.contents)
+        if (fastContentSearch(h.area, group.prefix)) candidates |= group.rules;
+    return candidates;
+}
+
+// Tests the candidates alone, in rule order: the same first alert and log rule and the same
+// counted slots as testing every rule, since every rule the frame passes is a candidate.
+void decideByIndex(const ProtocolIndex& index, const std::vector<Rule>& alerts, const std::vector<Rule>& logs,
+                   const std::vector<Rule>& counters, const Headers& h, MatchDecision& d) {
+    candidatesOf(index, h).forEachUntil([&](std::size_t position) {
+        if (position < alerts.size()) {
+            if (!d.alert && rulePasses(alerts[position], h)) d.alert = &alerts[position];
+            return true;
+        }
+        position -= alerts.size();
+        if (position < logs.size()) {
+            if (!d.log && rulePasses(logs[position], h)) d.log = &logs[position];
+            return true;
+        }
+        const Rule& rule = counters[position - logs.size()];
+        if (rulePasses(rule, h) && rule.hasCounterId && d.countedSlots < d.counted.size())
+            d.counted[d.countedSlots++] = rule.counterId;
+        return true;
+    });
+}
+
 void decideIpv4(const RuleSet& rules, const DecodedFrame& frame, MatchDecision& d) {
     RuleProtocol protocol;
     switch (static_cast<IpProtocol>(frame.ip().protocol())) {
-        case IpProtocol::Icmp:
-            protocol = RuleProtocol::Icmp;
-            break;
-        case IpProtocol::Tcp:
-            protocol = RuleProtocol::Tcp;
-            break;
-        case IpProtocol::Udp:
-            protocol = RuleProtocol::Udp;
-            break;
+        case IpProtocol::Icmp: protocol = RuleProtocol::Icmp; break;
+        case IpProtocol::Tcp: protocol = RuleProtocol::Tcp; break;
+        case IpProtocol::Udp: protocol = RuleProtocol::Udp; break;
         default: return;
     }
     Headers h;
     readHeaders(frame, h);
 
-    for (const Rule& rule : rules.list(RuleAction::Alert, protocol)) {
+    const auto& alerts = rules.list(RuleAction::Alert, protocol);
+    const auto& logs = rules.list(RuleAction::Log, protocol);
+    const auto& counters = rules.list(RuleAction::Counter, protocol);
+    // With the trace open every alert rule is tested in turn, so that the trace tells each one.
+    const ProtocolIndex& index = rules.index.protocols[static_cast<std::size_t>(protocol)];
+    if (index.usable && index.alerts == alerts.size() && index.logs == logs.size() &&
+        index.counters == counters.size() && !traceOpen()) {
+        decideByIndex(index, alerts, logs, counters, h, d);
+        return;
+    }
+
+    for (const Rule& rule : alerts) {
         trace("checking alert node\r\n");
         if (!headerMatches(rule, h)) continue;
         trace("ip header matches\r\n");
@@ -182,13 +241,13 @@ void decideIpv4(const RuleSet& rules, const DecodedFrame& frame, MatchDecision& 
         d.alert = &rule;
         break;
     }
-    for (const Rule& rule : rules.list(RuleAction::Log, protocol)) {
+    for (const Rule& rule : logs) {
         if (rulePasses(rule, h)) {
             d.log = &rule;
             break;
         }
     }
-    for (const Rule& rule : rules.list(RuleAction::Counter, protocol)) {
+    for (const Rule& rule : counters) {
         if (rulePasses(rule, h) && rule.hasCounterId && d.countedSlots < d.counted.size())
             d.counted[d.countedSlots++] = rule.counterId;
     }

@@ -320,6 +320,7 @@ RuleSet parseRules(const RuleTextStore& store) {
         const std::string text = entry.text;  // fields and variables refer into this copy
         parseEntry(text, vars, set, ParseOutput{});
     }
+    set.index = buildMatchIndex(set);
     return set;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/match_index.h"
+
 namespace corvane {
 
 enum class RuleAction : std::uint8_t { Alert = 0, Log = 1, Counter = 2 };
@@ -55,6 +57,9 @@ struct Rule {
 struct RuleSet {
     // lists[action][protocol], each in the order of the entries in the rule text store.
     std::array<std::array<std::vector<Rule>, 4>, 3> lists;
+    // The IP protocols' rules indexed for matching, built with the set (a set whose lists no
+    // longer have the sizes the index was built for is matched rule by rule).
+    MatchIndex index;
 
     std::vector<Rule>& list(RuleAction a, RuleProtocol p) {
         return lists[static_cast<std::size_t>(a)][static_cast<std::size_t>(p)];
