@@ -37,6 +37,7 @@ DebugWindow::DebugWindow(QWidget* owner) : QDialog(owner), queue_(std::make_shar
     setWindowTitle(tr("Dialog"));
     setAccessibleName(tr("Debug trace"));
     view_ = new QPlainTextEdit(this);
+    view_->setObjectName(QStringLiteral("textView"));
     view_->setReadOnly(true);
     view_->setAccessibleName(tr("Trace"));
     view_->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -40,7 +40,6 @@ public:
     // Takes what has been traced since the last drain into the text now.
     void drainNow();
     QString text() const;
-    QPlainTextEdit* textView() const { return view_; }
 
 private:
     explicit DebugWindow(QWidget* owner);

@@ -84,12 +84,16 @@ DecoderWindow::~DecoderWindow() = default;
 void DecoderWindow::buildActions() {
     QStyle* s = style();
     openAction_ = new QAction(s->standardIcon(QStyle::SP_DialogOpenButton), tr("Open..."), this);
+    openAction_->setObjectName(QStringLiteral("openAction"));
     saveAction_ = new QAction(s->standardIcon(QStyle::SP_DialogSaveButton), tr("&Save as..."), this);
+    saveAction_->setObjectName(QStringLiteral("saveAction"));
     printAction_ = new QAction(tr("&Print..."), this);
     quickPrintAction_ = new QAction(QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_FileIcon)),
                                     tr("Print"), this);
     previousAction_ = new QAction(s->standardIcon(QStyle::SP_ArrowBack), tr("&Previous"), this);
+    previousAction_->setObjectName(QStringLiteral("previousAction"));
     nextAction_ = new QAction(s->standardIcon(QStyle::SP_ArrowForward), tr("&Next"), this);
+    nextAction_->setObjectName(QStringLiteral("nextAction"));
     closeAction_ = new QAction(s->standardIcon(QStyle::SP_DialogCloseButton), tr("&Close"), this);
     connectDecoderPrint(*this);
     openAction_->setToolTip(tr("Open"));

@@ -40,21 +40,25 @@ HostLookupWindow::HostLookupWindow(SettingsStore& settings, HostLookup lookup, Q
     auto* grid = new QGridLayout(this);
     auto* hostLabel = new QLabel(tr("Hostname or IP address:"), this);
     host_ = new HistoryComboBox(this);
+    host_->setObjectName(QStringLiteral("hostBox"));
     host_->setAccessibleName(tr("Hostname or IP address:"));
     hostLabel->setBuddy(host_);
     resolve_ = new QPushButton(tr("Resolve"), this);
+    resolve_->setObjectName(QStringLiteral("resolveButton"));
     resolve_->setDefault(true);
     resolve_->setAccessibleName(tr("Resolve"));
     auto* close = new QPushButton(tr("Close"), this);
     close->setAccessibleName(tr("Close"));
 
     official_ = new QLineEdit(this);
+    official_->setObjectName(QStringLiteral("officialNameBox"));
     official_->setReadOnly(true);
     official_->setAccessibleName(tr("Official name:"));
     aliases_ = new QPlainTextEdit(this);
     aliases_->setReadOnly(true);
     aliases_->setAccessibleName(tr("Host aliases:"));
     addresses_ = new QPlainTextEdit(this);
+    addresses_->setObjectName(QStringLiteral("addressesBox"));
     addresses_->setReadOnly(true);
     addresses_->setAccessibleName(tr("Host addresses:"));
 

@@ -32,11 +32,6 @@ public:
 
     // The pop-up's hand-over: the text goes into the host box and the lookup starts.
     void startWith(const QString& host);
-
-    HistoryComboBox* hostBox() const { return host_; }
-    QPushButton* resolveButton() const { return resolve_; }
-    QLineEdit* officialNameBox() const { return official_; }
-    QPlainTextEdit* addressesBox() const { return addresses_; }
     bool lookingUp() const { return relay_ != nullptr; }
 
 protected:

@@ -26,15 +26,18 @@ LoggingOptionsDialog::LoggingOptionsDialog(QWidget* owner, GuiContext& context) 
     const LoggingOptions current = loggingOptions(ctx_.state.log);
 
     directory_ = new QLineEdit(QString::fromStdString(current.directory), this);
+    directory_->setObjectName(QStringLiteral("directoryEdit"));
     directory_->setMaxLength(static_cast<int>(kLogDirectoryMax));
     directory_->setAccessibleName(tr("Log Directory"));
     directory_->setMinimumWidth(300);
     size_ = new QSpinBox(this);
+    size_->setObjectName(QStringLiteral("sizeBox"));
     size_->setRange(static_cast<int>(kLogSizeMinMb), static_cast<int>(kLogSizeMaxMb));
     size_->setValue(static_cast<int>(std::min<std::uint32_t>(std::max(current.maxFileSizeMb, kLogSizeMinMb), kLogSizeMaxMb)));
     size_->setAccessibleName(tr("Max file size"));
     auto* mb = new QLabel(tr("MB"), this);
     format_ = new QComboBox(this);
+    format_->setObjectName(QStringLiteral("formatList"));
     format_->setAccessibleName(tr("File Format"));
     for (LogFormat f : {LogFormat::Binary, LogFormat::HexDump, LogFormat::Xml, LogFormat::JsonLines})
         format_->addItem(coreText(logFormatName(f)));

@@ -21,10 +21,6 @@ public:
 
     void save();
 
-    QLineEdit* directoryEdit() const { return directory_; }
-    QSpinBox* sizeBox() const { return size_; }
-    QComboBox* formatList() const { return format_; }
-
 private:
     GuiContext& ctx_;
     QLineEdit* directory_;

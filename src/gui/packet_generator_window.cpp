@@ -81,13 +81,16 @@ void PacketGeneratorWindow::buildControls() {
     row->setContentsMargins(8, 6, 8, 6);
     auto* sizeLabel = new QLabel(tr("Packet size:"));
     sizeBox_ = new QLineEdit(QString::number(kInitialFrameSize));
+    sizeBox_->setObjectName(QStringLiteral("sizeBox"));
     sizeBox_->setAccessibleName(tr("Packet size"));
     sizeBox_->setMaximumWidth(80);
     sizeLabel->setBuddy(sizeBox_);
     auto* bytesLabel = new QLabel(tr("bytes"));
     setButton_ = new QPushButton(tr("Set"));
+    setButton_->setObjectName(QStringLiteral("setButton"));
     setButton_->setAccessibleName(tr("Set"));
     sendButton_ = new QPushButton(tr("Send Packet"));
+    sendButton_->setObjectName(QStringLiteral("sendButton"));
     sendButton_->setAccessibleName(tr("Send Packet"));
     row->addWidget(sizeLabel);
     row->addWidget(sizeBox_);
@@ -116,12 +119,15 @@ void PacketGeneratorWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setAccessibleName(tr("File"));
     openAction_ = file->addAction(tr("&Open Packet..."));
+    openAction_->setObjectName(QStringLiteral("openAction"));
     saveAction_ = file->addAction(tr("&Save Packet..."));
+    saveAction_->setObjectName(QStringLiteral("saveAction"));
     file->addSeparator();
     closeAction_ = file->addAction(tr("&Close"));
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->setAccessibleName(tr("Edit"));
     checksumsAction_ = edit->addAction(tr("Recompute &checksums"));
+    checksumsAction_->setObjectName(QStringLiteral("checksumsAction"));
     sendAction_ = menuBar()->addAction(tr("&Send"));
 
     connect(openAction_, &QAction::triggered, this, [this] {

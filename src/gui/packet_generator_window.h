@@ -27,16 +27,9 @@ public:
 
     explicit PacketGeneratorWindow(GuiContext& context, QWidget* parent = nullptr);
     ~PacketGeneratorWindow() override;
-
-    QLineEdit* sizeBox() const { return sizeBox_; }
-    QPushButton* setButton() const { return setButton_; }
-    QPushButton* sendButton() const { return sendButton_; }
     PageBrowser* pagePane() const { return page_; }
     HexEditorWidget* editor() const { return editor_; }
     SplitPane* splitPane() const { return split_; }
-    QAction* openAction() const { return openAction_; }
-    QAction* saveAction() const { return saveAction_; }
-    QAction* checksumsAction() const { return checksumsAction_; }
     QString pageHtml() const { return pageHtml_; }
     std::vector<std::uint8_t> frame() const;
 

@@ -29,10 +29,12 @@ PingWindow::PingWindow(SettingsStore& settings, ToolServices services, QWidget* 
     setWindowTitle(tr(kCaption));
 
     host_ = makeHostBox(this, tr("IP Address to send ping to:"), 220);
+    host_->setObjectName(QStringLiteral("hostBox"));
 
     auto* countLabel = new QLabel(tr("Number of times:"), this);
     countLabel->setGeometry(245, 8, 110, 18);
     count_ = new QLineEdit(this);
+    count_->setObjectName(QStringLiteral("countBox"));
     count_->setGeometry(245, 28, 50, 24);
     count_->setAccessibleName(tr("Number of times:"));
     countLabel->setBuddy(count_);
@@ -46,11 +48,13 @@ PingWindow::PingWindow(SettingsStore& settings, ToolServices services, QWidget* 
     down_->setAccessibleName(tr("Fewer times"));
 
     ping_ = new QPushButton(tr("Ping"), this);
+    ping_->setObjectName(QStringLiteral("pingButton"));
     ping_->setGeometry(10, 62, 90, 26);
     ping_->setDefault(true);
     ping_->setAccessibleName(tr("Ping"));
 
     copy_ = makeCopyButton(this, tr("Copy the list to the clipboard"), tr("Copy list"));
+    copy_->setObjectName(QStringLiteral("copyButton"));
 
     list_ = new ToolResultList({tr("Try"), tr("Responding Host"), tr("Roundtrip Time"), tr("Comment")}, this);
     list_->setAccessibleName(tr("Ping results"));

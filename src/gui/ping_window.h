@@ -29,11 +29,6 @@ public:
 
     // The pop-up's hand-over: the text goes into the host box and the ping starts.
     void startWith(const QString& host);
-
-    HistoryComboBox* hostBox() const { return host_; }
-    QLineEdit* countBox() const { return count_; }
-    QPushButton* pingButton() const { return ping_; }
-    QToolButton* copyButton() const { return copy_; }
     ToolResultList* resultList() const { return list_; }
     QString statusText(int part) const;
     const PingWorker& worker() const { return *worker_; }

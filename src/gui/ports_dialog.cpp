@@ -46,24 +46,30 @@ PortsDialog::PortsDialog(GuiContext& context, QWidget* parent) : QDialog(parent)
     list_->header()->setAccessibleName(tr("Port label columns"));
 
     port_ = new QLineEdit;
+    port_->setObjectName(QStringLiteral("portEdit"));
     port_->setAccessibleName(tr("Port"));
     port_->setMaxLength(static_cast<int>(kPortDialogPortDigits));
     port_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), port_));
     label_ = new QLineEdit;
+    label_->setObjectName(QStringLiteral("labelEdit"));
     label_->setAccessibleName(tr("Label"));
     label_->setMaxLength(static_cast<int>(kPortDialogLabelMax));
     protocol_ = new QComboBox;
+    protocol_->setObjectName(QStringLiteral("protocolList"));
     protocol_->setAccessibleName(tr("Protocol"));
     protocol_->addItem(coreText(kPortProtocolNames[0]));
     protocol_->addItem(coreText(kPortProtocolNames[1]));
     protocol_->setCurrentIndex(0);
     add_ = new QPushButton(tr("Add"));
+    add_->setObjectName(QStringLiteral("addButton"));
     add_->setAccessibleName(tr("Add"));
     add_->setAutoDefault(false);
     delete_ = new QPushButton(tr("Delete Selected"));
+    delete_->setObjectName(QStringLiteral("deleteButton"));
     delete_->setAccessibleName(tr("Delete Selected"));
     delete_->setAutoDefault(false);
     close_ = new QPushButton(tr("Close"));
+    close_->setObjectName(QStringLiteral("closeButton"));
     close_->setAccessibleName(tr("Close"));
     close_->setDefault(true);
 

@@ -19,12 +19,6 @@ public:
     explicit PortsDialog(GuiContext& context, QWidget* parent = nullptr);
 
     QTreeWidget* list() const { return list_; }
-    QLineEdit* portEdit() const { return port_; }
-    QLineEdit* labelEdit() const { return label_; }
-    QComboBox* protocolList() const { return protocol_; }
-    QPushButton* addButton() const { return add_; }
-    QPushButton* deleteButton() const { return delete_; }
-    QPushButton* closeButton() const { return close_; }
 
     void addEntry();
     void deleteSelected();

@@ -24,10 +24,13 @@ PrintPreviewWindow::PrintPreviewWindow(QWidget* owner, SettingsStore& settings, 
     setAccessibleName(windowTitle());
 
     print_ = new QPushButton(tr("Print"), this);
+    print_->setObjectName(QStringLiteral("printButton"));
     print_->setAccessibleName(tr("Print"));
     export_ = new QPushButton(tr("Export as PDF..."), this);
+    export_->setObjectName(QStringLiteral("exportButton"));
     export_->setAccessibleName(tr("Export as PDF"));
     close_ = new QPushButton(tr("Close"), this);
+    close_->setObjectName(QStringLiteral("closeButton"));
     close_->setAccessibleName(tr("Close"));
     view_ = new QTextBrowser(this);
     view_->setAccessibleName(tr("Preview page"));

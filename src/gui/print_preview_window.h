@@ -25,9 +25,6 @@ public:
 
     const std::string& pageHtml() const { return html_; }
     QTextBrowser* view() const { return view_; }
-    QPushButton* printButton() const { return print_; }
-    QPushButton* exportButton() const { return export_; }
-    QPushButton* closeButton() const { return close_; }
 
     // Writes the page to a PDF file on a print thread, as the HTML print lays it out; a file that
     // cannot be written is reported in a message box.

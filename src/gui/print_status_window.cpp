@@ -29,6 +29,7 @@ PrintStatusWindow::PrintStatusWindow(QWidget* owner, std::shared_ptr<std::atomic
     page_->setAccessibleName(tr("Print progress"));
     page_->setMinimumWidth(page_->fontMetrics().horizontalAdvance(QStringLiteral("Printing page 0000 of 0000 ...")));
     cancel_ = new QPushButton(tr("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cancelButton"));
     cancel_->setAccessibleName(tr("Cancel"));
     cancel_->setDefault(true);
 

@@ -20,7 +20,6 @@ public:
     QString printerText() const;
     QString pageText() const;
     void setPageText(const QString& text);
-    QPushButton* cancelButton() const { return cancel_; }
     // Closes the window at the end of the job, without cancelling anything.
     void finish();
 

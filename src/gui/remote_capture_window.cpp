@@ -48,19 +48,24 @@ RemoteCaptureWindow::RemoteCaptureWindow(AppState& state, SettingsStore& setting
     setWindowTitle(tr(kCaption));
 
     address_ = new QLineEdit(this);
+    address_->setObjectName(QStringLiteral("addressBox"));
     address_->setMaxLength(static_cast<int>(kKeyRemoteIp.longest));
     address_->setAccessibleName(tr("IP Address:"));
     login_ = new QLineEdit(this);
+    login_->setObjectName(QStringLiteral("loginBox"));
     login_->setMaxLength(static_cast<int>(kKeyRemoteUser.longest));
     login_->setAccessibleName(tr("Login:"));
     password_ = new QLineEdit(this);
+    password_->setObjectName(QStringLiteral("passwordBox"));
     password_->setEchoMode(QLineEdit::Password);
     password_->setMaxLength(static_cast<int>(kKeyRemotePassword.longest));
     password_->setAccessibleName(tr("Password:"));
     connect_ = new QPushButton(tr("Connect"), this);
+    connect_->setObjectName(QStringLiteral("connectButton"));
     connect_->setAccessibleName(tr("Connect"));
     connect_->setAutoDefault(false);
     capture_ = new QPushButton(tr("Capture"), this);
+    capture_->setObjectName(QStringLiteral("captureButton"));
     capture_->setAccessibleName(tr("Capture"));
     capture_->setEnabled(false);
     capture_->setAutoDefault(false);
@@ -72,6 +77,7 @@ RemoteCaptureWindow::RemoteCaptureWindow(AppState& state, SettingsStore& setting
     status_->setFrameShape(QFrame::StyledPanel);
     status_->setFrameShadow(QFrame::Sunken);
     progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("progressBar"));
     progress_->setAccessibleName(tr("Download progress"));
     progress_->setRange(0, 100);
     progress_->setValue(0);

@@ -25,14 +25,7 @@ public:
     RemoteCaptureWindow(AppState& state, SettingsStore& settings, QWidget* parent = nullptr,
                         std::uint16_t port = kRemotePort);
     ~RemoteCaptureWindow() override;
-
-    QLineEdit* addressBox() const { return address_; }
-    QLineEdit* loginBox() const { return login_; }
-    QLineEdit* passwordBox() const { return password_; }
-    QPushButton* connectButton() const { return connect_; }
-    QPushButton* captureButton() const { return capture_; }
     QLabel* statusLine() const { return status_; }
-    QProgressBar* progressBar() const { return progress_; }
 
     void done(int result) override;
 

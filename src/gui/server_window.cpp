@@ -47,6 +47,7 @@ ServerWindow::ServerWindow(AppState& state, SettingsStore& settings, QWidget* ma
     user_->setMaxLength(static_cast<int>(kKeyServerUser.longest));
     user_->setAccessibleName(tr("Authorized User:"));
     password_ = new QLineEdit(this);
+    password_->setObjectName(QStringLiteral("passwordBox"));
     password_->setEchoMode(QLineEdit::Password);
     password_->setMaxLength(static_cast<int>(kKeyServerPassword.longest));
     password_->setAccessibleName(tr("Password:"));
@@ -61,8 +62,10 @@ ServerWindow::ServerWindow(AppState& state, SettingsStore& settings, QWidget* ma
     down->setAccessibleName(tr("Shorter"));
     for (QToolButton* b : {up, down}) b->setFixedSize(16, 12);
     debug_ = new QListWidget(this);
+    debug_->setObjectName(QStringLiteral("debugList"));
     debug_->setAccessibleName(tr("Debug"));
     minimize_ = new QPushButton(tr("Minimize"), this);
+    minimize_->setObjectName(QStringLiteral("minimizeButton"));
     minimize_->setDefault(true);
     minimize_->setAccessibleName(tr("Minimize"));
     auto* cancel = new QPushButton(tr("Cancel"), this);

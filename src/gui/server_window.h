@@ -31,10 +31,6 @@ public:
     ServerWindow(AppState& state, SettingsStore& settings, QWidget* mainWindow, net::RemoteCaptureSource& source,
                  std::uint16_t port = kRemotePort);
     ~ServerWindow() override;
-
-    QListWidget* debugList() const { return debug_; }
-    QLineEdit* passwordBox() const { return password_; }
-    QPushButton* minimizeButton() const { return minimize_; }
     QSystemTrayIcon* trayIcon() const { return tray_; }
     std::uint16_t listeningPort() const;
 

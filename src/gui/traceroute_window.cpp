@@ -27,13 +27,16 @@ TracerouteWindow::TracerouteWindow(SettingsStore& settings, ToolServices service
     setWindowTitle(tr(kCaption));
 
     host_ = makeHostBox(this, tr("Host Address:"), 260);
+    host_->setObjectName(QStringLiteral("hostBox"));
 
     trace_ = new QPushButton(tr("Trace Route to Host"), this);
+    trace_->setObjectName(QStringLiteral("traceButton"));
     trace_->setGeometry(10, 62, 150, 26);
     trace_->setDefault(true);
     trace_->setAccessibleName(tr("Trace Route to Host"));
 
     copy_ = makeCopyButton(this, tr("Copy the list to the clipboard"), tr("Copy list"));
+    copy_->setObjectName(QStringLiteral("copyButton"));
 
     list_ = new ToolResultList({tr("TTL"), tr("RTT"), tr("IP Address"), tr("Hostname")}, this);
     list_->setAccessibleName(tr("Trace results"));

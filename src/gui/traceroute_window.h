@@ -30,10 +30,6 @@ public:
 
     // The pop-up's hand-over: the text goes into the host box and the trace starts.
     void startWith(const QString& host);
-
-    HistoryComboBox* hostBox() const { return host_; }
-    QPushButton* traceButton() const { return trace_; }
-    QToolButton* copyButton() const { return copy_; }
     ToolResultList* resultList() const { return list_; }
     QString statusText() const;
     const TraceWorker& worker() const { return *worker_; }

@@ -47,10 +47,12 @@ WhoisWindow::WhoisWindow(SettingsStore& settings, QWidget* parent, WhoisOptions 
     setWindowTitle(tr(kCaption));
 
     query_ = makeHostBox(this, tr("Domain Name / IP Address:"), 280);
+    query_->setObjectName(QStringLiteral("queryBox"));
 
     auto* serverLabel = new QLabel(tr("Whois Server:"), this);
     serverLabel->setGeometry(10, 60, 280, 18);
     server_ = new QComboBox(this);
+    server_->setObjectName(QStringLiteral("serverBox"));
     server_->setGeometry(10, 80, 280, 24);
     server_->setAccessibleName(tr("Whois Server:"));
     serverLabel->setBuddy(server_);
@@ -64,13 +66,16 @@ WhoisWindow::WhoisWindow(SettingsStore& settings, QWidget* parent, WhoisOptions 
     if (server_->currentIndex() != readInt(settings_, kKeyWhoisSelectedServer)) server_->setCurrentIndex(-1);
 
     lookup_ = new QPushButton(tr("Lookup"), this);
+    lookup_->setObjectName(QStringLiteral("lookupButton"));
     lookup_->setGeometry(300, 80, 80, 24);
     lookup_->setDefault(true);
     lookup_->setAccessibleName(tr("Lookup"));
 
     copy_ = makeCopyButton(this, tr("Copy the answer to the clipboard"), tr("Copy text"));
+    copy_->setObjectName(QStringLiteral("copyButton"));
 
     result_ = new QPlainTextEdit(this);
+    result_->setObjectName(QStringLiteral("resultBox"));
     result_->setReadOnly(true);
     result_->setLineWrapMode(QPlainTextEdit::NoWrap);
     result_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

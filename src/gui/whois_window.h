@@ -32,12 +32,6 @@ public:
     // The pop-up's hand-over: the text goes into the query box, the "IP Addresses" server is
     // selected and the lookup starts.
     void startWith(const QString& query);
-
-    HistoryComboBox* queryBox() const { return query_; }
-    QComboBox* serverBox() const { return server_; }
-    QPushButton* lookupButton() const { return lookup_; }
-    QToolButton* copyButton() const { return copy_; }
-    QPlainTextEdit* resultBox() const { return result_; }
     QString statusText() const;
     // The answer as received, with its lines ended by "\r\n".
     const std::string& answerText() const { return answer_; }

@@ -81,14 +81,14 @@ TEST_F(DecoderWindowTest, OpensOnTheSelectedRowAndStepsAlongTheList) {
     QScrollBar* bar = d->pageView()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 40);
     bar->setValue(40);
-    d->nextAction()->trigger();
+    findAction(*d, "nextAction")->trigger();
     EXPECT_EQ(w.selectedPacketRow(), 2u);
     EXPECT_EQ(d->packet().bytes, frames[2]);
     EXPECT_EQ(bar->value(), std::min(40, bar->maximum()));
-    d->nextAction()->trigger();
+    findAction(*d, "nextAction")->trigger();
     EXPECT_EQ(w.selectedPacketRow(), 2u);
     EXPECT_EQ(d->packet().bytes, frames[2]);
-    for (int i = 0; i < 3; ++i) d->previousAction()->trigger();
+    for (int i = 0; i < 3; ++i) findAction(*d, "previousAction")->trigger();
     EXPECT_EQ(w.selectedPacketRow(), 0u);
     EXPECT_EQ(d->packet().bytes, frames[0]);
     EXPECT_EQ(d->packet().time, times[0]);
@@ -108,7 +108,7 @@ TEST_F(DecoderWindowTest, OpensOnTheSelectedRowAndStepsAlongTheList) {
     for (DecoderWindow* each : decoders()) {
         const bool first = each == d;
         EXPECT_EQ(each->packet().bytes, first ? frames[0] : frames[2]);
-        each->nextAction()->trigger();  // no selected row: nothing
+        findAction(*each, "nextAction")->trigger();  // no selected row: nothing
         EXPECT_EQ(each->packet().bytes, first ? frames[0] : frames[2]);
     }
     EXPECT_TRUE(answers.boxes.size() == 1u);
@@ -134,14 +134,14 @@ TEST_F(DecoderWindowTest, SavesInEachFormAndOpensPacketFiles) {
     // Through the chooser: the page is offered first, so a bare name becomes an HTML file.
     ModalAnswers answers;
     answers.chooseFile(dir.filePath("chosen"));
-    d->saveAction()->trigger();
+    findAction(*d, "saveAction")->trigger();
     EXPECT_EQ(fileBytes(dir.filePath("chosen.html")), asBytes(page));
 
     // Open: a packet file's frame with an unknown time; Next then goes on from the list.
     QFile(dir.filePath("f.pkt")).copy(dir.filePath("upper.PKT"));
     QFile(dir.filePath("empty.pkt")).open(QIODevice::WriteOnly);
     answers.chooseFile(dir.filePath("f.pkt"));
-    d->openAction()->trigger();
+    findAction(*d, "openAction")->trigger();
     EXPECT_EQ(d->packet().bytes, frames[0]);
     EXPECT_NE(d->pageHtml().indexOf("Packet Timestamp: Unknown"), -1);
     EXPECT_FALSE(d->openPacketFile(dir.filePath("upper.PKT")));
@@ -151,7 +151,7 @@ TEST_F(DecoderWindowTest, SavesInEachFormAndOpensPacketFiles) {
     EXPECT_EQ(answers.boxes[1].text, "Error loading file!");
     EXPECT_EQ(answers.boxes[1].icon, QMessageBox::Warning);
     EXPECT_NE(d->pageHtml().indexOf("Packet Timestamp: Unknown"), -1);  // the frame stayed
-    d->nextAction()->trigger();
+    findAction(*d, "nextAction")->trigger();
     EXPECT_EQ(d->packet().bytes, frames[1]);
     EXPECT_EQ(w.selectedPacketRow(), 1u);
     d->close();

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
@@ -41,10 +42,15 @@ inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 5
     return true;
 }
 
-// A command of a window by its name (the action's objectName, "manage_rules" say); a failure when
-// the window has none, so no test runs on a null action.
+// A command of a window by its name (the action's objectName, "manage_rules" say): the window's
+// own first, then one of its menus' (never one of another window's it owns); a failure when the
+// window has none, so no test runs on a null action.
 inline QAction* findAction(const QWidget& window, const char* name) {
     auto* action = window.findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (action) break;
+        if (!child->isWindow() || qobject_cast<const QMenu*>(child)) action = child->findChild<QAction*>(QLatin1String(name));
+    }
     EXPECT_NE(action, nullptr) << "no action " << name;
     return action;
 }

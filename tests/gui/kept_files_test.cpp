@@ -107,10 +107,10 @@ TEST_F(KeptFilesTest, DialogsWriteTheirFilesWhenTheyEnd) {
     onModal([&](QWidget* modal) {
         auto* d = qobject_cast<PortsDialog*>(modal);
         if (!d) return false;
-        d->portEdit()->setText("47001");
-        d->labelEdit()->setText("mine");
-        d->addButton()->click();
-        d->closeButton()->click();
+        findWidget<QLineEdit>(*d, "portEdit")->setText("47001");
+        findWidget<QLineEdit>(*d, "labelEdit")->setText("mine");
+        findWidget<QPushButton>(*d, "addButton")->click();
+        findWidget<QPushButton>(*d, "closeButton")->click();
         return true;
     });
     findAction(w, "ports")->trigger();
@@ -131,7 +131,7 @@ TEST_F(KeptFilesTest, KeysWrittenByAnotherProgramSurviveTheDialogsAndTheExit) {
     onModal([&](QWidget* modal) {
         auto* d = qobject_cast<LoggingOptionsDialog*>(modal);
         if (!d) return false;
-        d->directoryEdit()->setText(QString::fromStdString(home.path()));
+        findWidget<QLineEdit>(*d, "directoryEdit")->setText(QString::fromStdString(home.path()));
         for (QPushButton* b : d->findChildren<QPushButton*>())
             if (b->text() == "Save") b->click();
         return true;

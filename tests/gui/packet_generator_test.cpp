@@ -57,7 +57,7 @@ protected:
 TEST_F(GeneratorTest, OpensBlankAndSetChangesTheSize) {
     PacketGeneratorWindow* g = open();
     EXPECT_EQ(g->windowTitle(), "Packet Generator");
-    EXPECT_EQ(g->sizeBox()->text(), "64");
+    EXPECT_EQ(findWidget<QLineEdit>(*g, "sizeBox")->text(), "64");
     EXPECT_EQ(g->editor()->model().lines.lines.size(), 4u);
     EXPECT_EQ(g->editor()->lineText(3).left(6), "0030: ");
     EXPECT_TRUE(g->pageHtml().isEmpty());  // no decode until the first edit
@@ -71,20 +71,20 @@ TEST_F(GeneratorTest, OpensBlankAndSetChangesTheSize) {
         {"007", "007", 7, 1}, {"70000", "65536", 65536, 4096}, {"1514", "1514", 1514, 95},
     };
     for (const Case& c : cases) {
-        g->sizeBox()->setText(c.typed);
-        QTest::mouseClick(g->setButton(), Qt::LeftButton);
-        EXPECT_EQ(g->sizeBox()->text(), c.shown) << c.typed;
+        findWidget<QLineEdit>(*g, "sizeBox")->setText(c.typed);
+        QTest::mouseClick(findWidget<QPushButton>(*g, "setButton"), Qt::LeftButton);
+        EXPECT_EQ(findWidget<QLineEdit>(*g, "sizeBox")->text(), c.shown) << c.typed;
         EXPECT_EQ(g->editor()->frameSize(), c.size) << c.typed;
         EXPECT_EQ(g->editor()->model().lines.lines.size(), c.lines) << c.typed;
         EXPECT_EQ(afterTimestamp(g->pageHtml()), expectedPage(Bytes(c.size), state.ports)) << c.typed;
     }
-    g->sizeBox()->setText("20");
+    findWidget<QLineEdit>(*g, "sizeBox")->setText("20");
     g->applySize();
     EXPECT_EQ(g->editor()->lineText(1), "0010: 00 00 00 00" + QString(37, ' ') + "| ...." + QString(12, ' '));
 
     // A second window starts blank at 64 bytes, whatever the first one holds.
     PacketGeneratorWindow* second = open();
-    EXPECT_EQ(second->sizeBox()->text(), "64");
+    EXPECT_EQ(findWidget<QLineEdit>(*second, "sizeBox")->text(), "64");
     EXPECT_EQ(second->frame(), Bytes(64));
     EXPECT_EQ(g->frame(), Bytes(20));
 }
@@ -137,9 +137,9 @@ TEST_F(GeneratorTest, SetAsksBeforeWipingEditedBytes) {
         QTest::keyClick(g->editor(), Qt::Key_Home);
         QTest::keyClicks(g->editor(), digits);
     };
-    const auto pressSet = [&] { QTest::mouseClick(g->setButton(), Qt::LeftButton); };
+    const auto pressSet = [&] { QTest::mouseClick(findWidget<QPushButton>(*g, "setButton"), Qt::LeftButton); };
 
-    g->sizeBox()->setText("20");
+    findWidget<QLineEdit>(*g, "sizeBox")->setText("20");
     pressSet();  // nothing typed yet
     EXPECT_EQ(asked, 0);
     type("4142");
@@ -148,7 +148,7 @@ TEST_F(GeneratorTest, SetAsksBeforeWipingEditedBytes) {
     EXPECT_EQ(g->frame().size(), 20u);
     EXPECT_EQ(g->frame()[1], 0x42);
     reply = QMessageBox::Yes;
-    QTest::keyClick(g->sizeBox(), Qt::Key_Return);  // Enter in the size box is Set too
+    QTest::keyClick(findWidget<QLineEdit>(*g, "sizeBox"), Qt::Key_Return);  // Enter in the size box is Set too
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(g->frame(), Bytes(20));
     pressSet();
@@ -184,8 +184,8 @@ TEST_F(GeneratorTest, PacketFilesAndChecksums) {
     PacketGeneratorWindow* g = open();
     ModalAnswers answers;
     answers.chooseFile(dir.filePath("sixty.pkt"));
-    g->openAction()->trigger();
-    EXPECT_EQ(g->sizeBox()->text(), "60");
+    findAction(*g, "openAction")->trigger();
+    EXPECT_EQ(findWidget<QLineEdit>(*g, "sizeBox")->text(), "60");
     EXPECT_EQ(g->editor()->model().lines.lines.size(), 4u);
     EXPECT_EQ(g->frame(), frame);
     EXPECT_EQ(afterTimestamp(g->pageHtml()), expectedPage(frame, state.ports));
@@ -193,11 +193,11 @@ TEST_F(GeneratorTest, PacketFilesAndChecksums) {
     EXPECT_FALSE(g->openPacketFile(dir.filePath("missing.pkt")));
     EXPECT_FALSE(g->openPacketFile(dir.filePath("big.pkt")));  // more than the editor holds
     EXPECT_EQ(g->frame(), frame);
-    g->openAction()->trigger();  // cancelled
+    findAction(*g, "openAction")->trigger();  // cancelled
     EXPECT_EQ(answers.choosersCancelled, 1);
 
     answers.chooseFile(dir.filePath("saved"));  // the packet-file extension is appended
-    g->saveAction()->trigger();
+    findAction(*g, "saveAction")->trigger();
     PacketGeneratorWindow* other = open();
     ASSERT_TRUE(other->openPacketFile(dir.filePath("saved.pkt")));
     EXPECT_EQ(other->frame(), frame);
@@ -205,7 +205,7 @@ TEST_F(GeneratorTest, PacketFilesAndChecksums) {
     // Checksums are filled in only on request; the caret stays where it was.
     g->editor()->setFocus();
     QTest::keyClick(g->editor(), Qt::Key_Right);
-    g->checksumsAction()->trigger();
+    findAction(*g, "checksumsAction")->trigger();
     const Bytes fixed = g->frame();
     ASSERT_EQ(fixed.size(), frame.size());
     for (std::size_t i = 0; i < frame.size(); ++i) {
@@ -266,13 +266,13 @@ TEST_F(GeneratorTest, LiveSendIsCapturedOnTheOtherEnd) {
 
     ctx.adapter = ns.sendEnd;
     PacketGeneratorWindow* g = open();
-    g->sizeBox()->setText("60");
+    findWidget<QLineEdit>(*g, "sizeBox")->setText("60");
     g->applySize();
     g->editor()->setFocus();
     const Bytes frame = udpFrame(60, 'q');
     QTest::keyClicks(g->editor(), hexDigits(frame));
     ASSERT_EQ(g->frame(), frame);
-    QTest::mouseClick(g->sendButton(), Qt::LeftButton);
+    QTest::mouseClick(findWidget<QPushButton>(*g, "sendButton"), Qt::LeftButton);
 
     bool seen = false;
     EXPECT_TRUE(waitFor([&] {

@@ -36,9 +36,9 @@ TEST_F(PortsDialogTest, ListsTheTableAndEditsIt) {
         EXPECT_EQ(rowTexts(dialog.list(), static_cast<int>(i)),
                   (QStringList{QString::fromStdString(rows[i].label), QString::fromStdString(rows[i].port),
                                QString::fromStdString(rows[i].protocol)}));
-    EXPECT_EQ(dialog.protocolList()->currentText(), "udp");
+    EXPECT_EQ(findWidget<QComboBox>(dialog, "protocolList")->currentText(), "udp");
     EXPECT_EQ(dialog.list()->columnWidth(0), 70);
-    EXPECT_TRUE(dialog.closeButton()->isDefault());
+    EXPECT_TRUE(findWidget<QPushButton>(dialog, "closeButton")->isDefault());
 
     ModalAnswers answers;
     struct Case {
@@ -55,10 +55,10 @@ TEST_F(PortsDialogTest, ListsTheTableAndEditsIt) {
     };
     for (const Case& c : cases) {
         const int before = dialog.list()->topLevelItemCount();
-        QTest::keyClicks(dialog.portEdit(), QString(c.port));
-        QTest::keyClicks(dialog.labelEdit(), QString(c.label));
-        dialog.protocolList()->setCurrentIndex(c.protocol);
-        QTest::mouseClick(dialog.addButton(), Qt::LeftButton);
+        QTest::keyClicks(findWidget<QLineEdit>(dialog, "portEdit"), QString(c.port));
+        QTest::keyClicks(findWidget<QLineEdit>(dialog, "labelEdit"), QString(c.label));
+        findWidget<QComboBox>(dialog, "protocolList")->setCurrentIndex(c.protocol);
+        QTest::mouseClick(findWidget<QPushButton>(dialog, "addButton"), Qt::LeftButton);
         if (*c.message) {
             ASSERT_FALSE(answers.boxes.empty()) << c.port;
             EXPECT_EQ(answers.boxes.back().caption, "Corvane 2.0");
@@ -68,29 +68,29 @@ TEST_F(PortsDialogTest, ListsTheTableAndEditsIt) {
         } else {
             EXPECT_EQ(rowTexts(dialog.list(), before), (QStringList{c.label, c.port, "udp"}));
         }
-        dialog.portEdit()->clear();
-        dialog.labelEdit()->clear();
+        findWidget<QLineEdit>(dialog, "portEdit")->clear();
+        findWidget<QLineEdit>(dialog, "labelEdit")->clear();
     }
     EXPECT_EQ(answers.boxes.size(), 3u);
     EXPECT_STREQ(lookupPortLabel(state.ports, 80, kPortUdp), "web-udp");
     // The edits take only digits, at most five of them, and labels of at most 15 characters.
-    QTest::keyClicks(dialog.portEdit(), "12a345678");
-    EXPECT_EQ(dialog.portEdit()->text(), "12345");
-    QTest::keyClicks(dialog.labelEdit(), "a-label-of-twenty-chars");
-    EXPECT_EQ(dialog.labelEdit()->text().size(), 15);
+    QTest::keyClicks(findWidget<QLineEdit>(dialog, "portEdit"), "12a345678");
+    EXPECT_EQ(findWidget<QLineEdit>(dialog, "portEdit")->text(), "12345");
+    QTest::keyClicks(findWidget<QLineEdit>(dialog, "labelEdit"), "a-label-of-twenty-chars");
+    EXPECT_EQ(findWidget<QLineEdit>(dialog, "labelEdit")->text().size(), 15);
 
     // Delete Selected: nothing without a selection; the row typed as "080" removes port 80.
     const int count = dialog.list()->topLevelItemCount();
-    QTest::mouseClick(dialog.deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(findWidget<QPushButton>(dialog, "deleteButton"), Qt::LeftButton);
     EXPECT_EQ(dialog.list()->topLevelItemCount(), count);
     dialog.list()->setCurrentItem(dialog.list()->topLevelItem(count - 1));
-    QTest::mouseClick(dialog.deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(findWidget<QPushButton>(dialog, "deleteButton"), Qt::LeftButton);
     EXPECT_EQ(dialog.list()->topLevelItemCount(), count - 1);
     EXPECT_EQ(lookupPortLabel(state.ports, 80, kPortUdp), nullptr);
     // A row whose entry is already gone stays, with "Error removing entry".
     removePortEntry(state.ports, 7, kPortTcp);
     dialog.list()->setCurrentItem(dialog.list()->topLevelItem(0));
-    QTest::mouseClick(dialog.deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(findWidget<QPushButton>(dialog, "deleteButton"), Qt::LeftButton);
     ASSERT_EQ(answers.boxes.size(), 4u);
     EXPECT_EQ(answers.boxes.back().text, "Error removing entry");
     EXPECT_EQ(answers.boxes.back().icon, QMessageBox::NoIcon);
@@ -118,9 +118,9 @@ TEST_F(PortsDialogTest, LiveLabelReachesTheRowsOfARunningCapture) {
     EXPECT_FALSE(labelled("corvane-live", 500));
     {
         PortsDialog dialog(ctx, &w);
-        QTest::keyClicks(dialog.portEdit(), "47123");
-        QTest::keyClicks(dialog.labelEdit(), "corvane-live");
-        QTest::mouseClick(dialog.addButton(), Qt::LeftButton);
+        QTest::keyClicks(findWidget<QLineEdit>(dialog, "portEdit"), "47123");
+        QTest::keyClicks(findWidget<QLineEdit>(dialog, "labelEdit"), "corvane-live");
+        QTest::mouseClick(findWidget<QPushButton>(dialog, "addButton"), Qt::LeftButton);
     }
     EXPECT_TRUE(labelled("corvane-live", 5000));
     ::close(fd);

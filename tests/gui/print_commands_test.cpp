@@ -68,7 +68,7 @@ TEST_F(PrintCommands, BothPrintCommandsPrintThePacketListAsShown) {
         for (PrintStatusWindow* s : w.findChildren<PrintStatusWindow*>())
             if (s->isVisible()) status.push_back(s);
         ASSERT_EQ(status.size(), 1);
-        EXPECT_TRUE(status[0]->cancelButton()->isEnabled());
+        EXPECT_TRUE(findWidget<QPushButton>(*status[0], "cancelButton")->isEnabled());
         ASSERT_TRUE(waitFor([&] { return runningPrintJobs() == 0; }, 20000));
         EXPECT_TRUE(w.isEnabled());
         EXPECT_EQ(pdfPages(pdf.toStdString()), 2);

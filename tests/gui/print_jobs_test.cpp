@@ -22,6 +22,9 @@
 namespace corvane::gui {
 namespace {
 
+using test::findAction;
+using test::findWidget;
+
 using namespace testing;
 
 // Rows whose cells read "r<row>c<column>"; notes whether they were read on the GUI thread.
@@ -71,7 +74,7 @@ TEST_F(PrintJobs, TextPrintRunsOnItsThreadWithTheStatusWindow) {
     EXPECT_EQ(job->statusWindow->printerText(), pdf);
     EXPECT_EQ(job->statusWindow->pageText(), "Starting print job...");
     EXPECT_TRUE(job->statusWindow->isVisible());
-    EXPECT_TRUE(job->statusWindow->cancelButton()->isEnabled());
+    EXPECT_TRUE(findWidget<QPushButton>(*job->statusWindow, "cancelButton")->isEnabled());
     EXPECT_TRUE(test::saveScreenshot(*job->statusWindow, QStringLiteral("print-status.png")));
 
     ASSERT_TRUE(test::waitFor([&] { return job->finished.load(); }, 20000));
@@ -100,7 +103,7 @@ TEST_F(PrintJobs, TextPrintRunsOnItsThreadWithTheStatusWindow) {
 TEST_F(PrintJobs, CancelEnablesTheOwnerAtOnceAndStopsAtAPageBoundary) {
     // Cancel, Escape and the close box all cancel: a status window once gone could not.
     const std::pair<const char*, std::function<void(PrintStatusWindow&)>> ways[] = {
-        {"Cancel", [](PrintStatusWindow& w) { w.cancelButton()->click(); }},
+        {"Cancel", [](PrintStatusWindow& w) { findWidget<QPushButton>(w, "cancelButton")->click(); }},
         {"Escape", [](PrintStatusWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
         {"close box", [](PrintStatusWindow& w) { w.close(); }},
     };

@@ -24,6 +24,9 @@
 namespace corvane::gui {
 namespace {
 
+using test::findAction;
+using test::findWidget;
+
 using namespace testing;
 
 std::string arpPage() {
@@ -63,11 +66,11 @@ TEST(PrintPreview, ShowsTheTableAndKeepsItsPosition) {
     EXPECT_EQ(preview->windowTitle(), "Print Preview");
     EXPECT_TRUE(preview->isWindow());
     EXPECT_FALSE(preview->isModal());
-    EXPECT_EQ(preview->printButton()->text(), "Print");
-    EXPECT_EQ(preview->exportButton()->text(), "Export as PDF...");
-    EXPECT_EQ(preview->closeButton()->text(), "Close");
-    for (QWidget* w : {static_cast<QWidget*>(preview->view()), static_cast<QWidget*>(preview->printButton()),
-                       static_cast<QWidget*>(preview->exportButton()), static_cast<QWidget*>(preview->closeButton())})
+    EXPECT_EQ(findWidget<QPushButton>(*preview, "printButton")->text(), "Print");
+    EXPECT_EQ(findWidget<QPushButton>(*preview, "exportButton")->text(), "Export as PDF...");
+    EXPECT_EQ(findWidget<QPushButton>(*preview, "closeButton")->text(), "Close");
+    for (QWidget* w : {static_cast<QWidget*>(preview->view()), static_cast<QWidget*>(findWidget<QPushButton>(*preview, "printButton")),
+                       static_cast<QWidget*>(findWidget<QPushButton>(*preview, "exportButton")), static_cast<QWidget*>(findWidget<QPushButton>(*preview, "closeButton"))})
         EXPECT_FALSE(w->accessibleName().isEmpty());
     // The page fills the window below the 34 pixels of the buttons.
     EXPECT_EQ(preview->view()->geometry(), QRect(0, 34, preview->width(), preview->height() - 34));
@@ -80,7 +83,7 @@ TEST(PrintPreview, ShowsTheTableAndKeepsItsPosition) {
     preview->resize(600, 400);
     preview->move(40, 50);
     QPointer<PrintPreviewWindow> watch(preview);
-    QTest::mouseClick(preview->closeButton(), Qt::LeftButton);
+    QTest::mouseClick(findWidget<QPushButton>(*preview, "closeButton"), Qt::LeftButton);
     EXPECT_TRUE(test::waitFor([&] { return watch.isNull(); }, 20000));
     const auto rect = readWindowRect(settings, "Print Preview");
     ASSERT_TRUE(rect);
@@ -105,7 +108,7 @@ TEST(PrintPreview, PrintGoesToTheDefaultPrinterAndExportWritesAPdf) {
     QWidget owner;
     PrintPreviewWindow preview(&owner, settings, arpPage());
     preview.show();
-    QTest::mouseClick(preview.printButton(), Qt::LeftButton);
+    QTest::mouseClick(findWidget<QPushButton>(preview, "printButton"), Qt::LeftButton);
     EXPECT_EQ(asked, std::vector<bool>{false});
     EXPECT_FALSE(preview.isEnabled());
     ASSERT_TRUE(test::waitFor([&] { return runningPrintJobs() == 0; }, 20000));
@@ -117,7 +120,7 @@ TEST(PrintPreview, PrintGoesToTheDefaultPrinterAndExportWritesAPdf) {
     {
         test::ModalAnswers answers;
         answers.chooseFile(dir.filePath(QStringLiteral("exported")));
-        QTest::mouseClick(preview.exportButton(), Qt::LeftButton);
+        QTest::mouseClick(findWidget<QPushButton>(preview, "exportButton"), Qt::LeftButton);
         ASSERT_TRUE(test::waitFor([&] { return runningPrintJobs() == 0 && QFile::exists(exported); }, 20000));
     }
     for (const QString& pdf : {printed, exported}) {

@@ -20,6 +20,9 @@
 namespace corvane::gui {
 namespace {
 
+using test::findAction;
+using test::findWidget;
+
 // An Ethernet II frame with an IPv4 UDP header from 10.0.0.<n> to 10.0.0.1.
 std::vector<std::uint8_t> udpFrame(std::uint8_t n) {
     std::vector<std::uint8_t> f(60, 0);
@@ -82,37 +85,37 @@ TEST(RemoteWindows, AClientDownloadsTheServersCaptureIntoItsPacketList) {
     auto* server = new ServerWindow(serverState, serverSettings, &serverMain, source, 0);
     server->show();
     ASSERT_NE(server->listeningPort(), 0);
-    EXPECT_EQ(server->passwordBox()->text(), "pw 1");
-    EXPECT_EQ(server->passwordBox()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(findWidget<QLineEdit>(*server, "passwordBox")->text(), "pw 1");
+    EXPECT_EQ(findWidget<QLineEdit>(*server, "passwordBox")->echoMode(), QLineEdit::Password);
 
     auto* client = new RemoteCaptureWindow(clientState, clientSettings, nullptr, server->listeningPort());
     client->setAttribute(Qt::WA_DeleteOnClose);
     client->show();
     EXPECT_EQ(client->statusLine()->text(), "Idle");
-    EXPECT_FALSE(client->captureButton()->isEnabled());
-    EXPECT_EQ(client->passwordBox()->text(), "pw 1");
-    client->connectButton()->click();
+    EXPECT_FALSE(findWidget<QPushButton>(*client, "captureButton")->isEnabled());
+    EXPECT_EQ(findWidget<QLineEdit>(*client, "passwordBox")->text(), "pw 1");
+    findWidget<QPushButton>(*client, "connectButton")->click();
     ASSERT_TRUE(test::waitFor([&] { return client->statusLine()->text() == "Corvane Server Ready"; }))
         << client->statusLine()->text().toStdString();
-    EXPECT_FALSE(client->connectButton()->isEnabled());
-    ASSERT_TRUE(client->captureButton()->isEnabled());
-    client->captureButton()->click();
-    EXPECT_EQ(client->captureButton()->text(), "Stop");
+    EXPECT_FALSE(findWidget<QPushButton>(*client, "connectButton")->isEnabled());
+    ASSERT_TRUE(findWidget<QPushButton>(*client, "captureButton")->isEnabled());
+    findWidget<QPushButton>(*client, "captureButton")->click();
+    EXPECT_EQ(findWidget<QPushButton>(*client, "captureButton")->text(), "Stop");
     ASSERT_TRUE(test::waitFor([&] { return client->statusLine()->text() == "Capture Activated"; }));
     EXPECT_TRUE(test::saveScreenshot(*client, QStringLiteral("remote-capture-window.png")));
-    client->captureButton()->click();
+    findWidget<QPushButton>(*client, "captureButton")->click();
     ASSERT_TRUE(test::waitFor([&] { return client->statusLine()->text() == "Download complete."; }))
         << client->statusLine()->text().toStdString();
 
     ASSERT_EQ(clientState.packets.size(), 3u);
     EXPECT_EQ(clientState.packets.text(0, ColSource), "10.0.0.2");
     EXPECT_EQ(clientState.packets.text(2, ColSource), "10.0.0.4");
-    EXPECT_EQ(client->progressBar()->value(), client->progressBar()->maximum());
-    EXPECT_TRUE(client->connectButton()->isEnabled());
-    EXPECT_FALSE(client->captureButton()->isEnabled());
-    EXPECT_EQ(client->captureButton()->text(), "Capture");
+    EXPECT_EQ(findWidget<QProgressBar>(*client, "progressBar")->value(), findWidget<QProgressBar>(*client, "progressBar")->maximum());
+    EXPECT_TRUE(findWidget<QPushButton>(*client, "connectButton")->isEnabled());
+    EXPECT_FALSE(findWidget<QPushButton>(*client, "captureButton")->isEnabled());
+    EXPECT_EQ(findWidget<QPushButton>(*client, "captureButton")->text(), "Capture");
 
-    const QListWidget& debug = *server->debugList();
+    const QListWidget& debug = *findWidget<QListWidget>(*server, "debugList");
     for (const char* line : {"Server started.", "Incoming connection from 127.0.0.1", "BEGN op",
                              "Capture activated from 127.0.0.1", "STOP", "RETR", "3 packets uploaded"})
         EXPECT_TRUE(listHas(debug, line)) << line;
@@ -143,17 +146,17 @@ TEST(RemoteWindows, ClientRefusesABadAddressAndReportsARefusedConnection) {
     auto* client = new RemoteCaptureWindow(state, settings, nullptr, closedPort);
     client->setAttribute(Qt::WA_DeleteOnClose);
     client->show();
-    EXPECT_EQ(client->addressBox()->text(), "0.0.0.0");
-    EXPECT_EQ(client->loginBox()->text(), "username");
-    client->addressBox()->setText("10.0.0");
-    client->connectButton()->click();
+    EXPECT_EQ(findWidget<QLineEdit>(*client, "addressBox")->text(), "0.0.0.0");
+    EXPECT_EQ(findWidget<QLineEdit>(*client, "loginBox")->text(), "username");
+    findWidget<QLineEdit>(*client, "addressBox")->setText("10.0.0");
+    findWidget<QPushButton>(*client, "connectButton")->click();
     EXPECT_EQ(client->statusLine()->text(), "Invalid IP");
-    EXPECT_TRUE(client->connectButton()->isEnabled());
-    client->addressBox()->setText("127.0.0.1");
-    client->connectButton()->click();
+    EXPECT_TRUE(findWidget<QPushButton>(*client, "connectButton")->isEnabled());
+    findWidget<QLineEdit>(*client, "addressBox")->setText("127.0.0.1");
+    findWidget<QPushButton>(*client, "connectButton")->click();
     ASSERT_TRUE(test::waitFor([&] { return client->statusLine()->text() == "Connection refused."; }))
         << client->statusLine()->text().toStdString();
-    EXPECT_TRUE(client->connectButton()->isEnabled());
+    EXPECT_TRUE(findWidget<QPushButton>(*client, "connectButton")->isEnabled());
     client->close();
 }
 
@@ -174,7 +177,7 @@ TEST(RemoteWindows, MinimizeHidesBothWindowsAndTheTrayIconBringsThemBack) {
         auto* server = new ServerWindow(state, settings, &main, source, 0);
         server->show();
         EXPECT_EQ(server->trayIcon()->toolTip(), "Corvane (Server Mode)");
-        server->minimizeButton()->click();
+        findWidget<QPushButton>(*server, "minimizeButton")->click();
         QCoreApplication::processEvents();
         if (c.tray) {
             EXPECT_FALSE(server->isVisible());

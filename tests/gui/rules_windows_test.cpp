@@ -268,7 +268,7 @@ TEST_F(RulesWindowsTest, DebugWindowKeepsItsTextBounded) {
     const std::string line = "checking alert node\r\n";
     for (int i = 0; i < 2 * DebugWindow::kMaxLines; ++i) trace(line);
     debug->drainNow();
-    EXPECT_LE(debug->textView()->document()->blockCount(), DebugWindow::kMostLines + 1);  // + the empty last line
+    EXPECT_LE(findWidget<QPlainTextEdit>(*debug, "textView")->document()->blockCount(), DebugWindow::kMostLines + 1);  // + the empty last line
     // A batch too big to show whole keeps its latest lines after a note of what was left out.
     for (std::size_t i = 0; i < 2 * DebugWindow::kMaxBatchBytes / line.size(); ++i) trace(line);
     trace("last\r\n");
@@ -284,14 +284,14 @@ TEST_F(RulesWindowsTest, LoggingOptionsStoredOnlyWithAValidDirectory) {
     const std::string missing = home.file("no-such-dir");
     bool warned = false;
     whenModal<LoggingOptionsDialog>([&](LoggingOptionsDialog& d) {
-        EXPECT_EQ(d.formatList()->count(), 4);
-        EXPECT_EQ(d.formatList()->itemText(3), "JSON Lines");
-        EXPECT_EQ(d.formatList()->itemText(1), "Hex Dump");
-        EXPECT_EQ(d.sizeBox()->minimum(), 1);
-        EXPECT_EQ(d.sizeBox()->maximum(), 2048);
-        d.directoryEdit()->setText(QString::fromStdString(missing));
-        d.sizeBox()->setValue(16);
-        d.formatList()->setCurrentIndex(2);
+        EXPECT_EQ(findWidget<QComboBox>(d, "formatList")->count(), 4);
+        EXPECT_EQ(findWidget<QComboBox>(d, "formatList")->itemText(3), "JSON Lines");
+        EXPECT_EQ(findWidget<QComboBox>(d, "formatList")->itemText(1), "Hex Dump");
+        EXPECT_EQ(findWidget<QSpinBox>(d, "sizeBox")->minimum(), 1);
+        EXPECT_EQ(findWidget<QSpinBox>(d, "sizeBox")->maximum(), 2048);
+        findWidget<QLineEdit>(d, "directoryEdit")->setText(QString::fromStdString(missing));
+        findWidget<QSpinBox>(d, "sizeBox")->setValue(16);
+        findWidget<QComboBox>(d, "formatList")->setCurrentIndex(2);
         answerMessage("Packet Capture", "Final directory does not appear to be valid. Please re-enter directory name.",
                       QMessageBox::Ok, &warned);
         buttonOf(d, "Save")->click();
@@ -303,7 +303,7 @@ TEST_F(RulesWindowsTest, LoggingOptionsStoredOnlyWithAValidDirectory) {
         EXPECT_FALSE(readBlock(settings, kKeyLoggingOptions).has_value());
         EXPECT_TRUE(saveScreenshot(d, QStringLiteral("logging-options.png")));
 
-        d.directoryEdit()->setText(QString::fromStdString(home.path()));
+        findWidget<QLineEdit>(d, "directoryEdit")->setText(QString::fromStdString(home.path()));
         buttonOf(d, "Save")->click();
     });
     findAction(w, "logging")->trigger();
@@ -313,7 +313,7 @@ TEST_F(RulesWindowsTest, LoggingOptionsStoredOnlyWithAValidDirectory) {
     EXPECT_EQ(stored.format, LogFormat::Xml);
     // Cancel takes nothing.
     whenModal<LoggingOptionsDialog>([](LoggingOptionsDialog& d) {
-        d.sizeBox()->setValue(99);
+        findWidget<QSpinBox>(d, "sizeBox")->setValue(99);
         buttonOf(d, "Cancel")->click();
     });
     findAction(w, "logging")->trigger();

@@ -50,7 +50,7 @@ TEST_F(ScreenReaderTest, ToolButtonsAreNamedAsTheirCaptionsRead) {
     HeldProbes ping, trace;
     auto* pingWindow = new PingWindow(settings, ping.services());
     auto* traceWindow = new TracerouteWindow(settings, trace.services());
-    pingWindow->countBox()->setText("1");
+    findWidget<QLineEdit>(*pingWindow, "countBox")->setText("1");
     struct Case {
         const char* name;
         QWidget* window;
@@ -60,8 +60,8 @@ TEST_F(ScreenReaderTest, ToolButtonsAreNamedAsTheirCaptionsRead) {
         const char* running;
         const char* idle;
     } cases[] = {
-        {"ping", pingWindow, pingWindow->pingButton(), &ping, [&] { pingWindow->startWith("10.0.0.5"); }, "Stop", "Ping"},
-        {"trace", traceWindow, traceWindow->traceButton(), &trace, [&] { traceWindow->startWith("10.0.0.5"); }, "Abort",
+        {"ping", pingWindow, findWidget<QPushButton>(*pingWindow, "pingButton"), &ping, [&] { pingWindow->startWith("10.0.0.5"); }, "Stop", "Ping"},
+        {"trace", traceWindow, findWidget<QPushButton>(*traceWindow, "traceButton"), &trace, [&] { traceWindow->startWith("10.0.0.5"); }, "Abort",
          "Trace Route to Host"},
     };
     for (const Case& c : cases) {

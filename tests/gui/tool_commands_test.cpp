@@ -81,7 +81,7 @@ TEST_F(ToolCommandsTest, PopUpHandOversOpenTheToolWithTheRowsAddress) {
             case ToolKind::HostLookup: {
                 auto* w = newest<HostLookupWindow>(main);
                 ASSERT_NE(w, nullptr);
-                EXPECT_EQ(w->hostBox()->currentText(), c.expected);
+                EXPECT_EQ(findWidget<HistoryComboBox>(*w, "hostBox")->currentText(), c.expected);
                 EXPECT_TRUE(waitFor([&] { return !w->lookingUp(); }));
                 opened = w;
                 break;
@@ -89,9 +89,9 @@ TEST_F(ToolCommandsTest, PopUpHandOversOpenTheToolWithTheRowsAddress) {
             case ToolKind::Ping: {
                 auto* w = newest<PingWindow>(main);
                 ASSERT_NE(w, nullptr);
-                EXPECT_EQ(w->hostBox()->currentText(), c.expected);
+                EXPECT_EQ(findWidget<HistoryComboBox>(*w, "hostBox")->currentText(), c.expected);
                 EXPECT_TRUE(w->worker().running() || w->statusText(0) == "Ping Complete.");
-                w->pingButton()->click();  // Stop
+                findWidget<QPushButton>(*w, "pingButton")->click();  // Stop
                 EXPECT_TRUE(waitFor([&] { return !w->worker().running(); }, 15000));
                 opened = w;
                 break;
@@ -99,8 +99,8 @@ TEST_F(ToolCommandsTest, PopUpHandOversOpenTheToolWithTheRowsAddress) {
             case ToolKind::TraceRoute: {
                 auto* w = newest<TracerouteWindow>(main);
                 ASSERT_NE(w, nullptr);
-                EXPECT_EQ(w->hostBox()->currentText(), c.expected);
-                w->traceButton()->click();  // Abort
+                EXPECT_EQ(findWidget<HistoryComboBox>(*w, "hostBox")->currentText(), c.expected);
+                findWidget<QPushButton>(*w, "traceButton")->click();  // Abort
                 EXPECT_TRUE(waitFor([&] { return !w->worker().running(); }, 15000));
                 opened = w;
                 break;
@@ -108,8 +108,8 @@ TEST_F(ToolCommandsTest, PopUpHandOversOpenTheToolWithTheRowsAddress) {
             case ToolKind::Whois: {
                 auto* w = newest<WhoisWindow>(main);
                 ASSERT_NE(w, nullptr);
-                EXPECT_EQ(w->queryBox()->currentText(), c.expected);
-                EXPECT_EQ(w->serverBox()->currentIndex(), kWhoisIpAddressServer);
+                EXPECT_EQ(findWidget<HistoryComboBox>(*w, "queryBox")->currentText(), c.expected);
+                EXPECT_EQ(findWidget<QComboBox>(*w, "serverBox")->currentIndex(), kWhoisIpAddressServer);
                 EXPECT_TRUE(waitFor([&] { return !w->lookingUp(); }));
                 opened = w;
                 break;
@@ -131,8 +131,8 @@ TEST_F(ToolCommandsTest, ToolWindowsOpenAtExitKeepTheirSettings) {
     MainWindow& main = window();
     findAction(main, "ping")->trigger();
     findAction(main, "whois")->trigger();
-    newest<PingWindow>(main)->countBox()->setText("7");
-    newest<WhoisWindow>(main)->serverBox()->setCurrentIndex(2);
+    findWidget<QLineEdit>(*newest<PingWindow>(main), "countBox")->setText("7");
+    findWidget<QComboBox>(*newest<WhoisWindow>(main), "serverBox")->setCurrentIndex(2);
     main.exitProgram();
     const SettingsStore saved = loadSettings(home.file("Corvane.ini"));
     EXPECT_EQ(readText(saved, kKeyPingNumberOfTimes), "7");
@@ -226,7 +226,7 @@ TEST_F(ToolCommandsTest, BecomeServerLiveOpensTheServerWindowOnTheFixedPort) {
     findAction(main, "become_server")->trigger();
     auto* server = newest<ServerWindow>(main);
     ASSERT_NE(server, nullptr);
-    const QString first = server->debugList()->item(0)->text();
+    const QString first = findWidget<QListWidget>(*server, "debugList")->item(0)->text();
     EXPECT_TRUE(first == "Server started." || first == "Unable to bind to port") << first.toStdString();
     server->close();
     QCoreApplication::processEvents();

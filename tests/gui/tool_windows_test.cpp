@@ -43,6 +43,9 @@
 namespace corvane::gui {
 namespace {
 
+using test::findAction;
+using test::findWidget;
+
 // The texts of the list, row by row, cells joined by tabs.
 std::vector<std::string> rowsOf(const ToolResultList& list) {
     std::vector<std::string> out;
@@ -130,19 +133,19 @@ TEST(PingWindow, PingsListsTriesAveragesAndCopiesTheList) {
     auto* w = new PingWindow(settings, script.services());
     w->show();
     EXPECT_EQ(w->statusText(0), "Idle");
-    w->countBox()->setText("3");
+    findWidget<QLineEdit>(*w, "countBox")->setText("3");
     w->startWith("far.test");
     ASSERT_TRUE(test::waitFor([&] { return w->statusText(0) == "Ping Complete."; })) << w->statusText(0).toStdString();
-    EXPECT_EQ(w->pingButton()->text(), "Ping");
+    EXPECT_EQ(findWidget<QPushButton>(*w, "pingButton")->text(), "Ping");
     EXPECT_EQ(rowsOf(*w->resultList()),
               (std::vector<std::string>{"1\t10.0.0.99\t10 ms\tHost is alive",
                                         "2\t - - - \t - - - \tError: No response from host",
                                         "3\t10.0.0.99\t11 ms\tHost is alive"}));
     EXPECT_EQ(w->statusText(1), "Average Roundtrip Time = 10.50 ms");
-    EXPECT_EQ(w->hostBox()->itemText(0), "far.test");
-    EXPECT_EQ(w->hostBox()->itemText(1), "older.test");
+    EXPECT_EQ(findWidget<HistoryComboBox>(*w, "hostBox")->itemText(0), "far.test");
+    EXPECT_EQ(findWidget<HistoryComboBox>(*w, "hostBox")->itemText(1), "older.test");
 
-    w->copyButton()->click();
+    findWidget<QToolButton>(*w, "copyButton")->click();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
               "1\t10.0.0.99\t10 ms\tHost is alive\t\r\n2\t - - - \t - - - \tError: No response from host\t\r\n"
               "3\t10.0.0.99\t11 ms\tHost is alive\t\r\n");
@@ -166,7 +169,7 @@ TEST(PingWindow, AHostThatDoesNotResolveShowsTheMessage) {
     ASSERT_TRUE(test::waitFor([&] { return w->statusText(0) == "Host lookup failed."; }));
     EXPECT_TRUE(test::waitFor([&] { return catcher.text == "Hostname not found"; }));
     EXPECT_EQ(w->resultList()->topLevelItemCount(), 0);
-    EXPECT_EQ(w->pingButton()->text(), "Ping");
+    EXPECT_EQ(findWidget<QPushButton>(*w, "pingButton")->text(), "Ping");
     w->close();
 }
 
@@ -184,20 +187,20 @@ TEST(TracerouteWindow, TracesFillsHostNamesAndRefusesToCloseWhileTracing) {
     w->startWith("10.0.0.4");
     ASSERT_TRUE(test::waitFor([&] {
         std::lock_guard lock(script.mutex);
-        return script.holding && w->traceButton()->text() == "Abort";
+        return script.holding && findWidget<QPushButton>(*w, "traceButton")->text() == "Abort";
     }));
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
     script.release();
     ASSERT_TRUE(test::waitFor([&] { return w->statusText() == "Trace complete: Destination reached after 4 hops"; }))
         << w->statusText().toStdString();
-    EXPECT_EQ(w->traceButton()->text(), "Trace Route to Host");
+    EXPECT_EQ(findWidget<QPushButton>(*w, "traceButton")->text(), "Trace Route to Host");
     // The host names arrive in any order, some after the trace is complete.
     const std::vector<std::string> expected{"1\t1 ms\t10.0.0.1\thop1.test", "2\t*\t* no response *\t - - - ",
                                             "3\t3 ms\t10.0.0.3\thop3.test", "4\t4 ms\t10.0.0.4\thop4.test"};
     EXPECT_TRUE(test::waitFor([&] { return rowsOf(*w->resultList()) == expected; }));
     EXPECT_EQ(rowsOf(*w->resultList()), expected);
-    w->copyButton()->click();
+    findWidget<QToolButton>(*w, "copyButton")->click();
     EXPECT_EQ(QApplication::clipboard()->text().count("\t\r\n"), 4);
     EXPECT_TRUE(test::saveScreenshot(*w, QStringLiteral("traceroute-window.png")));
     QPointer<TracerouteWindow> gone(w);
@@ -219,7 +222,7 @@ TEST(ToolWindowsLive, PingAndTracerouteThroughARouter) {
 
     auto* ping = new PingWindow(settings, platformToolServices(quick));
     ping->show();
-    ping->countBox()->setText("2");
+    findWidget<QLineEdit>(*ping, "countBox")->setText("2");
     ping->startWith("10.201.2.2");
     auto* trace = new TracerouteWindow(settings, platformToolServices(quick));
     trace->show();
@@ -318,13 +321,13 @@ TEST(ToolWindows, EnterInTheAddressBoxStartsTheToolAndNeverStopsIt) {
     script.holdAt = kPingTimeToLive;
     auto* ping = new PingWindow(settings, script.services());
     ping->show();
-    ping->countBox()->setText("1");
-    typeAndEnter(ping->hostBox(), QStringLiteral("10.0.0.7"));
+    findWidget<QLineEdit>(*ping, "countBox")->setText("1");
+    typeAndEnter(findWidget<HistoryComboBox>(*ping, "hostBox"), QStringLiteral("10.0.0.7"));
     ASSERT_TRUE(test::waitFor([&] {
         std::lock_guard lock(script.mutex);
         return script.holding;
     }));
-    QTest::keyClick(ping->hostBox()->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(findWidget<HistoryComboBox>(*ping, "hostBox")->lineEdit(), Qt::Key_Return);
     script.release();
     ASSERT_TRUE(test::waitFor([&] { return ping->statusText(0) == "Ping Complete."; })) << ping->statusText(0).toStdString();
     EXPECT_EQ(rowsOf(*ping->resultList()), (std::vector<std::string>{"1\t10.0.0.7\t1 ms\tHost is alive"}));
@@ -333,7 +336,7 @@ TEST(ToolWindows, EnterInTheAddressBoxStartsTheToolAndNeverStopsIt) {
     // Trace Route.
     auto* trace = new TracerouteWindow(settings, script.services());
     trace->show();
-    typeAndEnter(trace->hostBox(), QStringLiteral("10.0.0.4"));
+    typeAndEnter(findWidget<HistoryComboBox>(*trace, "hostBox"), QStringLiteral("10.0.0.4"));
     ASSERT_TRUE(test::waitFor([&] { return trace->statusText() == "Trace complete: Destination reached after 1 hops"; }))
         << trace->statusText().toStdString();
     trace->close();
@@ -341,8 +344,8 @@ TEST(ToolWindows, EnterInTheAddressBoxStartsTheToolAndNeverStopsIt) {
     // Host lookup.
     auto* lookup = new HostLookupWindow(settings, lookupHost);
     lookup->show();
-    typeAndEnter(lookup->hostBox(), QStringLiteral("localhost"));
-    ASSERT_TRUE(test::waitFor([&] { return !lookup->lookingUp() && lookup->officialNameBox()->text() == "localhost"; }));
+    typeAndEnter(findWidget<HistoryComboBox>(*lookup, "hostBox"), QStringLiteral("localhost"));
+    ASSERT_TRUE(test::waitFor([&] { return !lookup->lookingUp() && findWidget<QLineEdit>(*lookup, "officialNameBox")->text() == "localhost"; }));
     lookup->close();
 
     // Whois.
@@ -351,7 +354,7 @@ TEST(ToolWindows, EnterInTheAddressBoxStartsTheToolAndNeverStopsIt) {
     writeInt(settings, kKeyWhoisSelectedServer, 0);
     auto* whois = new WhoisWindow(settings);
     whois->show();
-    typeAndEnter(whois->queryBox(), QStringLiteral("example.com"));
+    typeAndEnter(findWidget<HistoryComboBox>(*whois, "queryBox"), QStringLiteral("example.com"));
     ASSERT_TRUE(test::waitFor([&] { return whois->statusText() == "Connection closed."; })) << whois->statusText().toStdString();
     EXPECT_EQ(server.query(), "example.com\r\n");
     whois->close();
@@ -364,16 +367,16 @@ TEST(WhoisWindow, AsksTheIpAddressServerFromThePopUpAndCopiesTheAnswer) {
     writeInt(settings, kKeyWhoisSelectedServer, 1);
     auto* w = new WhoisWindow(settings);
     w->show();
-    EXPECT_EQ(w->serverBox()->currentIndex(), 1);
+    EXPECT_EQ(findWidget<QComboBox>(*w, "serverBox")->currentIndex(), 1);
     EXPECT_EQ(w->statusText(), "Idle");
     w->startWith("10.1.2.3");
-    EXPECT_EQ(w->serverBox()->currentIndex(), kWhoisIpAddressServer);
+    EXPECT_EQ(findWidget<QComboBox>(*w, "serverBox")->currentIndex(), kWhoisIpAddressServer);
     ASSERT_TRUE(test::waitFor([&] { return w->statusText() == "Connection closed."; })) << w->statusText().toStdString();
     EXPECT_EQ(server.query(), "10.1.2.3\r\n");
     EXPECT_EQ(w->answerText(), "NetRange: 10.0.0.0 - 10.255.255.255\r\nOrgName: Test Org\r\n");
-    EXPECT_EQ(w->resultBox()->toPlainText(), "NetRange: 10.0.0.0 - 10.255.255.255\nOrgName: Test Org\n");
-    EXPECT_EQ(w->lookupButton()->text(), "Lookup");
-    w->copyButton()->click();
+    EXPECT_EQ(findWidget<QPlainTextEdit>(*w, "resultBox")->toPlainText(), "NetRange: 10.0.0.0 - 10.255.255.255\nOrgName: Test Org\n");
+    EXPECT_EQ(findWidget<QPushButton>(*w, "lookupButton")->text(), "Lookup");
+    findWidget<QToolButton>(*w, "copyButton")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), "NetRange: 10.0.0.0 - 10.255.255.255\r\nOrgName: Test Org\r\n");
     EXPECT_TRUE(test::saveScreenshot(*w, QStringLiteral("whois-window.png")));
     w->close();
@@ -387,25 +390,25 @@ TEST(WhoisWindow, ASilentServerCanBeCancelledAndARefusalAllowsANewLookup) {
     writeText(settings, kKeyWhoisServers[0], "127.0.0.1:" + std::to_string(silent.port));
     auto* w = new WhoisWindow(settings);
     w->show();
-    w->queryBox()->setEditText("example.com");
-    w->lookupButton()->click();
+    findWidget<HistoryComboBox>(*w, "queryBox")->setEditText("example.com");
+    findWidget<QPushButton>(*w, "lookupButton")->click();
     ASSERT_TRUE(test::waitFor([&] { return w->statusText() == "Connected. Waiting for reply..."; }));
-    EXPECT_EQ(w->lookupButton()->text(), "Cancel");
-    w->lookupButton()->click();
+    EXPECT_EQ(findWidget<QPushButton>(*w, "lookupButton")->text(), "Cancel");
+    findWidget<QPushButton>(*w, "lookupButton")->click();
     EXPECT_EQ(w->statusText(), "Lookup cancelled.");
-    EXPECT_EQ(w->lookupButton()->text(), "Lookup");
+    EXPECT_EQ(findWidget<QPushButton>(*w, "lookupButton")->text(), "Lookup");
     EXPECT_FALSE(w->lookingUp());
 
     // The port of a server that has gone refuses the next lookup.
     {
         LoopbackWhois gone({"x\n"});
         writeText(settings, kKeyWhoisServers[0], "127.0.0.1:" + std::to_string(gone.port));
-        w->lookupButton()->click();
+        findWidget<QPushButton>(*w, "lookupButton")->click();
         ASSERT_TRUE(test::waitFor([&] { return w->statusText() == "Connection closed."; }));
     }
-    w->lookupButton()->click();
+    findWidget<QPushButton>(*w, "lookupButton")->click();
     ASSERT_TRUE(test::waitFor([&] { return w->statusText() == "Connection refused."; })) << w->statusText().toStdString();
-    EXPECT_EQ(w->lookupButton()->text(), "Lookup");
+    EXPECT_EQ(findWidget<QPushButton>(*w, "lookupButton")->text(), "Lookup");
     w->close();
 }
 
@@ -415,14 +418,14 @@ TEST(HostLookupWindow, ResolvesByNameAndByAddress) {
     w->show();
     w->startWith("localhost");
     ASSERT_TRUE(test::waitFor([&] { return !w->lookingUp(); }));
-    EXPECT_EQ(w->officialNameBox()->text(), "localhost");
-    EXPECT_TRUE(w->addressesBox()->toPlainText().split('\n').contains("127.0.0.1"));
-    w->hostBox()->setEditText("127.0.0.1");
-    w->resolveButton()->click();
+    EXPECT_EQ(findWidget<QLineEdit>(*w, "officialNameBox")->text(), "localhost");
+    EXPECT_TRUE(findWidget<QPlainTextEdit>(*w, "addressesBox")->toPlainText().split('\n').contains("127.0.0.1"));
+    findWidget<HistoryComboBox>(*w, "hostBox")->setEditText("127.0.0.1");
+    findWidget<QPushButton>(*w, "resolveButton")->click();
     ASSERT_TRUE(test::waitFor([&] { return !w->lookingUp(); }));
-    EXPECT_FALSE(w->officialNameBox()->text().isEmpty());
-    EXPECT_EQ(w->hostBox()->itemText(0), "127.0.0.1");
-    EXPECT_EQ(w->hostBox()->itemText(1), "localhost");
+    EXPECT_FALSE(findWidget<QLineEdit>(*w, "officialNameBox")->text().isEmpty());
+    EXPECT_EQ(findWidget<HistoryComboBox>(*w, "hostBox")->itemText(0), "127.0.0.1");
+    EXPECT_EQ(findWidget<HistoryComboBox>(*w, "hostBox")->itemText(1), "localhost");
     EXPECT_TRUE(test::saveScreenshot(*w, QStringLiteral("host-lookup-window.png")));
     w->close();
     EXPECT_EQ(readText(settings, kSectionDnsLookup, "Item2", "", 255), "localhost");
@@ -450,13 +453,13 @@ TEST(HostLookupWindow, ErrorsShowTheSocketTextAndACancelledAnswerIsDropped) {
         w->startWith("nowhere.test");
         ASSERT_TRUE(test::waitFor([&] { return catcher.text == "Host not found."; }));
     }
-    EXPECT_TRUE(w->officialNameBox()->text().isEmpty());
-    EXPECT_EQ(w->resolveButton()->text(), "Resolve");
+    EXPECT_TRUE(findWidget<QLineEdit>(*w, "officialNameBox")->text().isEmpty());
+    EXPECT_EQ(findWidget<QPushButton>(*w, "resolveButton")->text(), "Resolve");
 
     w->startWith("slow.test");
-    EXPECT_EQ(w->resolveButton()->text(), "Cancel");
-    w->resolveButton()->click();
-    EXPECT_EQ(w->resolveButton()->text(), "Resolve");
+    EXPECT_EQ(findWidget<QPushButton>(*w, "resolveButton")->text(), "Cancel");
+    findWidget<QPushButton>(*w, "resolveButton")->click();
+    EXPECT_EQ(findWidget<QPushButton>(*w, "resolveButton")->text(), "Resolve");
     {
         std::lock_guard lock(mutex);
         release = true;
@@ -466,7 +469,7 @@ TEST(HostLookupWindow, ErrorsShowTheSocketTextAndACancelledAnswerIsDropped) {
     waitForApplicationWorkers();
     EXPECT_TRUE(slowAnswered.load());
     QCoreApplication::processEvents();  // what it posted before it ended
-    EXPECT_TRUE(w->officialNameBox()->text().isEmpty());
+    EXPECT_TRUE(findWidget<QLineEdit>(*w, "officialNameBox")->text().isEmpty());
     w->close();
 }
 
