@@ -32,7 +32,6 @@ public:
 
     DisplayFilterBox* filterBox() const { return filter_; }
     FindBar* findBar() const { return find_; }
-    QLabel* shownRowsLabel() const { return shownLabel_; }
     // Finds the next (or previous) row holding the find bar's word and selects it.
     bool findNext(bool backward = false);
     // The list row selected in the view.

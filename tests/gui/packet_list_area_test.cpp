@@ -64,7 +64,7 @@ protected:
         const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
-    QLabel* shownLabel() { return window().packetArea()->shownRowsLabel(); }
+    QLabel* shownLabel() { return findWidget<QLabel>(window(), "shownRows"); }
 };
 
 TEST_F(PacketListAreaTest, TheFilterBoxShowsTheRowsOfEachExpression) {
@@ -73,7 +73,7 @@ TEST_F(PacketListAreaTest, TheFilterBoxShowsTheRowsOfEachExpression) {
     for (const auto& c : filtercases::cases()) {
         typeFilter(QString::fromLatin1(c.expression));
         EXPECT_EQ(viewRows(), c.rows) << c.expression;
-        EXPECT_EQ(w.packetArea()->filterBox()->errorLabel()->text(), QString()) << c.expression;
+        EXPECT_EQ(findWidget<QLabel>(*w.packetArea()->filterBox(), "displayFilterError")->text(), QString()) << c.expression;
         if (*c.expression) {
             EXPECT_TRUE(shownLabel()->isVisible()) << c.expression;
             EXPECT_EQ(shownLabel()->text(), QStringLiteral("%1 of 6 rows shown").arg(c.rows.size())) << c.expression;
@@ -95,10 +95,10 @@ TEST_F(PacketListAreaTest, ErrorsShowAsTheUserTypesAndEscapeClears) {
     box->edit()->selectAll();
     QTest::keyClick(box->edit(), Qt::Key_Backspace);
     QTest::keyClicks(box->edit(), QStringLiteral("tcp 10.0."));
-    EXPECT_EQ(box->errorLabel()->text(),
+    EXPECT_EQ(findWidget<QLabel>(*box, "displayFilterError")->text(),
               QStringLiteral("Incorrect number of parameters, please correct rule. (protocol source port -> destination port)"));
     QTest::keyClicks(box->edit(), QStringLiteral("x any -> any 80"));
-    EXPECT_EQ(box->errorLabel()->text(), QStringLiteral("\"10.0.x\" is not an address (any, a.b.c.d, a.b.c.d/n)"));
+    EXPECT_EQ(findWidget<QLabel>(*box, "displayFilterError")->text(), QStringLiteral("\"10.0.x\" is not an address (any, a.b.c.d, a.b.c.d/n)"));
     QTest::keyClick(box->edit(), Qt::Key_Return);
     EXPECT_EQ(viewRows(), (std::vector<int>{0}));
     EXPECT_EQ(shownLabel()->text(), QStringLiteral("1 of 6 rows shown"));
@@ -106,7 +106,7 @@ TEST_F(PacketListAreaTest, ErrorsShowAsTheUserTypesAndEscapeClears) {
     // Typing a valid expression applies it once typing pauses, without Enter.
     box->edit()->selectAll();
     QTest::keyClicks(box->edit(), QStringLiteral("tcp any any <> any 80"));
-    EXPECT_EQ(box->errorLabel()->text(), QString());
+    EXPECT_EQ(findWidget<QLabel>(*box, "displayFilterError")->text(), QString());
     EXPECT_TRUE(waitFor([&] { return viewRows() == std::vector<int>{1, 2}; }));
 
     QTest::keyClick(box->edit(), Qt::Key_Escape);
@@ -205,7 +205,7 @@ TEST_F(PacketListAreaTest, FindSelectsTheNextMatchWrapsAndSaysNotFound) {
     QTest::keyClicks(bar->edit(), QStringLiteral("nowhere"));
     QTest::keyClick(bar->edit(), Qt::Key_Return);
     EXPECT_TRUE(bar->notFound());
-    EXPECT_EQ(bar->signLabel()->text(), QStringLiteral("Not found"));
+    EXPECT_EQ(findWidget<QLabel>(*bar, "findSign")->text(), QStringLiteral("Not found"));
     EXPECT_EQ(w.selectedPacketRow(), 4u);
     bar->edit()->setText(QStringLiteral("192.168.0.\u20ac"));  // no row holds a character beyond one byte
     QTest::keyClick(bar->edit(), Qt::Key_Return);
@@ -330,7 +330,7 @@ TEST_F(PacketListAreaTest, ScreenshotWithTheFilterAndFindBars) {
     w.packetArea()->filterBox()->edit()->selectAll();
     QTest::keyClicks(w.packetArea()->filterBox()->edit(), QStringLiteral("tcp 10.0.0.0/40 any <> any 80"));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(w.packetArea()->filterBox()->errorLabel()->text().isEmpty());
+    EXPECT_FALSE(findWidget<QLabel>(*w.packetArea()->filterBox(), "displayFilterError")->text().isEmpty());
     EXPECT_TRUE(saveScreenshot(w, QStringLiteral("main-window-filter-error.png")));
 }
 

@@ -25,7 +25,6 @@ public:
     DisplayFilterBox(const RuleTextStore* declarations, QWidget* parent = nullptr);
 
     QLineEdit* edit() const { return edit_; }
-    QLabel* errorLabel() const { return error_; }
     // The filter last applied (none: every row).
     const std::optional<DisplayFilter>& applied() const { return applied_; }
     // Applies the box's expression now, if it is valid.

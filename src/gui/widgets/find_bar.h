@@ -15,7 +15,6 @@ public:
     explicit FindBar(QWidget* parent = nullptr);
 
     QLineEdit* edit() const { return edit_; }
-    QLabel* signLabel() const { return sign_; }
     QString word() const;
     // Opens the bar with its word selected, ready to be typed over.
     void open();
