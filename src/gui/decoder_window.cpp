@@ -130,6 +130,7 @@ void DecoderWindow::buildActions() {
 
 void DecoderWindow::buildControls() {
     split_ = new SplitPane(kDecoderPaneTop, this);
+    split_->setObjectName(QStringLiteral("splitPane"));
     toolBar_ = new QToolBar;
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->setAccessibleName(tr("Decoder toolbar"));

@@ -34,7 +34,6 @@ public:
 
     PageBrowser* pageView() const { return page_; }
     QPlainTextEdit* hexView() const { return hex_; }
-    SplitPane* splitPane() const { return split_; }
     // "&Print..." (with the printer dialog) and the toolbar's print on the default printer; they
     // print the page as shown (connected by connectDecoderPrint).
     QAction* printAction() const { return printAction_; }

@@ -76,6 +76,7 @@ PacketGeneratorWindow::~PacketGeneratorWindow() = default;
 
 void PacketGeneratorWindow::buildControls() {
     split_ = new SplitPane(kGeneratorPaneTop, this);
+    split_->setObjectName(QStringLiteral("splitPane"));
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(8, 6, 8, 6);

@@ -29,7 +29,6 @@ public:
     ~PacketGeneratorWindow() override;
     PageBrowser* pagePane() const { return page_; }
     HexEditorWidget* editor() const { return editor_; }
-    SplitPane* splitPane() const { return split_; }
     QString pageHtml() const { return pageHtml_; }
     std::vector<std::uint8_t> frame() const;
 

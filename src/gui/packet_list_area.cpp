@@ -26,6 +26,7 @@ PacketListArea::PacketListArea(QTableView* view, PacketListModel* model, const P
     column->setSpacing(0);
     filter_ = new DisplayFilterBox(declarations, this);
     find_ = new FindBar(this);
+    find_->setObjectName(QStringLiteral("findBar"));
     find_->hide();
     view_->setParent(this);
     column->addWidget(filter_);

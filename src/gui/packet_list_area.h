@@ -31,7 +31,6 @@ public:
                    QStatusBar* statusBar, QWidget* parent = nullptr);
 
     DisplayFilterBox* filterBox() const { return filter_; }
-    FindBar* findBar() const { return find_; }
     // Finds the next (or previous) row holding the find bar's word and selects it.
     bool findNext(bool backward = false);
     // The list row selected in the view.

@@ -57,6 +57,7 @@ PingWindow::PingWindow(SettingsStore& settings, ToolServices services, QWidget* 
     copy_->setObjectName(QStringLiteral("copyButton"));
 
     list_ = new ToolResultList({tr("Try"), tr("Responding Host"), tr("Roundtrip Time"), tr("Comment")}, this);
+    list_->setObjectName(QStringLiteral("resultList"));
     list_->setAccessibleName(tr("Ping results"));
     list_->loadWidths(settings_, kKeyPingColumns);
     status_ = new ToolStatusBar(this, 240);

@@ -29,7 +29,6 @@ public:
 
     // The pop-up's hand-over: the text goes into the host box and the ping starts.
     void startWith(const QString& host);
-    ToolResultList* resultList() const { return list_; }
     QString statusText(int part) const;
     const PingWorker& worker() const { return *worker_; }
 

@@ -73,6 +73,7 @@ RemoteCaptureWindow::RemoteCaptureWindow(AppState& state, SettingsStore& setting
     close->setAccessibleName(tr("Close"));
     close->setAutoDefault(false);
     status_ = new QLabel(tr("Idle"), this);
+    status_->setObjectName(QStringLiteral("statusLine"));
     status_->setAccessibleName(tr("Status"));
     status_->setFrameShape(QFrame::StyledPanel);
     status_->setFrameShadow(QFrame::Sunken);

@@ -25,7 +25,6 @@ public:
     RemoteCaptureWindow(AppState& state, SettingsStore& settings, QWidget* parent = nullptr,
                         std::uint16_t port = kRemotePort);
     ~RemoteCaptureWindow() override;
-    QLabel* statusLine() const { return status_; }
 
     void done(int result) override;
 

@@ -112,6 +112,7 @@ ServerWindow::ServerWindow(AppState& state, SettingsStore& settings, QWidget* ma
     timeout_->setText(QString::fromStdString(readText(settings_, kKeyServerTimeout)));
 
     tray_ = new QSystemTrayIcon(this);
+    tray_->setObjectName(QStringLiteral("trayIcon"));
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull()) icon = QIcon(QStringLiteral(":/icons/corvane.png"));
     if (icon.isNull() || icon.availableSizes().isEmpty()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);

@@ -31,7 +31,6 @@ public:
     ServerWindow(AppState& state, SettingsStore& settings, QWidget* mainWindow, net::RemoteCaptureSource& source,
                  std::uint16_t port = kRemotePort);
     ~ServerWindow() override;
-    QSystemTrayIcon* trayIcon() const { return tray_; }
     std::uint16_t listeningPort() const;
 
     // Whether the desktop has a notification area (tests may pretend either way).

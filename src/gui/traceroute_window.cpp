@@ -39,6 +39,7 @@ TracerouteWindow::TracerouteWindow(SettingsStore& settings, ToolServices service
     copy_->setObjectName(QStringLiteral("copyButton"));
 
     list_ = new ToolResultList({tr("TTL"), tr("RTT"), tr("IP Address"), tr("Hostname")}, this);
+    list_->setObjectName(QStringLiteral("resultList"));
     list_->setAccessibleName(tr("Trace results"));
     list_->loadWidths(settings_, kKeyTraceRouteColumns);
     status_ = new ToolStatusBar(this);

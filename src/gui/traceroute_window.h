@@ -30,7 +30,6 @@ public:
 
     // The pop-up's hand-over: the text goes into the host box and the trace starts.
     void startWith(const QString& host);
-    ToolResultList* resultList() const { return list_; }
     QString statusText() const;
     const TraceWorker& worker() const { return *worker_; }
 

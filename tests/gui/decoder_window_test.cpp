@@ -164,14 +164,14 @@ TEST_F(DecoderWindowTest, SplitterHeldDraggedAndKept) {
         writeInt(settings, kKeyDecoderSplitterPos, stored);
         DecoderWindow* d = DecoderWindow::openOnSelection(ctx);
         ASSERT_NE(d, nullptr);
-        SplitPane* pane = d->splitPane();
+        SplitPane* pane = findWidget<SplitPane>(*d, "splitPane");
         pane->resize(600, 700);
         EXPECT_EQ(pane->splitterPosition(), held);
         d->close();
     }
     DecoderWindow* d = DecoderWindow::openOnSelection(ctx);
     ASSERT_NE(d, nullptr);
-    SplitPane* pane = d->splitPane();
+    SplitPane* pane = findWidget<SplitPane>(*d, "splitPane");
     pane->resize(600, 600);
     pane->setSplitterPosition(350);
     EXPECT_EQ(d->pageView()->geometry(), QRect(0, 30, 600, 319));

@@ -228,8 +228,8 @@ TEST_F(GeneratorTest, RectangleAndSplitterKept) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(area.contains(g->frameGeometry())) << g->frameGeometry().x() << "," << g->frameGeometry().y();
     EXPECT_EQ(g->frameGeometry().size(), area.size());  // held to 1000 x 1000, then to the screen
-    EXPECT_EQ(g->splitPane()->splitterPosition(), 60);
-    g->splitPane()->setSplitterPosition(200);
+    EXPECT_EQ(findWidget<SplitPane>(*g, "splitPane")->splitterPosition(), 60);
+    findWidget<SplitPane>(*g, "splitPane")->setSplitterPosition(200);
     g->resize(580, 450);
     g->move(120, 130);
     g->close();
@@ -238,7 +238,7 @@ TEST_F(GeneratorTest, RectangleAndSplitterKept) {
 
     PacketGeneratorWindow* again = open();
     EXPECT_EQ(again->pos(), QPoint(120, 130));
-    EXPECT_EQ(again->splitPane()->splitterPosition(), 200);
+    EXPECT_EQ(findWidget<SplitPane>(*again, "splitPane")->splitterPosition(), 200);
     EXPECT_EQ(again->pagePane()->geometry().top(), 40);
     EXPECT_EQ(again->pagePane()->geometry().height(), 159);
 }

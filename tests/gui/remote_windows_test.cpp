@@ -91,21 +91,21 @@ TEST(RemoteWindows, AClientDownloadsTheServersCaptureIntoItsPacketList) {
     auto* client = new RemoteCaptureWindow(clientState, clientSettings, nullptr, server->listeningPort());
     client->setAttribute(Qt::WA_DeleteOnClose);
     client->show();
-    EXPECT_EQ(client->statusLine()->text(), "Idle");
+    EXPECT_EQ(findWidget<QLabel>(*client, "statusLine")->text(), "Idle");
     EXPECT_FALSE(findWidget<QPushButton>(*client, "captureButton")->isEnabled());
     EXPECT_EQ(findWidget<QLineEdit>(*client, "passwordBox")->text(), "pw 1");
     findWidget<QPushButton>(*client, "connectButton")->click();
-    ASSERT_TRUE(test::waitFor([&] { return client->statusLine()->text() == "Corvane Server Ready"; }))
-        << client->statusLine()->text().toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return findWidget<QLabel>(*client, "statusLine")->text() == "Corvane Server Ready"; }))
+        << findWidget<QLabel>(*client, "statusLine")->text().toStdString();
     EXPECT_FALSE(findWidget<QPushButton>(*client, "connectButton")->isEnabled());
     ASSERT_TRUE(findWidget<QPushButton>(*client, "captureButton")->isEnabled());
     findWidget<QPushButton>(*client, "captureButton")->click();
     EXPECT_EQ(findWidget<QPushButton>(*client, "captureButton")->text(), "Stop");
-    ASSERT_TRUE(test::waitFor([&] { return client->statusLine()->text() == "Capture Activated"; }));
+    ASSERT_TRUE(test::waitFor([&] { return findWidget<QLabel>(*client, "statusLine")->text() == "Capture Activated"; }));
     EXPECT_TRUE(test::saveScreenshot(*client, QStringLiteral("remote-capture-window.png")));
     findWidget<QPushButton>(*client, "captureButton")->click();
-    ASSERT_TRUE(test::waitFor([&] { return client->statusLine()->text() == "Download complete."; }))
-        << client->statusLine()->text().toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return findWidget<QLabel>(*client, "statusLine")->text() == "Download complete."; }))
+        << findWidget<QLabel>(*client, "statusLine")->text().toStdString();
 
     ASSERT_EQ(clientState.packets.size(), 3u);
     EXPECT_EQ(clientState.packets.text(0, ColSource), "10.0.0.2");
@@ -150,12 +150,12 @@ TEST(RemoteWindows, ClientRefusesABadAddressAndReportsARefusedConnection) {
     EXPECT_EQ(findWidget<QLineEdit>(*client, "loginBox")->text(), "username");
     findWidget<QLineEdit>(*client, "addressBox")->setText("10.0.0");
     findWidget<QPushButton>(*client, "connectButton")->click();
-    EXPECT_EQ(client->statusLine()->text(), "Invalid IP");
+    EXPECT_EQ(findWidget<QLabel>(*client, "statusLine")->text(), "Invalid IP");
     EXPECT_TRUE(findWidget<QPushButton>(*client, "connectButton")->isEnabled());
     findWidget<QLineEdit>(*client, "addressBox")->setText("127.0.0.1");
     findWidget<QPushButton>(*client, "connectButton")->click();
-    ASSERT_TRUE(test::waitFor([&] { return client->statusLine()->text() == "Connection refused."; }))
-        << client->statusLine()->text().toStdString();
+    ASSERT_TRUE(test::waitFor([&] { return findWidget<QLabel>(*client, "statusLine")->text() == "Connection refused."; }))
+        << findWidget<QLabel>(*client, "statusLine")->text().toStdString();
     EXPECT_TRUE(findWidget<QPushButton>(*client, "connectButton")->isEnabled());
     client->close();
 }
@@ -176,16 +176,16 @@ TEST(RemoteWindows, MinimizeHidesBothWindowsAndTheTrayIconBringsThemBack) {
         main.show();
         auto* server = new ServerWindow(state, settings, &main, source, 0);
         server->show();
-        EXPECT_EQ(server->trayIcon()->toolTip(), "Corvane (Server Mode)");
+        EXPECT_EQ(findWidget<QSystemTrayIcon>(*server, "trayIcon")->toolTip(), "Corvane (Server Mode)");
         findWidget<QPushButton>(*server, "minimizeButton")->click();
         QCoreApplication::processEvents();
         if (c.tray) {
             EXPECT_FALSE(server->isVisible());
             EXPECT_FALSE(main.isVisible());
             // Only a click brings them back.
-            Q_EMIT server->trayIcon()->activated(QSystemTrayIcon::Context);
+            Q_EMIT findWidget<QSystemTrayIcon>(*server, "trayIcon")->activated(QSystemTrayIcon::Context);
             EXPECT_FALSE(server->isVisible());
-            Q_EMIT server->trayIcon()->activated(QSystemTrayIcon::Trigger);
+            Q_EMIT findWidget<QSystemTrayIcon>(*server, "trayIcon")->activated(QSystemTrayIcon::Trigger);
             EXPECT_TRUE(server->isVisible());
             EXPECT_TRUE(main.isVisible());
         } else {

@@ -137,7 +137,7 @@ TEST(PingWindow, PingsListsTriesAveragesAndCopiesTheList) {
     w->startWith("far.test");
     ASSERT_TRUE(test::waitFor([&] { return w->statusText(0) == "Ping Complete."; })) << w->statusText(0).toStdString();
     EXPECT_EQ(findWidget<QPushButton>(*w, "pingButton")->text(), "Ping");
-    EXPECT_EQ(rowsOf(*w->resultList()),
+    EXPECT_EQ(rowsOf(*findWidget<ToolResultList>(*w, "resultList")),
               (std::vector<std::string>{"1\t10.0.0.99\t10 ms\tHost is alive",
                                         "2\t - - - \t - - - \tError: No response from host",
                                         "3\t10.0.0.99\t11 ms\tHost is alive"}));
@@ -149,7 +149,7 @@ TEST(PingWindow, PingsListsTriesAveragesAndCopiesTheList) {
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
               "1\t10.0.0.99\t10 ms\tHost is alive\t\r\n2\t - - - \t - - - \tError: No response from host\t\r\n"
               "3\t10.0.0.99\t11 ms\tHost is alive\t\r\n");
-    w->resultList()->setColumnWidth(1, 140);
+    findWidget<ToolResultList>(*w, "resultList")->setColumnWidth(1, 140);
     EXPECT_TRUE(test::saveScreenshot(*w, QStringLiteral("ping-window.png")));
     w->close();
     EXPECT_EQ(readText(settings, kSectionPing, "Item1", "", 255), "far.test");
@@ -168,7 +168,7 @@ TEST(PingWindow, AHostThatDoesNotResolveShowsTheMessage) {
     w->startWith("nowhere");
     ASSERT_TRUE(test::waitFor([&] { return w->statusText(0) == "Host lookup failed."; }));
     EXPECT_TRUE(test::waitFor([&] { return catcher.text == "Hostname not found"; }));
-    EXPECT_EQ(w->resultList()->topLevelItemCount(), 0);
+    EXPECT_EQ(findWidget<ToolResultList>(*w, "resultList")->topLevelItemCount(), 0);
     EXPECT_EQ(findWidget<QPushButton>(*w, "pingButton")->text(), "Ping");
     w->close();
 }
@@ -198,8 +198,8 @@ TEST(TracerouteWindow, TracesFillsHostNamesAndRefusesToCloseWhileTracing) {
     // The host names arrive in any order, some after the trace is complete.
     const std::vector<std::string> expected{"1\t1 ms\t10.0.0.1\thop1.test", "2\t*\t* no response *\t - - - ",
                                             "3\t3 ms\t10.0.0.3\thop3.test", "4\t4 ms\t10.0.0.4\thop4.test"};
-    EXPECT_TRUE(test::waitFor([&] { return rowsOf(*w->resultList()) == expected; }));
-    EXPECT_EQ(rowsOf(*w->resultList()), expected);
+    EXPECT_TRUE(test::waitFor([&] { return rowsOf(*findWidget<ToolResultList>(*w, "resultList")) == expected; }));
+    EXPECT_EQ(rowsOf(*findWidget<ToolResultList>(*w, "resultList")), expected);
     findWidget<QToolButton>(*w, "copyButton")->click();
     EXPECT_EQ(QApplication::clipboard()->text().count("\t\r\n"), 4);
     EXPECT_TRUE(test::saveScreenshot(*w, QStringLiteral("traceroute-window.png")));
@@ -230,7 +230,7 @@ TEST(ToolWindowsLive, PingAndTracerouteThroughARouter) {
     path.source.leave();  // the workers started inside and stay there
 
     ASSERT_TRUE(test::waitFor([&] { return ping->statusText(0) == "Ping Complete."; }, 15000));
-    const auto pings = rowsOf(*ping->resultList());
+    const auto pings = rowsOf(*findWidget<ToolResultList>(*ping, "resultList"));
     ASSERT_EQ(pings.size(), 2u);
     for (const std::string& row : pings) EXPECT_NE(row.find("\t10.201.2.2\t"), std::string::npos) << row;
     EXPECT_NE(pings[0].find("Host is alive"), std::string::npos);
@@ -239,7 +239,7 @@ TEST(ToolWindowsLive, PingAndTracerouteThroughARouter) {
     ASSERT_TRUE(test::waitFor([&] { return trace->statusText() == "Trace complete: Destination reached after 2 hops"; },
                           15000))
         << trace->statusText().toStdString();
-    const auto hops = rowsOf(*trace->resultList());
+    const auto hops = rowsOf(*findWidget<ToolResultList>(*trace, "resultList"));
     ASSERT_EQ(hops.size(), 2u);
     EXPECT_NE(hops[0].find("\t10.201.1.2\t"), std::string::npos) << hops[0];
     EXPECT_NE(hops[1].find("\t10.201.2.2\t"), std::string::npos) << hops[1];
@@ -330,7 +330,7 @@ TEST(ToolWindows, EnterInTheAddressBoxStartsTheToolAndNeverStopsIt) {
     QTest::keyClick(findWidget<HistoryComboBox>(*ping, "hostBox")->lineEdit(), Qt::Key_Return);
     script.release();
     ASSERT_TRUE(test::waitFor([&] { return ping->statusText(0) == "Ping Complete."; })) << ping->statusText(0).toStdString();
-    EXPECT_EQ(rowsOf(*ping->resultList()), (std::vector<std::string>{"1\t10.0.0.7\t1 ms\tHost is alive"}));
+    EXPECT_EQ(rowsOf(*findWidget<ToolResultList>(*ping, "resultList")), (std::vector<std::string>{"1\t10.0.0.7\t1 ms\tHost is alive"}));
     ping->close();
 
     // Trace Route.
