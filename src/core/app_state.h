@@ -7,7 +7,7 @@
 
 #include "capture/capture_state.h"
 #include "capture/packet_list.h"
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 #include "capture/row_insertion.h"
 #include "decode/port_table.h"
 #include "files/log_state.h"

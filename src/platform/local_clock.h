@@ -1,6 +1,6 @@
 #pragma once
 // The local wall clock as a PacketTime, for the arrival path.
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 
 namespace corvane {
 

@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 #include "files/output_file.h"
 #include "files/pcap_reader.h"
 #include "files/pcap_writer.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 #include "decode/hex_dump.h"
 #include "decode/packet_page.h"
 #include "decode/port_table.h"

@@ -36,7 +36,7 @@ const std::map<std::string, std::set<std::string>> kLayers = {
 // AppState aggregate and the front-end interface). Folders on one rank do not include each other.
 const std::vector<std::vector<std::string>> kCoreFolders = {
     {"util"},
-    {"proto"},
+    {"proto", "records"},
     {"settings"},
     {"decode"},
     {"rules"},
@@ -61,13 +61,10 @@ const std::set<std::pair<std::string, std::string>> kKnownUpwardIncludes = {
     {"capture/rule_effects.cpp", "files/log_file.h"},
     {"decode/decoder_packet.cpp", "files/packet_file.h"},
     {"decode/decoder_packet.h", "capture/packet_list.h"},
-    {"decode/decoder_packet.h", "capture/packet_time.h"},
     {"decode/packet_page.cpp", "capture/frame_summary.h"},
-    {"decode/packet_page.h", "capture/packet_time.h"},
     {"decode/port_dialog.h", "frontend.h"},
     {"decode/port_table.cpp", "files/bounded_file.h"},
     {"decode/port_table.cpp", "files/output_file.h"},
-    {"decode/xml_record.h", "capture/packet_time.h"},
     {"files/file_workers.cpp", "app_state.h"},
     {"files/log_file.cpp", "app_state.h"},
     {"files/session_export.cpp", "app_state.h"},

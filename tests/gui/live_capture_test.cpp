@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 #include "gui/models/packet_list_model.h"
 #include "gui/widgets/traffic_graph_widget.h"
 #include "gui_fixture.h"

@@ -13,7 +13,7 @@
 
 #include "../core/files_test_support.h"
 #include "app_state.h"
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 #include "files/file_bytes.h"
 #include "files/session_export.h"
 #include "files/session_file.h"

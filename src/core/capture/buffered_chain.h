@@ -13,7 +13,7 @@
 #include <memory>
 #include <span>
 
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 
 namespace corvane {
 

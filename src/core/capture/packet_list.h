@@ -24,7 +24,7 @@
 
 #include "capture/address_names.h"
 #include "capture/frame_origin.h"
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 #include "util/spin_lock.h"
 
 namespace corvane {

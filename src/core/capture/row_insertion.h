@@ -6,7 +6,7 @@
 
 #include "capture/frame_origin.h"
 #include "capture/packet_summary.h"
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 
 namespace corvane {
 

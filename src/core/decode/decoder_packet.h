@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "capture/packet_list.h"
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 
 namespace corvane {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 
 namespace corvane {
 

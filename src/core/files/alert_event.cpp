@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 #include "util/byte_reader.h"
 
 namespace corvane {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 
 namespace corvane {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 #include "files/alert_event.h"
 
 namespace corvane {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 
 namespace corvane {
 

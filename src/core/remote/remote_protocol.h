@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 
 namespace corvane {
 

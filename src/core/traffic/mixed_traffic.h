@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 
 namespace corvane {
 

@@ -1,4 +1,4 @@
-#include "capture/packet_time.h"
+#include "records/packet_time.h"
 
 #include <cstdio>
 
