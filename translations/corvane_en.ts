@@ -1579,6 +1579,10 @@ Use &quot;Print...&quot; to choose a printer or a PDF file.</source>
         <source>Server</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Corvane (Server Mode)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvane::gui::SingleInstance</name>

@@ -21,6 +21,7 @@ class RuleRowsModel;
 class RulesManagerDialog : public QDialog {
     Q_OBJECT
 public:
+    // The untranslated caption: the name the window's position is stored under.
     static inline const QString kCaption = QStringLiteral("Filters/Rules Manager");
 
     RulesManagerDialog(QWidget* owner, GuiContext& context);

@@ -20,7 +20,7 @@ namespace corvane::gui {
 namespace {
 // Untranslated: also the name the window's position is stored under.
 constexpr const char* kCaption = QT_TRANSLATE_NOOP("corvane::gui::ServerWindow", "Server");
-constexpr const char* kTrayTip = "Corvane (Server Mode)";
+constexpr const char* kTrayTip = QT_TRANSLATE_NOOP("corvane::gui::ServerWindow", "Corvane (Server Mode)");
 }  // namespace
 
 // The server on QtNetwork, whose Debug lines go to the window's list.

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSystemTrayIcon>
 
 #include "gui/about_dialog.h"
 #include "gui/core_texts.h"
@@ -259,6 +260,8 @@ TEST_F(PseudoLocaleTest, RemoteCaptureAndServerWindows) {
     auto* server = new ServerWindow(state, settings, &main, source, 0);
     server->show();
     EXPECT_EQ(joined(test::unwrappedTexts(server)), "");
+    ASSERT_NE(server->trayIcon(), nullptr);
+    EXPECT_EQ(server->trayIcon()->toolTip().toStdString(), "[[Corvane (Server Mode)]]");
     server->close();
 }
 
