@@ -260,8 +260,9 @@ TEST_F(PseudoLocaleTest, RemoteCaptureAndServerWindows) {
     auto* server = new ServerWindow(state, settings, &main, source, 0);
     server->show();
     EXPECT_EQ(joined(test::unwrappedTexts(server)), "");
-    ASSERT_NE(server->trayIcon(), nullptr);
-    EXPECT_EQ(server->trayIcon()->toolTip().toStdString(), "[[Corvane (Server Mode)]]");
+    auto* tray = server->findChild<QSystemTrayIcon*>(QStringLiteral("trayIcon"));
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->toolTip().toStdString(), "[[Corvane (Server Mode)]]");
     server->close();
 }
 
