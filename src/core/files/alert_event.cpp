@@ -5,25 +5,21 @@
 #include <ctime>
 
 #include "records/packet_time.h"
-#include "util/byte_reader.h"
+#include "proto/decoded_frame.h"
 
 namespace corvane {
 
 namespace {
 
-constexpr std::uint16_t kEtherTypeIpv4 = 0x0800;
-constexpr std::uint16_t kEtherTypeArp = 0x0806;
-constexpr std::uint16_t kEtherTypeRarp = 0x8035;
-
 std::string_view protocolName(std::uint8_t protocol) {
-    switch (protocol) {
-        case 1: return "ICMP";
-        case 2: return "IGMP";
-        case 6: return "TCP";
-        case 17: return "UDP";
-        case 50: return "ESP";
-        default: return {};
+    switch (static_cast<IpProtocol>(protocol)) {
+        case IpProtocol::Icmp: return "ICMP";
+        case IpProtocol::Igmp: return "IGMP";
+        case IpProtocol::Tcp: return "TCP";
+        case IpProtocol::Udp: return "UDP";
+        case IpProtocol::Esp: return "ESP";
     }
+    return {};
 }
 
 void appendNumber(std::string& out, std::uint64_t value) {
@@ -31,10 +27,10 @@ void appendNumber(std::string& out, std::uint64_t value) {
     out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-void appendDotted(std::string& out, std::span<const std::uint8_t> address) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (i) out += '.';
-        appendNumber(out, address[i]);
+void appendDotted(std::string& out, std::uint32_t address) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        appendNumber(out, (address >> shift) & 0xFFu);
+        if (shift) out += '.';
     }
 }
 
@@ -44,11 +40,12 @@ void appendKey(std::string& out, std::string_view key) {
     out += "\":";
 }
 
-// What an alert says of where a frame went: IPv4 addresses, transport ports and protocol, each
-// only where the frame holds it whole.
+// What an alert says of where a frame went, from the frame's one decoded reading: the IPv4
+// addresses when the IPv4 header lies inside the frame, the ports when the first four bytes of a
+// TCP or UDP header do.
 struct Addressing {
     enum class Kind { None, Arp, Rarp, Ipv4 } kind = Kind::None;
-    std::span<const std::uint8_t> source, destination;
+    std::uint32_t source = 0, destination = 0;
     std::uint8_t protocol = 0;
     bool ports = false;
     std::uint16_t sourcePort = 0, destinationPort = 0;
@@ -56,20 +53,25 @@ struct Addressing {
 
 Addressing addressingOf(const AlertEvent& e) {
     Addressing a;
-    if (e.frameType == kEtherTypeArp) a.kind = Addressing::Kind::Arp;
-    if (e.frameType == kEtherTypeRarp) a.kind = Addressing::Kind::Rarp;
-    if (e.frameType != kEtherTypeIpv4) return a;
-    const ByteReader frame(e.frame);
-    const std::size_t ip = e.payloadOffset;
-    a.source = frame.slice(ip + 12, 4);
-    a.destination = frame.slice(ip + 16, 4);
-    if (a.source.empty() || a.destination.empty()) return a;
+    const DecodedFrame frame = decodeFrame(e.frame, e.frameType, e.payloadOffset);
+    if (frame.isArp()) a.kind = Addressing::Kind::Arp;
+    if (frame.isRarp()) a.kind = Addressing::Kind::Rarp;
+    if (!frame.isIpv4()) return a;
+    const Ipv4Header ip = frame.ip();
+    if (!ip.hasSource() || !ip.hasDestination()) return a;
     a.kind = Addressing::Kind::Ipv4;
-    a.protocol = frame.u8(ip + 9);
-    const std::size_t transport = ip + 4u * (frame.u8(ip) & 0x0Fu);
-    a.ports = (a.protocol == 6 || a.protocol == 17) && frame.has(transport, 4);
-    a.sourcePort = frame.be16(transport);
-    a.destinationPort = frame.be16(transport + 2);
+    a.source = ip.source();
+    a.destination = ip.destination();
+    a.protocol = ip.protocol();
+    if (a.protocol == static_cast<std::uint8_t>(IpProtocol::Tcp) && frame.tcp().hasPorts()) {
+        a.ports = true;
+        a.sourcePort = frame.tcp().sourcePort();
+        a.destinationPort = frame.tcp().destinationPort();
+    } else if (a.protocol == static_cast<std::uint8_t>(IpProtocol::Udp) && frame.udp().hasPorts()) {
+        a.ports = true;
+        a.sourcePort = frame.udp().sourcePort();
+        a.destinationPort = frame.udp().destinationPort();
+    }
     return a;
 }
 
