@@ -152,13 +152,19 @@ TEST(IncludeLayers, EachLayerIncludesOnlyTheLayersBelowIt) {
             for (const Include& inc : includesOf(file)) {
                 const std::string where = fs::relative(file, kSrc).string() + " includes " + inc.name;
                 if (!inc.quoted) {
-                    if (layer == "core") EXPECT_FALSE(platformHeader(inc.name)) << where;
-                    if (layer == "platform") EXPECT_NE(inc.name.rfind("Q", 0), 0u) << where;
+                    if (layer == "core") {
+                        EXPECT_FALSE(platformHeader(inc.name)) << where;
+                    }
+                    if (layer == "platform") {
+                        EXPECT_NE(inc.name.rfind("Q", 0), 0u) << where;
+                    }
                     continue;
                 }
                 const std::string target = layerOf(file, inc.name);
                 EXPECT_FALSE(target.empty()) << where << ", which is not in the tree";
-                if (!target.empty()) EXPECT_TRUE(visible.count(target)) << where << " from layer " << target;
+                if (!target.empty()) {
+                    EXPECT_TRUE(visible.count(target)) << where << " from layer " << target;
+                }
             }
         }
     }
