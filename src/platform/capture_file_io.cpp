@@ -8,6 +8,7 @@
 #include "app_state.h"
 #include "capture/capture_state.h"
 #include "capture/dispatcher.h"
+#include "files/capture_format.h"
 #include "files/output_file.h"
 #include "files/session_export.h"
 #include "files/file_bytes.h"
@@ -17,17 +18,6 @@
 namespace corvane {
 
 namespace {
-bool endsWithNoCase(std::string_view s, std::string_view suffix) {
-    if (s.size() < suffix.size()) return false;
-    s = s.substr(s.size() - suffix.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != suffix[i]) return false;
-    }
-    return true;
-}
-
 std::string formatText(const char* format, unsigned long long n, const char* plural, unsigned extra = 0) {
     char text[200];
     const int len = std::snprintf(text, sizeof text, format, n, plural, extra);
@@ -36,11 +26,8 @@ std::string formatText(const char* format, unsigned long long n, const char* plu
 }  // namespace
 
 CaptureFileKind captureFileKind(std::string_view path) {
-    // A file still being written (NAME.part) is of the kind of its final name.
-    if (endsWithNoCase(path, ".part")) path.remove_suffix(5);
-    if (endsWithNoCase(path, ".pcap")) return CaptureFileKind::Pcap;
-    if (endsWithNoCase(path, ".pcapng")) return CaptureFileKind::PcapNg;
-    return CaptureFileKind::Session;
+    // The kind the output name gives (a .part name that of its final name), session by default.
+    return outputFileKind(path).value_or(CaptureFileKind::Session);
 }
 
 PcapReadResult importPcapFile(AppState& state, const std::string& path, bool filter) {
