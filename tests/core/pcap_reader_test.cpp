@@ -414,6 +414,24 @@ TEST(PcapWriter, KeepsTimesLengthsAndBytesInEveryFormat) {
     }
 }
 
+// Records are gathered and written in large pieces: every byte, in order, across the seams, and
+// a record larger than what is gathered at once.
+TEST(PcapWriter, ManyRecordsAndOneLargerThanTheGatherBufferComeBackWhole) {
+    for (const CaptureFileKind kind : {CaptureFileKind::Pcap, CaptureFileKind::PcapNg}) {
+        SCOPED_TRACE(kind == CaptureFileKind::Pcap ? "pcap" : "pcapng");
+        std::vector<Read> records;
+        for (std::uint32_t i = 0; i < 12000; ++i) {
+            const std::size_t n = i == 5000 ? (kind == CaptureFileKind::Pcap ? 262144 : 300000) : 1 + i % 97;
+            records.push_back({{1'700'000'000 + i, (i % 1000) * 1000}, static_cast<std::uint32_t>(n),
+                               frameOf(n, static_cast<std::uint8_t>(i))});
+        }
+        const ReadAll got = writeAndRead(kind, false, records, nullptr, 262144);
+        ASSERT_TRUE(got.opened) << got.error;
+        EXPECT_EQ(got.last, PcapReader::Result::End) << got.stop;
+        EXPECT_EQ(got.records, records);
+    }
+}
+
 TEST(PcapWriter, TimesTheFileCannotHoldAreCountedAndSetToTheNearest) {
     const std::vector<Read> records = {
         {{4'354'819'200, 250'000'000}, 60, frameOf(60, 1)},  // 2108

@@ -1,5 +1,6 @@
 #include "files/pcap_writer.h"
 
+#include <cstring>
 #include <limits>
 
 #include "util/byte_reader.h"
@@ -12,8 +13,10 @@ constexpr std::uint32_t kDefaultSnapshot = 262144;
 // behind the 28-byte section header.
 constexpr long kClassicSnapshotAt = 16;
 constexpr long kPcapngSnapshotAt = 28 + 12;
+// What is gathered before it goes to the stream in one write.
+constexpr std::size_t kGatherBytes = 256 * 1024;
 
-// One append a field: record headers are written for every frame of a live capture.
+// The file header's fields.
 void le16(std::string& out, std::uint16_t v) {
     const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
     out.append(b, 2);
@@ -33,6 +36,8 @@ bool PcapRecordWriter::begin(std::FILE* out, CaptureFileKind kind, bool nanoseco
     snapshot_ = snapshot ? snapshot : kDefaultSnapshot;
     longest_ = 0;
     outOfRange_ = cutToMicro_ = 0;
+    if (!gathered_) gathered_ = std::make_unique_for_overwrite<std::uint8_t[]>(kGatherBytes);
+    used_ = 0;
     std::string head;
     if (kind == CaptureFileKind::PcapNg) {
         // Section header: byte-order magic, version 1.0, section length not given.
@@ -71,6 +76,24 @@ bool PcapRecordWriter::begin(std::FILE* out, CaptureFileKind kind, bool nanoseco
     return !failed_;
 }
 
+void PcapRecordWriter::drain() {
+    if (used_ == 0) return;
+    if (!failed_) failed_ = std::fwrite(gathered_.get(), 1, used_, out_) != used_;
+    used_ = 0;
+}
+
+void PcapRecordWriter::put(const void* bytes, std::size_t n) {
+    if (n > kGatherBytes - used_) {
+        drain();
+        if (n > kGatherBytes) {  // a record larger than the whole buffer goes straight on
+            if (!failed_) failed_ = std::fwrite(bytes, 1, n, out_) != n;
+            return;
+        }
+    }
+    std::memcpy(gathered_.get() + used_, bytes, n);
+    used_ += n;
+}
+
 bool PcapRecordWriter::write(const CaptureRecord& record) {
     if (out_ == nullptr || failed_) return false;
     const auto length = static_cast<std::uint32_t>(record.frame.size());
@@ -79,7 +102,6 @@ bool PcapRecordWriter::write(const CaptureRecord& record) {
     std::uint32_t nanoseconds = record.time.nanoseconds % 1'000'000'000u;
     if (!nanosecond_ && nanoseconds % 1000 != 0) ++cutToMicro_;
     const std::uint32_t fraction = nanosecond_ ? nanoseconds : nanoseconds / 1000;
-    block_.clear();
     if (kind_ == CaptureFileKind::PcapNg) {
         // An enhanced packet block on interface 0: a 64-bit count of time units since 1970.
         const std::uint64_t perSecond = nanosecond_ ? 1'000'000'000u : 1'000'000u;
@@ -96,46 +118,47 @@ bool PcapRecordWriter::write(const CaptureRecord& record) {
         }
         const std::uint32_t padded = (length + 3) / 4 * 4;
         const std::uint32_t total = 32 + padded;
-        le32(block_, 6);
-        le32(block_, total);
-        le32(block_, 0);
-        le32(block_, static_cast<std::uint32_t>(stamp >> 32));
-        le32(block_, static_cast<std::uint32_t>(stamp));
-        le32(block_, length);
-        le32(block_, record.originalLength);
-        if (length) block_.append(reinterpret_cast<const char*>(record.frame.data()), length);
-        block_.append(padded - length, '\0');
-        le32(block_, total);
-    } else {
-        std::uint32_t fieldSeconds, fieldFraction = fraction;
-        if (seconds < 0) {
-            ++outOfRange_;
-            fieldSeconds = 0;
-            fieldFraction = 0;
-        } else if (seconds > 0xFFFFFFFFll) {
-            ++outOfRange_;
-            fieldSeconds = 0xFFFFFFFFu;
-            fieldFraction = nanosecond_ ? 999'999'999u : 999'999u;
-        } else {
-            fieldSeconds = static_cast<std::uint32_t>(seconds);
-        }
-        // The 16-byte record header and the frame straight into the stream's buffer: this is the
-        // path of every frame a live capture writes.
-        std::uint8_t header[16];
-        putLe32(header, fieldSeconds);
-        putLe32(header + 4, fieldFraction);
-        putLe32(header + 8, length);
-        putLe32(header + 12, record.originalLength);
-        failed_ = std::fwrite(header, 1, sizeof header, out_) != sizeof header ||
-                  (length && std::fwrite(record.frame.data(), 1, length, out_) != length);
+        std::uint8_t head[28];
+        putLe32(head, 6);
+        putLe32(head + 4, total);
+        putLe32(head + 8, 0);
+        putLe32(head + 12, static_cast<std::uint32_t>(stamp >> 32));
+        putLe32(head + 16, static_cast<std::uint32_t>(stamp));
+        putLe32(head + 20, length);
+        putLe32(head + 24, record.originalLength);
+        // The padding to a whole word, then the block's length again.
+        std::uint8_t tail[8] = {};
+        putLe32(tail + (padded - length), total);
+        put(head, sizeof head);
+        if (length) put(record.frame.data(), length);
+        put(tail, padded - length + 4);
         return !failed_;
     }
-    failed_ = std::fwrite(block_.data(), 1, block_.size(), out_) != block_.size();
+    std::uint32_t fieldSeconds, fieldFraction = fraction;
+    if (seconds < 0) {
+        ++outOfRange_;
+        fieldSeconds = 0;
+        fieldFraction = 0;
+    } else if (seconds > 0xFFFFFFFFll) {
+        ++outOfRange_;
+        fieldSeconds = 0xFFFFFFFFu;
+        fieldFraction = nanosecond_ ? 999'999'999u : 999'999u;
+    } else {
+        fieldSeconds = static_cast<std::uint32_t>(seconds);
+    }
+    std::uint8_t header[16];
+    putLe32(header, fieldSeconds);
+    putLe32(header + 4, fieldFraction);
+    putLe32(header + 8, length);
+    putLe32(header + 12, record.originalLength);
+    put(header, sizeof header);
+    if (length) put(record.frame.data(), length);
     return !failed_;
 }
 
 bool PcapRecordWriter::finish() {
     if (out_ == nullptr) return true;
+    drain();
     if (!failed_ && longest_ > snapshot_) {
         // Readers cut frames to the snapshot length: the header must allow the longest frame.
         // A stream that cannot be rewound (a pipe) keeps the first one.
