@@ -16,15 +16,15 @@
 // `bench_live veth [SECONDS [SENDERS]]` (as root) compares the captures to file instead: a veth
 // pair whose far end lies in a network namespace of its own, 64-byte UDP frames sent from the
 // namespace at a fixed 500,000 frames/s in all for SECONDS (5 by default) by SENDERS threads (4), captured on the near end by
-// `corvane-cli capture -w FILE.pcap` and by `tcpdump -w FILE.pcap`, one after the other, twice
-// each. For each run: the CPU time of the capture process (from wait4), the kernel's drops and
-// the frames the sender managed.
+// `corvane-cli capture -w FILE.pcap` and by `tcpdump -B KIB -s SNAP -w FILE.pcap` (the kernel
+// buffer and snapshot length our engine asks for), one after the other, twice each. For each
+// run: the CPU time of the capture process (from wait4), the kernel's drops and the frames the
+// sender managed.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -42,6 +42,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/capture_engine.h"
 #include "udp_flood.h"
 
 extern char** environ;
@@ -258,7 +259,9 @@ int vethMain(int seconds, int senders) {
                 r.received = numberBefore(e, " received,");
                 r.dropped = numberBefore(e, " dropped,");
             } else {
-                r = captureToFile({"tcpdump", "-i", veth.near, "-w", dir + "/tcpdump.pcap"}, dir + "/tcpdump.err",
+                r = captureToFile({"tcpdump", "-i", veth.near, "-B", std::to_string(corvane::kCaptureKernelBufferBytes / 1024),
+                                   "-s", std::to_string(corvane::kCaptureSnapLength), "-w", dir + "/tcpdump.pcap"},
+                                  dir + "/tcpdump.err",
                                   "listening on", veth, port, seconds, senders);
                 const std::string e = readFile(dir + "/tcpdump.err");
                 r.received = numberBefore(e, " packets received by filter");

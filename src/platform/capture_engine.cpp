@@ -20,10 +20,7 @@ namespace corvane {
 
 namespace {
 
-constexpr int kSnapLength = static_cast<int>(kMaxFrameLength);
-// The kernel ring that stands in for outstanding reads: large enough that a burst is held while
-// the arrival path is busy with an earlier frame.
-constexpr int kKernelBuffer = 32 * 1024 * 1024;
+static_assert(kCaptureSnapLength == static_cast<int>(kMaxFrameLength));
 // The reception thread looks at the stop flag at least this often.
 constexpr int kPollMilliseconds = 200;
 // Frames reach us a kernel block at a time: a block is handed over when it is full or when this
@@ -158,10 +155,10 @@ void CaptureEngine::run(std::string adapter) {
     pcap_t* handle = pcap_create(adapter.c_str(), errbuf);
     int status = PCAP_ERROR;
     if (handle) {
-        pcap_set_snaplen(handle, kSnapLength);
+        pcap_set_snaplen(handle, kCaptureSnapLength);
         pcap_set_promisc(handle, 1);
         pcap_set_timeout(handle, kBlockTimeoutMilliseconds);
-        pcap_set_buffer_size(handle, kKernelBuffer);
+        pcap_set_buffer_size(handle, kCaptureKernelBufferBytes);
         status = pcap_activate(handle);
     }
     if (status < 0) {

@@ -15,6 +15,11 @@ namespace corvane {
 
 struct AppState;
 
+// What the engine asks libpcap for: the kernel ring that holds a burst while the arrival path is
+// busy with earlier frames, and the snapshot length (the longest frame the program keeps).
+inline constexpr int kCaptureKernelBufferBytes = 32 * 1024 * 1024;
+inline constexpr int kCaptureSnapLength = 1514;
+
 // Kernel figures for the current (or last) capture, from pcap_stats.
 struct CaptureStats {
     std::uint64_t received = 0;   // frames the filter passed to us
