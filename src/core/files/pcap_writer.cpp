@@ -146,13 +146,23 @@ bool PcapRecordWriter::write(const CaptureRecord& record) {
     } else {
         fieldSeconds = static_cast<std::uint32_t>(seconds);
     }
+    // The 16-byte record header is built where it goes, in front of the frame: this is the path of
+    // every frame a live capture writes.
+    const std::size_t size = 16 + std::size_t{length};
+    if (size > kGatherBytes - used_) drain();
     std::uint8_t header[16];
-    putLe32(header, fieldSeconds);
-    putLe32(header + 4, fieldFraction);
-    putLe32(header + 8, length);
-    putLe32(header + 12, record.originalLength);
-    put(header, sizeof header);
-    if (length) put(record.frame.data(), length);
+    std::uint8_t* at = size <= kGatherBytes ? gathered_.get() + used_ : header;
+    putLe32(at, fieldSeconds);
+    putLe32(at + 4, fieldFraction);
+    putLe32(at + 8, length);
+    putLe32(at + 12, record.originalLength);
+    if (at == header) {  // a record larger than the whole buffer goes straight on
+        put(header, sizeof header);
+        put(record.frame.data(), length);
+        return !failed_;
+    }
+    if (length) std::memcpy(at + 16, record.frame.data(), length);
+    used_ += size;
     return !failed_;
 }
 
