@@ -31,6 +31,11 @@ constexpr int kBlockTimeoutMilliseconds = 25;
 struct ReceiveContext {
     AppState* state;
     pcap_t* handle;
+    // The wall-clock time of the last frame's second and millisecond: a flood brings hundreds of
+    // frames within each millisecond, and they share one conversion.
+    std::int64_t second = 0;
+    int millisecond = -1;
+    PacketTime time{};
 };
 
 void onFrame(u_char* user, const pcap_pkthdr* header, const u_char* bytes) {
@@ -42,9 +47,14 @@ void onFrame(u_char* user, const pcap_pkthdr* header, const u_char* bytes) {
     // A frame longer than the snapshot arrives cut to it; the arrival path gets what was captured.
     const std::span<const std::uint8_t> frame(bytes, header->caplen);
     // The kernel's time of the frame, not the time its block was handed over.
-    const PacketTime time =
-        ctx->state->clockAt(static_cast<std::int64_t>(header->ts.tv_sec), static_cast<int>(header->ts.tv_usec / 1000));
-    if (!frameArrived(*ctx->state, 0, frame, &time)) pcap_breakloop(ctx->handle);
+    const auto second = static_cast<std::int64_t>(header->ts.tv_sec);
+    const int millisecond = static_cast<int>(header->ts.tv_usec / 1000);
+    if (millisecond != ctx->millisecond || second != ctx->second) {
+        ctx->time = ctx->state->clockAt(second, millisecond);
+        ctx->second = second;
+        ctx->millisecond = millisecond;
+    }
+    if (!frameArrived(*ctx->state, 0, frame, &ctx->time)) pcap_breakloop(ctx->handle);
 }
 
 std::string openFailureText(int status, pcap_t* handle) {
