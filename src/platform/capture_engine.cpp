@@ -36,6 +36,7 @@ struct ReceiveContext {
     std::int64_t second = 0;
     int millisecond = -1;
     PacketTime time{};
+    int handled = 0;  // frames handed to the arrival path in this read
 };
 
 void onFrame(u_char* user, const pcap_pkthdr* header, const u_char* bytes) {
@@ -54,6 +55,7 @@ void onFrame(u_char* user, const pcap_pkthdr* header, const u_char* bytes) {
         ctx->second = second;
         ctx->millisecond = millisecond;
     }
+    ++ctx->handled;
     if (!frameArrived(*ctx->state, 0, frame, &ctx->time)) pcap_breakloop(ctx->handle);
 }
 
@@ -261,11 +263,16 @@ void CaptureEngine::receive(void* opaque, std::string adapter, unsigned adapterI
         if (ready > 0) {
             // An error condition on the socket is reported by the read that follows.
             const int n = pcap_dispatch(handle, -1, onFrame, reinterpret_cast<u_char*>(&ctx));
+            // Also a read that a stop broke off (it returns no count) ends a batch of the frames
+            // it handed over.
+            if (ctx.handled > 0) {
+                ctx.handled = 0;
+                rowBatchEnded(state_);
+            }
             if (n == PCAP_ERROR) {
                 fail(pcap_geterr(handle));
                 break;
             }
-            if (n > 0) rowBatchEnded(state_);
             if (n == 0 && (pfd.revents & POLLNVAL)) {
                 fail("the adapter's handle is no longer valid");
                 break;

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app_state.h"
+#include "capture/dispatcher.h"
 #include "capture/packet_summary.h"
 #include "capture/row_insertion.h"
+#include "files_test_support.h"
 #include "files/capture_rotation.h"
 
 namespace corvane {
@@ -49,7 +51,9 @@ TEST(CaptureRotation, WhenTheNextFileStartsAndWhichLeavesTheRing) {
 class CollectingSink : public RowSink {
 public:
     void rowListed(const PacketTime&, std::span<const std::uint8_t> frame) override { sizes.push_back(frame.size()); }
+    void batchEnded() override { ++batches; }
     std::vector<std::size_t> sizes;
+    int batches = 0;
 };
 
 TEST(RowSink, TakesEveryRowAndTheCapStopsOnlyTheList) {
@@ -69,6 +73,39 @@ TEST(RowSink, TakesEveryRowAndTheCapStopsOnlyTheList) {
         EXPECT_EQ(state.capture.stopFlag.load(), withSink ? 0 : 1);
         EXPECT_EQ(sink.sizes.size(), withSink ? 65010u : 0u);
     }
+}
+
+// Past the cap the rows go to the sink alone and are counted in bulk: by the end of each batch the
+// counters and the figures shown hold every row, and within a batch the figures come every 64th row.
+TEST(RowSink, RowsPastTheCapAreCountedByTheEndOfEachBatch) {
+    AppState state;
+    testing_files::RecordingFrontEnd fe;
+    state.frontEnd = &fe;
+    CollectingSink sink;
+    state.rowSink.store(&sink);
+    state.capture.stopFlag = 0;
+    const std::vector<std::uint8_t> frame = testing_files::testFrame(60);
+    const std::uint32_t batches[] = {65001, 100, 1, 37, 64, 200};
+    std::uint32_t rows = 0;
+    for (const std::uint32_t batch : batches) {
+        fe.statuses.clear();
+        for (std::uint32_t i = 0; i < batch; ++i) dispatchFrame(state, PacketTime{}, frame, false);
+        rowBatchEnded(state);
+        rows += batch;
+        SCOPED_TRACE(rows);
+        EXPECT_EQ(state.capture.rowsAdded.load(), rows);
+        EXPECT_EQ(state.capture.byteTotal.load(), static_cast<std::int32_t>(rows * 60));
+        ASSERT_FALSE(fe.statuses.empty());
+        EXPECT_EQ(fe.statuses.back(), "2:" + std::to_string(rows) + " packets / " + std::to_string(rows * 60) +
+                                          " bytes decoded");
+        if (rows > 65001) {
+            for (std::size_t i = 0; i + 1 < fe.statuses.size(); ++i)
+                EXPECT_EQ(std::stoul(fe.statuses[i].substr(2)) % 64, 0u) << fe.statuses[i];
+        }
+    }
+    EXPECT_EQ(state.packets.size(), 65001u);
+    EXPECT_EQ(sink.sizes.size(), rows);
+    EXPECT_EQ(sink.batches, 6);
 }
 
 }  // namespace

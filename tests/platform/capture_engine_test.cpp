@@ -204,6 +204,34 @@ TEST_F(LiveCapture, BufferAndDumpKeepsEveryFrameAndReplaysAfterTheEnd) {
     EXPECT_EQ(fe.statusTexts().front(), "Listening (no display)...");
 }
 
+// A sink that ends the capture at its 10th row, as `capture -c N -w` does: the read that the stop
+// breaks off still ends its batch, so the sink is told (and pushes its file) and the figures of
+// the rows past the cap are brought up to date.
+TEST_F(LiveCapture, ReadBrokenOffByAStopStillEndsItsBatch) {
+    struct StoppingSink : RowSink {
+        explicit StoppingSink(CaptureState& c) : capture(c) {}
+        void rowListed(const PacketTime&, std::span<const std::uint8_t>) override {
+            if (++rows == 10) capture.stopFlag = 1;
+        }
+        void batchEnded() override { ++batches; }
+        CaptureState& capture;
+        std::uint32_t rows = 0;
+        int batches = 0;
+    } sink(state.capture);
+    state.capture.rowsAdded = kRowCap + 1;  // the list is full: rows go to the sink alone
+    state.rowSink.store(&sink);
+    CaptureEngine engine(state);
+    startCapture(engine);
+    for (int i = 0; i < 200; ++i) send(testFrame(60, static_cast<std::uint8_t>(i)));
+    EXPECT_TRUE(waitFor([&] { return !engine.running(); }));
+    state.capture.stopFlag = 1;
+    engine.join();
+    state.rowSink.store(nullptr);
+    EXPECT_EQ(sink.rows, 10u);
+    EXPECT_EQ(state.capture.rowsAdded.load(), kRowCap + 1 + 10);
+    EXPECT_GE(sink.batches, 1);
+}
+
 TEST_F(LiveCapture, AdapterThatGoesAwayEndsTheCaptureAndSaysWhy) {
     // Removed at once, or taken down first and removed a moment later (as a slow schedule of the
     // one removal can look to the capture).
