@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "capture/capture_state.h"
+#include "capture/frame_row_texts.h"
 #include "capture/packet_list.h"
 #include "records/packet_time.h"
 #include "capture/row_insertion.h"
@@ -22,7 +23,9 @@ namespace corvane {
 struct AppState {
     CaptureState capture;
     PortTable ports;
-    PacketList packets;
+    // Rows kept as records (a download) have their texts made from the frame when read, with the
+    // port labels of that moment.
+    PacketList packets{std::make_shared<FrameRowTexts>(ports)};
     RuleTextStore ruleTexts;
     // Swapped whole by a rebuild; matching takes a view of it once per frame and keeps that set.
     PublishedRuleSet ruleSet;

@@ -61,6 +61,13 @@ void QtClientTransport::readFrom(QTcpSocket* socket) {
     if (readBuffer_.empty()) readBuffer_.resize(kReadPiece);
     // The client may close the socket while it handles a piece; then nothing more is read.
     while (socket_ == socket) {
+        // A download is read straight to where its records are kept.
+        if (const std::span<std::uint8_t> space = client_.receiveSpace(); !space.empty()) {
+            const qint64 n = socket->read(reinterpret_cast<char*>(space.data()), static_cast<qint64>(space.size()));
+            if (n <= 0) return;
+            client_.receivedInPlace(static_cast<std::size_t>(n));
+            continue;
+        }
         const qint64 n = socket->read(reinterpret_cast<char*>(readBuffer_.data()), static_cast<qint64>(readBuffer_.size()));
         if (n <= 0) return;
         client_.received({readBuffer_.data(), static_cast<std::size_t>(n)});

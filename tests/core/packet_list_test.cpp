@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "capture/packet_list.h"
+#include "records/packet_time.h"
 
 #include <algorithm>
 #include <memory>
@@ -75,6 +76,97 @@ TEST(PacketList, LineJoinsTheShownTextsOrIsEmptyWhileANameIsShown) {
     EXPECT_EQ(list.line(0), "10:00:00:001\t10.0.0.1\t10.0.0.2\t60\ttcp\tport: 1 --> 2\t\n");
     EXPECT_EQ(list.line(1), "");
     EXPECT_EQ(list.texts(1)[ColDestination], "host-four");
+}
+
+// Texts of a row kept as a record: "row" and the frame's first byte, the frame's length, then the
+// same for the remaining columns, so each row's texts are its own.
+struct ByteTexts : RowTextMaker {
+    void make(const PacketTime& time, std::span<const std::uint8_t> frame, MadeRowTexts& out) const override {
+        ++made;
+        out.add(std::to_string(time.millisecond));
+        out.add("10.0.0." + std::to_string(frame[0]));
+        out.add("10.0.1." + std::to_string(frame[0]));
+        out.add(std::to_string(frame.size()));
+        out.add("type");
+        out.add(std::string(300, 'i'));  // more than a made row has room for: cut, never overrun
+        out.add({});
+    }
+    mutable int made = 0;
+};
+
+// Writes records (time, 32-bit length, bytes) of frames of 42 bytes filled with first, first+1, ...
+std::vector<const std::uint8_t*> writeRecords(std::span<std::uint8_t> block, int count, std::uint8_t first) {
+    std::vector<const std::uint8_t*> out;
+    std::uint8_t* p = block.data();
+    for (int i = 0; i < count; ++i) {
+        encodePacketTime(PacketTime{2026, 12, 4, 31, 1, 2, 3, static_cast<std::uint16_t>(first + i)}, p);
+        p[16] = 42, p[17] = p[18] = p[19] = 0;
+        std::fill_n(p + 20, 42, static_cast<std::uint8_t>(first + i));
+        out.push_back(p);
+        p += 62;
+    }
+    return out;
+}
+
+TEST(PacketList, RowsKeptAsRecordsHaveTheirTextsMadeWhenRead) {
+    auto maker = std::make_shared<ByteTexts>();
+    PacketList list(maker);
+    const PacketTime t{2026, 1, 1, 2, 3, 4, 5, 6};
+    list.append(t, {}, {"stored", "", "", "0", "", "", "m"});
+    const auto block = list.holdBlock(4096);
+    ASSERT_FALSE(block.empty());
+    EXPECT_GE(list.bytesReserved(), 4096u);
+    EXPECT_EQ(list.appendRecords(writeRecords(block, 6, 10)), 1);
+    list.append(t, {}, {"after", "", "", "0", "", "", ""});
+    ASSERT_EQ(list.size(), 8u);
+    EXPECT_EQ(maker->made, 0);  // nothing is made until it is read
+
+    const PacketRecord r = list.record(3);
+    EXPECT_EQ(r.length, 42u);
+    EXPECT_EQ(r.bytes, block.data() + 2 * 62 + 20);  // the frame is read where it lies
+    EXPECT_EQ(r.time, (PacketTime{2026, 12, 4, 31, 1, 2, 3, 12}));
+    FrameOrigin origin;
+    EXPECT_FALSE(list.origin(3, origin));
+    EXPECT_EQ(list.text(0, ColTimestamp), "stored");
+    EXPECT_EQ(list.text(7, ColTimestamp), "after");
+
+    // The texts of one row are made once however they are read, and a row's views stay valid while
+    // other made rows are read, up to kMadeRowsKept of them in all.
+    const auto first = list.texts(1);
+    EXPECT_EQ(list.storedText(1, ColSource), "10.0.0.10");
+    EXPECT_EQ(list.text(1, ColInfo).size(), MadeRowTexts::kCapacity - 26);  // what the texts before it leave
+    EXPECT_EQ(maker->made, 1);
+    for (std::size_t i = 2; i < 1 + PacketList::kMadeRowsKept; ++i) EXPECT_EQ(list.text(i, ColSize), "42");
+    EXPECT_EQ(first[ColTimestamp], "10");
+    EXPECT_EQ(first[ColDestination], "10.0.1.10");
+    EXPECT_EQ(first[ColMessage], "");
+    EXPECT_EQ(list.line(2).substr(0, 34), "11\t10.0.0.11\t10.0.1.11\t42\ttype\tiii");
+    EXPECT_TRUE(list.line(2).ends_with("i\t\n"));
+
+    // Names apply to made texts as to stored ones.
+    AddressNames& names = list.names();
+    ASSERT_TRUE(names.add(names.generation(), "10.0.1.13", "host"));
+    ASSERT_TRUE(names.cover(names.generation(), 8));
+    EXPECT_EQ(list.text(4, ColDestination), "host");
+    EXPECT_EQ(list.storedText(4, ColDestination), "10.0.1.13");
+    EXPECT_EQ(list.line(4), "");
+    EXPECT_FALSE(list.line(5).empty());
+
+    // Another list's rows, and this list's rows after a clear, are never taken for the ones made before.
+    PacketList other(maker);
+    EXPECT_EQ(other.appendRecords(writeRecords(other.holdBlock(4096), 2, 50)), 0);
+    EXPECT_EQ(other.text(1, ColSource), "10.0.0.51");
+    EXPECT_EQ(list.text(1, ColSource), "10.0.0.10");
+    list.clear();
+    EXPECT_EQ(list.bytesReserved(), 0u);
+    EXPECT_EQ(list.appendRecords(writeRecords(list.holdBlock(4096), 3, 90)), 0);
+    EXPECT_EQ(list.text(1, ColSource), "10.0.0.91");
+
+    // Without a maker the texts are empty; the record is still there.
+    PacketList plain;
+    plain.appendRecords(writeRecords(plain.holdBlock(4096), 1, 7));
+    EXPECT_EQ(plain.line(0), "\t\t\t\t\t\t\n");
+    EXPECT_EQ(plain.record(0).bytes[0], 7);
 }
 
 TEST(PacketList, EveryTimeLengthAndTextComesBackWhateverItsSize) {

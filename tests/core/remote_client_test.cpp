@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app_state.h"
+#include "capture/dispatcher.h"
 #include "remote/remote_protocol.h"
+#include "traffic/mixed_traffic.h"
 
 namespace corvane {
 namespace {
@@ -192,6 +194,50 @@ TEST_F(ClientFixture, DownloadInSmallPiecesListsEveryRecord) {
     EXPECT_TRUE(host.last.captureEnabled);
 }
 
+// A download of several blocks' worth, read partly in place and partly handed over in pieces of
+// odd sizes, lists the same rows with the same texts as dispatching each frame does.
+TEST_F(ClientFixture, DownloadedRowsReadAsDispatchedFramesDo) {
+    AppState dispatched;
+    std::vector<std::uint8_t> stream, f;
+    MixedTraffic traffic(3);
+    while (stream.size() < 3 * PacketList::kBlockSize) {
+        traffic.next(f);
+        appendUploadRecord(stream, traffic.time, f);
+        dispatchFrame(dispatched, traffic.time, f, false);
+    }
+    connectedClient();
+    client.captureButton("u", "p");
+    hear(sizeLine(static_cast<std::int64_t>(stream.size())));
+    std::size_t at = 0;
+    for (std::size_t piece = 1; at < stream.size(); piece = piece * 7 % 100003) {
+        if (piece % 2) {
+            const std::span<std::uint8_t> space = client.receiveSpace();
+            ASSERT_FALSE(space.empty());
+            const std::size_t n = std::min({piece, space.size(), stream.size() - at});
+            std::copy_n(stream.data() + at, n, space.data());
+            client.receivedInPlace(n);
+            at += n;
+        } else {
+            const std::size_t n = std::min(piece, stream.size() - at);
+            client.received(std::span(stream).subspan(at, n));
+            at += n;
+        }
+    }
+    EXPECT_EQ(lastStatus(), "Download complete.");
+    EXPECT_TRUE(client.receiveSpace().empty());
+    ASSERT_EQ(state.packets.size(), dispatched.packets.size());
+    EXPECT_EQ(state.capture.rowsAdded.load(), dispatched.capture.rowsAdded.load());
+    EXPECT_EQ(state.capture.byteTotal.load(), dispatched.capture.byteTotal.load());
+    for (std::size_t i = 0; i < state.packets.size(); ++i) {
+        const PacketRecord got = state.packets.record(i), want = dispatched.packets.record(i);
+        ASSERT_EQ(got.time, want.time) << i;
+        ASSERT_TRUE(std::equal(got.bytes, got.bytes + got.length, want.bytes, want.bytes + want.length)) << i;
+        ASSERT_EQ(state.packets.line(i), dispatched.packets.line(i)) << i;
+    }
+    // 20 bytes of record header and an 8-byte index slot a row beyond its frame, and blocks.
+    EXPECT_LT(state.packets.bytesReserved(), stream.size() + 8 * state.packets.size() + 2 * PacketList::kBlockSize);
+}
+
 TEST_F(ClientFixture, DamagedStreamStopsAtTheFirstBadRecord) {
     std::vector<std::uint8_t> good;
     appendUploadRecord(good, {}, frame(60, 1));
@@ -311,10 +357,13 @@ TEST_F(ClientFixture, TotalsThatCannotBeHeldAreRefused) {
     cl.connected();
     cl.captureButton("u", "p");
     cl.received(bytes(sizeLine(static_cast<std::int64_t>(stream.size()))));
+    EXPECT_TRUE(cl.receiveSpace().empty());
     cl.received(stream);
     PacketList::setBlockAllocator({});
     EXPECT_EQ(h.statuses.back(), "Not enough memory to download 160 bytes.");
-    EXPECT_EQ(h.ends.back(), std::make_pair(ClientEnd::OutOfMemory, std::size_t{1}));
+    // No block for the bytes to go to: not one record could be kept.
+    EXPECT_EQ(h.ends.back(), std::make_pair(ClientEnd::OutOfMemory, std::size_t{0}));
+    EXPECT_EQ(st.packets.size(), 0u);
 }
 
 TEST_F(ClientFixture, OverlongReplyLineClosesTheConnection) {

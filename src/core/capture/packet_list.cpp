@@ -101,6 +101,24 @@ std::size_t textLengthOf(const PacketList::RowHeader* r, int column) {
 }  // namespace
 
 namespace {
+
+// An index slot holds a row header's address, or a record's with this bit set (records lie at any
+// byte; user-space addresses never reach the top bit).
+static_assert(sizeof(std::uintptr_t) == 8);
+constexpr std::uintptr_t kRecordSlot = std::uintptr_t{1} << 63;
+constexpr std::size_t kRecordHeader = kPacketTimeSize + 4;
+
+const std::uint8_t* recordOf(const PacketList::RowHeader* slot) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(slot);
+    return (bits & kRecordSlot) ? reinterpret_cast<const std::uint8_t*>(bits & ~kRecordSlot) : nullptr;
+}
+std::uint32_t recordLength(const std::uint8_t* record) {
+    const std::uint8_t* p = record + kPacketTimeSize;
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+std::atomic<std::uint64_t> g_generations{0};
+
 void* defaultAllocate(std::size_t n) { return ::operator new(n, std::nothrow); }
 void defaultRelease(void* p, std::size_t) { ::operator delete(p); }
 std::atomic<void* (*)(std::size_t)> g_allocate{defaultAllocate};
@@ -112,7 +130,26 @@ void PacketList::setBlockAllocator(BlockAllocator allocator) {
     g_release = allocator.release ? allocator.release : defaultRelease;
 }
 
-PacketList::PacketList() : chunks_(new std::atomic<const RowHeader**>[kMaxChunks]) {
+void MadeRowTexts::add(std::string_view text) {
+    if (columns_ >= kPacketColumns) return;
+    const std::size_t room = kCapacity - (length_ - columns_);  // each column so far took a separator too
+    const std::size_t n = text.size() < room ? text.size() : room;
+    begin_[columns_] = length_;
+    if (n) std::memcpy(line_ + length_, text.data(), n);
+    length_ = static_cast<std::uint16_t>(length_ + n);
+    line_[length_++] = ++columns_ < kPacketColumns ? '\t' : '\n';
+}
+
+std::string_view MadeRowTexts::text(int column) const {
+    if (column < 0 || column >= columns_) return {};
+    const std::size_t end = (column + 1 < columns_ ? begin_[column + 1] : length_) - 1u;
+    return {line_ + begin_[column], end - begin_[column]};
+}
+
+PacketList::PacketList(std::shared_ptr<const RowTextMaker> maker)
+    : chunks_(new std::atomic<const RowHeader**>[kMaxChunks]),
+      maker_(std::move(maker)),
+      generation_(g_generations.fetch_add(1) + 1) {
     for (std::size_t i = 0; i < kMaxChunks; ++i) chunks_[i].store(nullptr, std::memory_order_relaxed);
 }
 
@@ -186,15 +223,8 @@ std::int64_t PacketList::append(const PacketTime& time, std::span<const std::uin
 
     std::lock_guard lock(appendLock_);
     const std::size_t index = count_.load(std::memory_order_relaxed);
-    if (index >= kMaxRows) return -1;
-    const std::size_t chunk = index / kIndexChunk;
-    const RowHeader** slots = chunks_[chunk].load(std::memory_order_relaxed);
-    if (slots == nullptr) {
-        slots = new (std::nothrow) const RowHeader*[kIndexChunk];
-        if (slots == nullptr) return -1;
-        reserved_ += kIndexChunk * sizeof(void*);
-        chunks_[chunk].store(slots, std::memory_order_release);
-    }
+    if (index >= kMaxRows || !reserveSlots(index, 1)) return -1;
+    const RowHeader** slots = chunks_[index / kIndexChunk].load(std::memory_order_relaxed);
     bool inHeld = false;
     for (std::size_t h = 0; h < held_.size() && !frame.empty() && !inHeld; ++h)
         inHeld = frame.data() >= held_[h].begin && frame.data() + frame.size() <= held_[h].end;
@@ -233,18 +263,83 @@ std::int64_t PacketList::append(const PacketTime& time, std::span<const std::uin
     return static_cast<std::int64_t>(index);
 }
 
+std::span<std::uint8_t> PacketList::holdBlock(std::size_t size) {
+    std::lock_guard lock(appendLock_);
+    void* memory = g_allocate.load()(size);
+    if (memory == nullptr) return {};
+    auto release = g_release.load();
+    try {
+        blocks_.push_back({memory, size, release});
+    } catch (const std::bad_alloc&) {
+        release(memory, size);
+        return {};
+    }
+    reserved_ += size;
+    return {static_cast<std::uint8_t*>(memory), size};
+}
+
+bool PacketList::reserveSlots(std::size_t first, std::size_t n) {
+    for (std::size_t chunk = first / kIndexChunk; n && chunk <= (first + n - 1) / kIndexChunk; ++chunk) {
+        if (chunks_[chunk].load(std::memory_order_relaxed) != nullptr) continue;
+        auto* slots = new (std::nothrow) const RowHeader*[kIndexChunk];
+        if (slots == nullptr) return false;
+        reserved_ += kIndexChunk * sizeof(void*);
+        chunks_[chunk].store(slots, std::memory_order_release);
+    }
+    return true;
+}
+
+std::int64_t PacketList::appendRecords(std::span<const std::uint8_t* const> records) {
+    std::lock_guard lock(appendLock_);
+    const std::size_t first = count_.load(std::memory_order_relaxed);
+    if (records.size() > kMaxRows - first || !reserveSlots(first, records.size())) return -1;
+    std::size_t index = first;
+    for (const std::uint8_t* record : records) {
+        chunks_[index / kIndexChunk].load(std::memory_order_relaxed)[index % kIndexChunk] =
+            reinterpret_cast<const RowHeader*>(reinterpret_cast<std::uintptr_t>(record) | kRecordSlot);
+        ++index;
+    }
+    count_.store(index, std::memory_order_release);
+    return static_cast<std::int64_t>(first);
+}
+
+const MadeRowTexts& PacketList::made(std::size_t i, const std::uint8_t* record) const {
+    struct Kept {
+        std::uint64_t generation = 0;
+        std::size_t row = 0;
+        MadeRowTexts texts;
+    };
+    thread_local Kept kept[kMadeRowsKept];
+    thread_local unsigned next = 0;
+    const std::uint64_t generation = generation_.load(std::memory_order_acquire);
+    for (const Kept& k : kept) {
+        if (k.generation == generation && k.row == i) return k.texts;
+    }
+    Kept& k = kept[next++ % kMadeRowsKept];
+    k.generation = generation;
+    k.row = i;
+    k.texts.clear();
+    if (maker_)
+        maker_->make(decodePacketTime({record, kPacketTimeSize}), {record + kRecordHeader, recordLength(record)}, k.texts);
+    for (int c = 0; c < kPacketColumns; ++c) k.texts.add({});  // a maker that gave fewer than seven
+    return k.texts;
+}
+
 const PacketList::RowHeader* PacketList::row(std::size_t i) const {
     return chunks_[i / kIndexChunk].load(std::memory_order_acquire)[i % kIndexChunk];
 }
 
 PacketRecord PacketList::record(std::size_t i) const {
     const RowHeader* r = row(i);
+    if (const std::uint8_t* record = recordOf(r))
+        return {recordLength(record), record + kRecordHeader, decodePacketTime({record, kPacketTimeSize})};
     if (const WideFields* w = wideOf(r)) return {w->length, r->frame, w->time};
     return {static_cast<std::uint32_t>(r->length & kNarrowLengthLimit), r->frame, unpackTime(r->packed)};
 }
 
 bool PacketList::origin(std::size_t i, FrameOrigin& out) const {
     const RowHeader* r = row(i);
+    if (recordOf(r)) return false;
     const std::uint8_t kind = originKindOf(r);
     if (kind == NoOrigin) return false;
     const PacketRecord record = this->record(i);
@@ -279,6 +374,7 @@ std::string_view PacketList::text(std::size_t i, int column) const {
 std::string_view PacketList::storedText(std::size_t i, int column) const {
     if (column < 0 || column >= kPacketColumns) return {};
     const RowHeader* r = row(i);
+    if (const std::uint8_t* record = recordOf(r)) return made(i, record).text(column);
     const char* p = textsOf(r);
     for (int c = 0; c < column; ++c) p += textLengthOf(r, c) + 1;
     return {p, textLengthOf(r, column)};
@@ -286,11 +382,16 @@ std::string_view PacketList::storedText(std::size_t i, int column) const {
 
 std::array<std::string_view, kPacketColumns> PacketList::texts(std::size_t i) const {
     const RowHeader* r = row(i);
-    const char* p = textsOf(r);
     std::array<std::string_view, kPacketColumns> out;
-    for (int c = 0; c < kPacketColumns; ++c) {
-        out[c] = {p, textLengthOf(r, c)};
-        p += out[c].size() + 1;
+    if (const std::uint8_t* record = recordOf(r)) {
+        const MadeRowTexts& m = made(i, record);
+        for (int c = 0; c < kPacketColumns; ++c) out[c] = m.text(c);
+    } else {
+        const char* p = textsOf(r);
+        for (int c = 0; c < kPacketColumns; ++c) {
+            out[c] = {p, textLengthOf(r, c)};
+            p += out[c].size() + 1;
+        }
     }
     for (int c : {ColSource, ColDestination}) {
         if (const std::string_view name = names_.shownName(i, out[c]); !name.empty()) out[c] = name;
@@ -301,6 +402,13 @@ std::array<std::string_view, kPacketColumns> PacketList::texts(std::size_t i) co
 std::string_view PacketList::line(std::size_t i) const {
     static_assert(ColSource == ColTimestamp + 1 && ColDestination == ColSource + 1);
     const RowHeader* r = row(i);
+    if (const std::uint8_t* record = recordOf(r)) {
+        const MadeRowTexts& m = made(i, record);
+        if (i < names_.covered() &&
+            (!names_.shownName(i, m.text(ColSource)).empty() || !names_.shownName(i, m.text(ColDestination)).empty()))
+            return {};
+        return m.line();
+    }
     const char* p = textsOf(r);
     std::size_t n = kPacketColumns;
     for (int c = 0; c < kPacketColumns; ++c) n += textLengthOf(r, c);
@@ -323,6 +431,7 @@ void PacketList::clear() {
     blocks_.clear();
     blocks_.shrink_to_fit();
     held_.clear();
+    generation_.store(g_generations.fetch_add(1) + 1, std::memory_order_release);
     blockCursor_ = nullptr;
     blockLeft_ = 0;
     reserved_ = 0;

@@ -9,6 +9,12 @@
 // row never moves until the list is cleared. Readers that walk rows while another thread may clear
 // the list (export, dumps) hold a ReadLease; clear() waits until every lease is gone.
 //
+// A row may also be kept as a record (the 16-byte time, the frame's length as 32-bit little-endian,
+// the frame) lying in a block the list holds (holdBlock), as a download writes them: such a row
+// costs its index slot alone, and its texts are made from its frame when they are read, by the
+// RowTextMaker the list was made with. The views of a made row's texts stay valid until the same thread has read
+// the texts of kMadeRowsKept other made rows, or the list is cleared.
+//
 // The Source and Destination texts that readers see pass through the list's AddressNames: once
 // the addresses have been resolved, text() and texts() give the host names in their place, while
 // storedText() still gives what the row holds.
@@ -39,6 +45,32 @@ struct PacketRecord {
     std::span<const std::uint8_t> frame() const { return {bytes, length}; }
 };
 
+// The seven texts of a row made when it is read, joined as PacketList::line() gives them.
+class MadeRowTexts {
+public:
+    static constexpr std::size_t kCapacity = 256;
+    // Appends the next column's text (cut to the room left) and its tab, or the line feed after
+    // the last column.
+    void add(std::string_view text);
+    std::string_view text(int column) const;
+    std::string_view line() const { return {line_, length_}; }
+    void clear() { columns_ = 0, length_ = 0; }
+
+private:
+    char line_[kCapacity + kPacketColumns];
+    std::uint16_t begin_[kPacketColumns] = {};
+    std::uint16_t length_ = 0;
+    std::uint8_t columns_ = 0;
+};
+
+// Makes the texts of a row kept as a record; called on any thread that reads the list.
+class RowTextMaker {
+public:
+    virtual ~RowTextMaker() = default;
+    // Adds the seven texts of the frame to out (empty when called).
+    virtual void make(const PacketTime& time, std::span<const std::uint8_t> frame, MadeRowTexts& out) const = 0;
+};
+
 class PacketList {
 public:
     using ReadLease = std::shared_lock<std::shared_mutex>;
@@ -47,7 +79,8 @@ public:
     static constexpr std::size_t kMaxChunks = 16384;
     static constexpr std::size_t kMaxRows = kIndexChunk * kMaxChunks;
 
-    PacketList();
+    // maker makes the texts of rows kept as records; without one their texts are empty.
+    explicit PacketList(std::shared_ptr<const RowTextMaker> maker = nullptr);
     ~PacketList();
     PacketList(const PacketList&) = delete;
     PacketList& operator=(const PacketList&) = delete;
@@ -73,6 +106,15 @@ public:
     // as long as owner lives.
     void holdBytes(std::shared_ptr<const void> owner, std::span<const std::uint8_t> bytes);
     static constexpr std::size_t kBlockSize = 4u << 20;
+
+    // Rows kept as records: a block of size bytes for records to be written into, held (and
+    // counted in bytesReserved()) until clear(); empty when memory is exhausted.
+    std::span<std::uint8_t> holdBlock(std::size_t size);
+    // Appends a row for each record; each must lie whole in a block from holdBlock, written before
+    // this call and never changed after. Returns the first row's
+    // index, or -1 when the list is full or memory is exhausted (then none is added).
+    std::int64_t appendRecords(std::span<const std::uint8_t* const> records);
+    static constexpr int kMadeRowsKept = 4;
 
     std::size_t size() const { return count_.load(std::memory_order_acquire); }
     // Row i < size(); valid until clear().
@@ -107,6 +149,10 @@ public:
 private:
     const RowHeader* row(std::size_t i) const;
     void* allocate(std::size_t n, std::size_t align);
+    // The texts of row i, kept as the record at record, as this thread last made them.
+    const MadeRowTexts& made(std::size_t i, const std::uint8_t* record) const;
+    // Index slots for rows [first, first + n): false when memory is exhausted.
+    bool reserveSlots(std::size_t first, std::size_t n);
 
     mutable std::shared_mutex leaseMutex_;
     SpinLock appendLock_;
@@ -124,6 +170,9 @@ private:
         const std::uint8_t* end;
     };
     std::vector<Held> held_;
+    std::shared_ptr<const RowTextMaker> maker_;
+    // Names this list's rows in the made-text caches; a new one at every clear().
+    std::atomic<std::uint64_t> generation_;
     std::uint8_t* blockCursor_ = nullptr;
     std::size_t blockLeft_ = 0;
     std::size_t reserved_ = 0;

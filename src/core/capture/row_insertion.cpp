@@ -88,4 +88,23 @@ void insertRow(AppState& state, const PacketTime& time, std::span<const std::uin
         cs.stopFlag.store(1);
 }
 
+bool insertRecordRows(AppState& state, std::span<const std::uint8_t* const> records, std::size_t frameBytes) {
+    if (records.empty()) return true;
+    const std::int64_t first = state.packets.appendRecords(records);
+    if (first < 0) return false;
+    CaptureState& cs = state.capture;
+    const auto n = static_cast<std::uint32_t>(records.size());
+    const std::uint32_t rows = cs.rowsAdded.fetch_add(n, std::memory_order_relaxed) + n;
+    // The 32-bit count wraps past 2 GiB as it always has; added unsigned, so the wrap is defined.
+    const auto added = static_cast<std::uint32_t>(frameBytes);
+    const auto total = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(cs.byteTotal.fetch_add(static_cast<std::int32_t>(added), std::memory_order_relaxed)) + added);
+    showRowFigures(state, rows, total);
+    state.frontEnd->rowsAdded(static_cast<std::size_t>(first), records.size());
+    if (rows > kRowCap && !state.rowSink.load(std::memory_order_relaxed) &&
+        cs.stopFlag.load(std::memory_order_relaxed) != 1)
+        cs.stopFlag.store(1);
+    return true;
+}
+
 }  // namespace corvane

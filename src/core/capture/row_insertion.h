@@ -27,6 +27,11 @@ public:
 void insertRow(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame,
                const PacketSummary& summary, std::string_view ruleMessage, const FrameOrigin* origin = nullptr);
 
+// Rows kept as records (see PacketList::appendRecords), counted and shown as insertRow counts and
+// shows rows, in one go; frameBytes is the sum of their frames' lengths. False when the list cannot
+// take them (full, or no memory): then none is added.
+bool insertRecordRows(AppState& state, std::span<const std::uint8_t* const> records, std::size_t frameBytes);
+
 // True when a listed frame would go to the row sink alone (a sink is in place and the list holds
 // its 65001 rows): the frame needs no texts. Such a frame is handed over with sinkRowOnly, which
 // counts it as insertRow does.

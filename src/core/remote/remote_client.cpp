@@ -4,7 +4,7 @@
 
 #include "app_state.h"
 #include "capture/capture_state.h"
-#include "capture/dispatcher.h"
+#include "capture/row_insertion.h"
 
 namespace corvane {
 
@@ -113,9 +113,8 @@ void RemoteClient::sizeLine(std::string_view text) {
     host_.status("Downloading " + std::to_string(total) + " bytes...");
     phase_ = ClientPhase::Downloading;
     received_ = 0;
-    records_ = UploadRecordReader();
+    records_ = std::make_unique<UploadReceiver>(state_.packets);
     dispatched_ = 0;
-    listFull_ = false;
     if (total > 0) {
         // The records go into the packet list, which has to hold at least their bytes.
         if (total > host_.memoryAvailable()) {
@@ -130,47 +129,67 @@ void RemoteClient::sizeLine(std::string_view text) {
     backToIdle(ClientEnd::NoPackets, 0);
 }
 
+std::span<std::uint8_t> RemoteClient::receiveSpace() {
+    if (phase_ != ClientPhase::Downloading || received_ >= expected_) return {};
+    return records_->space(static_cast<std::size_t>(expected_ - received_));
+}
+
+void RemoteClient::receivedInPlace(std::size_t n) {
+    if (phase_ == ClientPhase::Downloading && n > 0) downloaded(n);
+}
+
 void RemoteClient::download(std::span<const std::uint8_t> bytes) {
-    const auto take = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()), expected_ - received_));
-    if (take == 0) return;
-    // Each record is listed as soon as its last byte is in.
-    const UploadRecordReader::Fault fault =
-        records_.feed(bytes.first(take), [this](const PacketTime& time, std::span<const std::uint8_t> frame) {
-            if (listFull_) return;
-            const std::size_t rows = state_.packets.size();
-            dispatchFrame(state_, time, frame, false);
-            ++dispatched_;
-            if (frame.size() >= kMinListedFrame && state_.packets.size() <= rows) listFull_ = true;
-        });
-    received_ += static_cast<std::int64_t>(take);
-    const std::string number = std::to_string(records_.records() + 1);
-    if (fault == UploadRecordReader::Fault::TooLong) {
-        abandon("Broken download: record " + number + " is " + std::to_string(records_.faultLength()) +
+    bytes = bytes.first(static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(bytes.size()), expected_ - received_)));
+    while (!bytes.empty()) {
+        const std::span<std::uint8_t> room = records_->space(bytes.size());
+        if (room.empty()) {
+            abandon("Not enough memory to download " + std::to_string(expected_) + " bytes.", ClientEnd::OutOfMemory);
+            return;
+        }
+        const std::size_t n = std::min(room.size(), bytes.size());
+        std::copy_n(bytes.data(), n, room.data());
+        bytes = bytes.subspan(n);
+        if (!downloaded(n)) return;
+    }
+}
+
+bool RemoteClient::downloaded(std::size_t n) {
+    n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(n), expected_ - received_));
+    listed_.clear();
+    std::size_t frameBytes = 0;
+    const UploadReceiver::Fault fault = records_->written(n, listed_, frameBytes);
+    // Each record is listed as soon as its last byte is in: those of this piece in one go.
+    if (!insertRecordRows(state_, listed_, frameBytes)) {
+        abandon("Not enough memory to download " + std::to_string(expected_) + " bytes.", ClientEnd::OutOfMemory);
+        return false;
+    }
+    dispatched_ = records_->records();
+    received_ += static_cast<std::int64_t>(n);
+    const std::string number = std::to_string(records_->records() + 1);
+    if (fault == UploadReceiver::Fault::TooLong) {
+        abandon("Broken download: record " + number + " is " + std::to_string(records_->faultLength()) +
                     " bytes long, longer than " + std::to_string(kMaxFrameLength) + " bytes.",
                 ClientEnd::Broken);
-        return;
+        return false;
     }
-    if (fault == UploadRecordReader::Fault::NegativeLength) {
+    if (fault == UploadReceiver::Fault::NegativeLength) {
         abandon("Broken download: record " + number + " has a negative length.", ClientEnd::Broken);
-        return;
-    }
-    if (listFull_) {
-        abandon("Not enough memory to download " + std::to_string(expected_) + " bytes.", ClientEnd::OutOfMemory);
-        return;
+        return false;
     }
     host_.status(std::to_string(received_) + " / " + std::to_string(expected_) + " bytes downloaded");
     host_.progress(received_);
-    if (received_ < expected_) return;
-    if (records_.pending() > 0) {
+    if (received_ < expected_) return true;
+    if (records_->pending() > 0) {
         abandon("Broken download: record " + number + " runs past the announced " + std::to_string(expected_) +
                     " bytes.",
                 ClientEnd::Broken);
-        return;
+        return false;
     }
     host_.status("Download complete.");
     host_.closeConnection();
     backToIdle(ClientEnd::Downloaded, dispatched_);
+    return false;
 }
 
 void RemoteClient::abandon(const std::string& text, ClientEnd how) {

@@ -2,8 +2,8 @@
 // The capture client's side of the remote capture protocol as a state machine: the user's Connect
 // and Capture/Stop, the connect result, received bytes and the close come in; status texts, sent
 // lines, progress and the state of the window's controls go out through RemoteClientHost. The
-// download's records are dispatched with the filter off as they arrive; only the one record that
-// is still arriving is held, never a copy of the whole download.
+// download is received straight into blocks the packet list holds, and each record is listed
+// where it lies as soon as its last byte is in (its texts are made when they are read).
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -11,7 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+#include <vector>
+
 #include "remote/remote_protocol.h"
+#include "remote/upload_receiver.h"
 
 namespace corvane {
 
@@ -67,6 +71,11 @@ public:
     // "Capture" sends the login and activates a capture; "Stop" (while one runs) sends STOP.
     void captureButton(std::string_view user, std::string_view password);
     void received(std::span<const std::uint8_t> bytes);
+    // While a download runs, where the host may read the next bytes off the connection itself
+    // (no more than the download still lacks), to hand over with receivedInPlace(count read);
+    // empty at any other time, or when there is no memory for them (then received() finds out).
+    std::span<std::uint8_t> receiveSpace();
+    void receivedInPlace(std::size_t n);
     // The server closed the connection, or it failed.
     void connectionClosed();
     // The window closes.
@@ -81,6 +90,9 @@ private:
     void reply(std::string_view text);
     void sizeLine(std::string_view text);
     void download(std::span<const std::uint8_t> bytes);
+    // n bytes of the download have been written where receiveSpace() said: their whole records
+    // are listed. False when the download has ended.
+    bool downloaded(std::size_t n);
     // Ends a download that cannot go on: the connection is closed, what was listed stays.
     void abandon(const std::string& text, ClientEnd how);
     void backToIdle(ClientEnd how, std::size_t records);
@@ -94,9 +106,9 @@ private:
     bool stopShown_ = false;
     std::int64_t expected_ = 0;
     std::int64_t received_ = 0;
-    UploadRecordReader records_;
+    std::unique_ptr<UploadReceiver> records_;
+    std::vector<const std::uint8_t*> listed_;  // the records of one piece, kept for its capacity
     std::size_t dispatched_ = 0;
-    bool listFull_ = false;
 };
 
 }  // namespace corvane
