@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -27,6 +28,33 @@ void appendWith(PacketList& list, int column, const std::string& text) {
     texts[column] = text;
     const std::uint8_t frame[42] = {};
     ASSERT_GE(list.append({}, frame, texts), 0);
+}
+
+// Texts made when read for rows kept as records: "x" in every column but one, which takes the
+// text of the frame's first byte.
+struct ColumnTexts : RowTextMaker {
+    ColumnTexts(int column, std::vector<std::string> texts) : column(column), texts(std::move(texts)) {}
+    void make(const PacketTime&, std::span<const std::uint8_t> frame, MadeRowTexts& out) const override {
+        for (int c = 0; c < kPacketColumns; ++c) out.add(c == column ? std::string_view(texts[frame[0]]) : "x");
+    }
+    int column;
+    std::vector<std::string> texts;
+};
+
+// A list of rows kept as records whose texts maker makes; row i's frame starts with byte i.
+std::unique_ptr<PacketList> recordList(std::shared_ptr<const ColumnTexts> maker) {
+    auto list = std::make_unique<PacketList>(maker);
+    const std::span<std::uint8_t> block = list->holdBlock(62 * maker->texts.size());
+    std::vector<const std::uint8_t*> records;
+    for (std::size_t i = 0; i < maker->texts.size(); ++i) {
+        std::uint8_t* r = block.data() + 62 * i;
+        std::fill_n(r, 62, 0);
+        r[16] = 42;
+        r[20] = static_cast<std::uint8_t>(i);
+        records.push_back(r);
+    }
+    list->appendRecords(records);
+    return list;
 }
 
 std::vector<std::uint32_t> shownRows(const PacketListView& view) {
@@ -56,16 +84,24 @@ TEST(RowOrder, EachColumnKindSortsByItsMeaningAndTiesKeepCaptureOrder) {
         {ColType, {"udp", "ARP req.", "tcp", "arp reply", "Unknown"}, {3, 1, 2, 0, 4}, {4, 0, 2, 1, 3}},
         // Long texts sharing their start are compared whole.
         {ColInfo, {"port: 1028 --> 53", "port: 1028 --> 137", "port: 1028 --> 53", "port: 1028"}, {3, 1, 0, 2}, {0, 2, 1, 3}},
+        // Texts alike in their first sixteen characters are told apart by the rest.
+        {ColInfo, {"port: 1028 --> 1371", "port: 1028 --> 1370", "PORT: 1028 --> 1371", "port: 1028 --> 137"}, {3, 1, 0, 2}, {0, 2, 1, 3}},
+        {ColSource, {"host-b.example.org", "host-a.example.org", "host-b.example.net"}, {1, 2, 0}, {0, 2, 1}},
         {ColMessage, {"", "tcp traffic", "Alert", ""}, {0, 3, 2, 1}, {1, 2, 0, 3}},
     };
-    for (const Case& c : cases) {
-        PacketList list;
-        for (const std::string& t : c.texts) appendWith(list, c.column, t);
+    // Each case with rows that hold their texts, and again with rows whose texts are made when read.
+    for (const Case& c : cases) for (const bool made : {false, true}) {
+        PacketList stored;
+        for (const std::string& t : c.texts) appendWith(stored, c.column, t);
+        const auto records = recordList(std::make_shared<ColumnTexts>(c.column, c.texts));
+        const PacketList& list = made ? *records : stored;
+        ASSERT_EQ(list.size(), c.texts.size());
         for (const bool descending : {false, true}) {
             PacketListView view;
             view.setOrder(RowOrder{c.column, descending});
             view.rebuild(list, list.size());
-            EXPECT_EQ(shownRows(view), descending ? c.descending : c.ascending) << "column " << c.column << (descending ? " down" : " up");
+            EXPECT_EQ(shownRows(view), descending ? c.descending : c.ascending)
+                << "column " << c.column << (descending ? " down" : " up") << (made ? ", made texts" : "");
             // Every row is found again at its place.
             for (std::size_t r = 0; r < list.size(); ++r) {
                 const auto at = view.positionOf(list, r);

@@ -371,6 +371,8 @@ std::string_view PacketList::text(std::size_t i, int column) const {
     return stored;
 }
 
+bool PacketList::textsMade(std::size_t i) const { return recordOf(row(i)) != nullptr; }
+
 std::string_view PacketList::storedText(std::size_t i, int column) const {
     if (column < 0 || column >= kPacketColumns) return {};
     const RowHeader* r = row(i);

@@ -131,6 +131,9 @@ public:
     std::string_view line(std::size_t i) const;
     // The text the row holds, as it was listed.
     std::string_view storedText(std::size_t i, int column) const;
+    // True when row i is kept as a record: its texts are made when read (and their views stay
+    // valid only as the list's comment says).
+    bool textsMade(std::size_t i) const;
 
     // The host names of resolved addresses; cleared with the list.
     AddressNames& names() { return names_; }

@@ -1,6 +1,7 @@
 #include "capture/row_order.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "capture/packet_list.h"
 
@@ -76,7 +77,8 @@ std::uint64_t textWord(std::string_view t, std::size_t from) {
 }
 
 // The text's first sixteen characters go in the two keys, the rest is the tail.
-void textKeys(std::string_view t, std::size_t firstKey, RowSortKey& k) {
+// stable: the text stays where it is until the list is cleared (not a made text).
+void textKeys(std::string_view t, std::size_t firstKey, bool stable, RowSortKey& k) {
     if (firstKey == 0) {
         k.key = textWord(t, 0);
         k.key2 = textWord(t, 8);
@@ -88,6 +90,7 @@ void textKeys(std::string_view t, std::size_t firstKey, RowSortKey& k) {
         k.tail = t.data() + held;
         k.tailLength = static_cast<std::uint32_t>(t.size() - held);
     }
+    if (!stable) k.tail = nullptr;
 }
 
 int compareNoCase(const char* a, std::size_t an, const char* b, std::size_t bn) {
@@ -114,6 +117,7 @@ std::uint64_t addressSortKey(std::string_view text) {
 RowSortKey rowSortKey(const PacketList& list, std::size_t row, const RowOrder& order) {
     RowSortKey k;
     k.row = static_cast<std::uint32_t>(row);
+    const bool stable = !list.textsMade(row);
     switch (order.column) {
         case ColTimestamp: k.key = row; break;
         case ColSize: k.key = numberKey(list.storedText(row, ColSize)); break;
@@ -122,19 +126,32 @@ RowSortKey rowSortKey(const PacketList& list, std::size_t row, const RowOrder& o
             // The address the row holds, also where a host name is shown in its place.
             const std::string_view t = list.storedText(row, order.column);
             k.key = addressSortKey(t);
-            if (k.key == kindKey(OtherAddress)) textKeys(t, 1, k);
+            if (k.key == kindKey(OtherAddress)) textKeys(t, 1, stable, k);
             break;
         }
-        default: textKeys(list.storedText(row, order.column), 0, k); break;
+        default: textKeys(list.storedText(row, order.column), 0, stable, k); break;
     }
     return k;
 }
 
-bool rowBefore(const RowSortKey& a, const RowSortKey& b, const RowOrder& order) {
+namespace {
+
+// The tail of a key; a made text's is read again (the list keeps the views of the last few made
+// rows, so both tails of a comparison stay readable).
+std::string_view tailOf(const PacketList& list, const RowSortKey& k, const RowOrder& order) {
+    if (k.tail || k.tailLength == 0) return {k.tail, k.tailLength};
+    const std::string_view t = list.storedText(k.row, order.column);
+    return t.size() >= k.tailLength ? t.substr(t.size() - k.tailLength) : std::string_view{};
+}
+
+}  // namespace
+
+bool rowBefore(const PacketList& list, const RowSortKey& a, const RowSortKey& b, const RowOrder& order) {
     if (a.key != b.key) return order.descending ? a.key > b.key : a.key < b.key;
     if (a.key2 != b.key2) return order.descending ? a.key2 > b.key2 : a.key2 < b.key2;
     if (a.tailLength | b.tailLength) {
-        if (const int c = compareNoCase(a.tail, a.tailLength, b.tail, b.tailLength)) return order.descending ? c > 0 : c < 0;
+        const std::string_view at = tailOf(list, a, order), bt = tailOf(list, b, order);
+        if (const int c = compareNoCase(at.data(), at.size(), bt.data(), bt.size())) return order.descending ? c > 0 : c < 0;
     }
     return a.row < b.row;
 }
@@ -148,8 +165,30 @@ void sortRows(const PacketList& list, const RowOrder& order, std::vector<std::ui
     }
     std::vector<RowSortKey> keys;
     keys.reserve(rows.size());
-    for (std::uint32_t r : rows) keys.push_back(rowSortKey(list, r, order));
-    std::sort(keys.begin(), keys.end(), [&order](const RowSortKey& a, const RowSortKey& b) { return rowBefore(a, b, order); });
+    // The tails of made texts are copied here for the sort, so that ties compare without making
+    // the rows' texts again.
+    std::vector<std::unique_ptr<char[]>> tailBlocks;
+    constexpr std::size_t kTailBlock = 1u << 20;
+    char* tailAt = nullptr;
+    std::size_t tailRoom = 0;
+    for (std::uint32_t r : rows) {
+        RowSortKey k = rowSortKey(list, r, order);
+        if (!k.tail && k.tailLength) {
+            const std::string_view tail = tailOf(list, k, order);
+            if (tail.size() > tailRoom) {
+                tailRoom = std::max(kTailBlock, tail.size());
+                tailBlocks.push_back(std::make_unique<char[]>(tailRoom));
+                tailAt = tailBlocks.back().get();
+            }
+            std::copy(tail.begin(), tail.end(), tailAt);
+            k.tail = tailAt;
+            k.tailLength = static_cast<std::uint32_t>(tail.size());
+            tailAt += tail.size();
+            tailRoom -= tail.size();
+        }
+        keys.push_back(k);
+    }
+    std::sort(keys.begin(), keys.end(), [&](const RowSortKey& a, const RowSortKey& b) { return rowBefore(list, a, b, order); });
     for (std::size_t i = 0; i < keys.size(); ++i) rows[i] = keys[i].row;
 }
 
@@ -159,7 +198,7 @@ std::size_t sortedPosition(const PacketList& list, const RowOrder& order, std::s
     std::size_t low = 0, high = sorted.size();
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
-        if (rowBefore(rowSortKey(list, sorted[mid], order), target, order)) low = mid + 1;
+        if (rowBefore(list, rowSortKey(list, sorted[mid], order), target, order)) low = mid + 1;
         else high = mid;
     }
     return low;

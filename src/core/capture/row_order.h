@@ -24,14 +24,16 @@ struct RowOrder {
 struct RowSortKey {
     std::uint64_t key = 0;
     std::uint64_t key2 = 0;
-    const char* tail = nullptr;  // the rest of a text that the keys do not hold, compared when they tie
+    // The rest of a text that the keys do not hold, compared when they tie; null (with a length)
+    // when the row's texts are made when read, so the tail is read again from the list.
+    const char* tail = nullptr;
     std::uint32_t tailLength = 0;
     std::uint32_t row = 0;
 };
 
 RowSortKey rowSortKey(const PacketList& list, std::size_t row, const RowOrder& order);
-// True when a comes before b in the order.
-bool rowBefore(const RowSortKey& a, const RowSortKey& b, const RowOrder& order);
+// True when a comes before b (keys of rows of list) in the order.
+bool rowBefore(const PacketList& list, const RowSortKey& a, const RowSortKey& b, const RowOrder& order);
 
 // The key of an address text: its kind in the top byte (empty, IPv4, hardware, "Broadcast", other)
 // and the address below it.
