@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,14 +26,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/huge_page_blocks.h"
 #include "platform/populated_blocks.h"
 #include "remote/remote_protocol.h"
+#include "remote/upload_receiver.h"
 #include "udp_flood.h"
 
 extern char** environ;
 
 #include "app_state.h"
 #include "net/remote_transport.h"
+
+#include <QTimer>
 #include "traffic/mixed_traffic.h"
 
 namespace {
@@ -298,9 +303,20 @@ class TimedClient : public Client {
 public:
     using Client::Client;
     void status(std::string_view text) override {
-        if (text.starts_with("Downloading ")) sizeLineAt = std::chrono::steady_clock::now();
+        if (text.starts_with("Downloading ")) {
+            sizeLineAt = std::chrono::steady_clock::now();
+            cpuAtSizeLine = cpuSeconds();
+        }
+    }
+    // CPU time of this process (the client's thread; the rest of it idles meanwhile).
+    static double cpuSeconds() {
+        rusage u{};
+        ::getrusage(RUSAGE_SELF, &u);
+        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
     }
     std::chrono::steady_clock::time_point sizeLineAt;
+    double cpuAtSizeLine = 0;
 };
 
 void BM_DownloadAgainstRawTcp(benchmark::State& st) {
@@ -309,7 +325,7 @@ void BM_DownloadAgainstRawTcp(benchmark::State& st) {
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     const double streamBytes = static_cast<double>(kLargeFrames * (kUploadHeaderSize + kLargeFrameSize));
-    double raw = 0, download = 0, stopToEnd = 0, perFrame = 0, listPerFrame = 0;
+    double raw = 0, rawKept = 0, download = 0, clientCpu = 0, stopToEnd = 0, perFrame = 0, listPerFrame = 0;
     for (auto _ : st) {
         st.PauseTiming();
         {
@@ -326,6 +342,26 @@ void BM_DownloadAgainstRawTcp(benchmark::State& st) {
             if (static_cast<double>(got) != streamBytes) st.SkipWithError("the raw copy came short");
         }
         {
+            // The same copy kept: read into fresh blocks as the list's, all held until the end. What
+            // keeping 200 MB costs beyond reading it (new pages, memory written once).
+            ServerChild server("--raw-server");
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            const sockaddr_in to = bench::loopbackAddress(server.port);
+            const auto t0 = std::chrono::steady_clock::now();
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+            PacketList keep;
+            std::span<std::uint8_t> room;
+            std::size_t got = 0;
+            for (ssize_t n = 1; n > 0; got += static_cast<std::size_t>(std::max<ssize_t>(n, 0))) {
+                if (room.size() < UploadReceiver::kLeastRoom) room = keep.holdBlock(PacketList::kBlockSize);
+                n = ::read(fd, room.data(), room.size());
+                if (n > 0) room = room.subspan(static_cast<std::size_t>(n));
+            }
+            rawKept += secondsSince(t0);
+            ::close(fd);
+            if (static_cast<double>(got) != streamBytes) st.SkipWithError("the kept raw copy came short");
+        }
+        {
             ServerChild server("--held-server");
             auto clientState = std::make_unique<AppState>();
             const long long before = procStatusBytes("VmRSS:");
@@ -335,9 +371,13 @@ void BM_DownloadAgainstRawTcp(benchmark::State& st) {
             spin([&] { return client.activated || client.done; });
             const auto stopAt = std::chrono::steady_clock::now();
             client.client().captureButton("bench", "bench pw");  // STOP
-            spin([&] { return client.done; });
+            // Waits as an event loop does, so the client's CPU time is its own work.
+            QTimer wake;
+            wake.start(10);
+            while (!client.done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
             stopToEnd += secondsSince(stopAt);
             download += std::chrono::duration<double>(std::chrono::steady_clock::now() - client.sizeLineAt).count();
+            clientCpu += TimedClient::cpuSeconds() - client.cpuAtSizeLine;
             const long long peak = procStatusBytes("VmHWM:");
             if (!client.ok || client.records != kLargeFrames) st.SkipWithError("the download did not complete");
             perFrame += (static_cast<double>(peak - before) - kLargeFrames * kLargeFrameSize) / kLargeFrames;
@@ -350,6 +390,11 @@ void BM_DownloadAgainstRawTcp(benchmark::State& st) {
     st.counters["raw_tcp_s"] = raw / n;
     st.counters["download_s"] = download / n;
     st.counters["ratio"] = download / raw;
+    st.counters["raw_tcp_kept_s"] = rawKept / n;
+    st.counters["ratio_to_kept"] = download / rawKept;
+    // The client's CPU time over the same span: the rest of the download's time is the server's
+    // sending and the wire.
+    st.counters["client_cpu_s"] = clientCpu / n;
     st.counters["stop_to_finished_s"] = stopToEnd / n;
     st.counters["client_peak_B_per_frame"] = perFrame / n;
     st.counters["list_B_per_frame"] = listPerFrame / n;
@@ -359,7 +404,8 @@ void BM_DownloadAgainstRawTcp(benchmark::State& st) {
 BENCHMARK(BM_DownloadAgainstRawTcp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The same 200 MB download through `corvane-cli remote` (rows to /dev/null), whose peak resident
-// memory comes from wait4: the client as a user runs it, printing included.
+// memory is the child's high-water mark: the client as a user runs it, printing included, less
+// what a run that downloads nothing takes (the program, its libraries, Qt).
 void BM_CliRemoteDownloadMemory(benchmark::State& st) {
     char self[4096];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
@@ -371,9 +417,8 @@ void BM_CliRemoteDownloadMemory(benchmark::State& st) {
     ::setenv("CORVANE_HOME", dir.c_str(), 1);
     double peakMb = 0, perFrame = 0;
     bool ok = true;
-    for (auto _ : st) {
-        ServerChild server("--held-server");
-        const std::string port = std::to_string(server.port);
+    // The peak resident memory in KiB of corvane-cli remote against port, and whether it succeeded.
+    const auto runCli = [&](const std::string& port, long& peakKib) {
         const std::string pw = dir + "/pw";
         const char* argv[] = {cli.c_str(), "remote", "127.0.0.1", "--port", port.c_str(), "--user", "bench",
                               "--password-file", pw.c_str(), "--seconds", "1", nullptr};
@@ -384,15 +429,35 @@ void BM_CliRemoteDownloadMemory(benchmark::State& st) {
         pid_t pid = -1;
         if (posix_spawn(&pid, cli.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&actions);
+        // The child's own high-water mark, read while it runs: wait4's figure would also count the
+        // memory of this process, whose image the spawned child starts from.
         int status = 1;
-        rusage usage{};
-        if (pid > 0) ::wait4(pid, &status, 0, &usage);
-        ok = ok && pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-        perFrame = static_cast<double>(usage.ru_maxrss) * 1024.0 / kLargeFrames - kLargeFrameSize;
+        peakKib = 0;
+        while (pid > 0) {
+            std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+            for (std::string line; std::getline(in, line);)
+                if (line.starts_with("VmHWM:")) peakKib = std::max(peakKib, std::atol(line.c_str() + 6));
+            if (::waitpid(pid, &status, WNOHANG) == pid) break;
+            ::usleep(2000);
+        }
+        return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    double startMb = 0;
+    for (auto _ : st) {
+        // What the program takes before any download: a run whose connection is refused.
+        long startKib = 0;
+        runCli("9", startKib);
+        startMb = static_cast<double>(startKib) / 1024.0;
+        ServerChild server("--held-server");
+        long peakKib = 0;
+        ok = runCli(std::to_string(server.port), peakKib) && ok;
+        peakMb = static_cast<double>(peakKib) / 1024.0;
+        perFrame = static_cast<double>(peakKib - startKib) * 1024.0 / kLargeFrames - kLargeFrameSize;
     }
     if (!ok) st.SkipWithError("corvane-cli remote did not complete the download");
     st.counters["cli_peak_MiB"] = peakMb;
+    st.counters["cli_start_MiB"] = startMb;
+    // Beyond the frames' bytes and what the program takes before it downloads anything.
     st.counters["cli_peak_B_per_frame_beyond_bytes"] = perFrame;
     std::system(("rm -rf " + dir).c_str());
 }
@@ -404,7 +469,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--held-server") == 0) return heldServer();
     if (argc == 2 && std::strcmp(argv[1], "--raw-server") == 0) return rawServer();
     // The list's blocks as both front ends get them.
-    PacketList::setBlockAllocator(populatedBlockAllocator());
+    PacketList::setBlockAllocator(std::getenv("HUGE") ? hugePageBlockAllocator() : populatedBlockAllocator());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,7 @@
 
 #include "net/socket_close.h"
 #include "platform/available_memory.h"
+#include "platform/socket_read.h"
 
 namespace corvane::net {
 
@@ -27,6 +28,8 @@ void QtClientTransport::connectTo(std::uint32_t ipv4, std::uint16_t port) {
     auto* socket = new QTcpSocket;
     socket_ = socket;
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // What the socket object buffers itself stays small: a download's bytes are read past it.
+    socket->setReadBufferSize(kSocketBuffer);
     QObject::connect(socket, &QTcpSocket::connected, &context_, [this] { client_.connected(); });
     QObject::connect(socket, &QTcpSocket::readyRead, &context_, [this, socket] { readFrom(socket); });
     // Queued, so that a close never runs inside the handling of another event of the client.
@@ -61,11 +64,19 @@ void QtClientTransport::readFrom(QTcpSocket* socket) {
     if (readBuffer_.empty()) readBuffer_.resize(kReadPiece);
     // The client may close the socket while it handles a piece; then nothing more is read.
     while (socket_ == socket) {
-        // A download is read straight to where its records are kept.
+        // A download is read straight to where its records are kept: first what the socket object
+        // has buffered, then, past it, what the connection holds, without a copy through that
+        // buffer (its close and errors are still the socket object's to find).
         if (const std::span<std::uint8_t> space = client_.receiveSpace(); !space.empty()) {
-            const qint64 n = socket->read(reinterpret_cast<char*>(space.data()), static_cast<qint64>(space.size()));
-            if (n <= 0) return;
-            client_.receivedInPlace(static_cast<std::size_t>(n));
+            std::size_t n = 0;
+            if (socket->bytesAvailable() > 0) {
+                const qint64 got = socket->read(reinterpret_cast<char*>(space.data()), static_cast<qint64>(space.size()));
+                n = got > 0 ? static_cast<std::size_t>(got) : 0;
+            } else {
+                n = readHeldBytes(static_cast<int>(socket->socketDescriptor()), space);
+            }
+            if (n == 0) return;
+            client_.receivedInPlace(n);
             continue;
         }
         const qint64 n = socket->read(reinterpret_cast<char*>(readBuffer_.data()), static_cast<qint64>(readBuffer_.size()));

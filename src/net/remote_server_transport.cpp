@@ -11,8 +11,11 @@ namespace corvane::net {
 
 namespace {
 
+// Pieces of the upload as the socket drains: large ones, so a fast link is kept full with few
+// rounds through the event loop.
+constexpr std::size_t kDrainedPiece = 1u << 20;
 // How much of an upload may wait in a socket's send buffer before the next records are made.
-constexpr qint64 kUploadBacklog = static_cast<qint64>(RemoteServer::kUploadPiece);
+constexpr qint64 kUploadBacklog = static_cast<qint64>(kDrainedPiece);
 // A closed connection whose peer does not take the last bytes is dropped after this long.
 constexpr int kCloseGraceMs = 10000;
 // How often a running capture is checked for an end that came without its notice.
@@ -139,7 +142,7 @@ void QtServerTransport::readReleased() {
 void QtServerTransport::keepUploading(ConnectionId connection) {
     const auto it = sockets_.find(connection);
     if (it == sockets_.end() || !server_.uploading() || server_.current() != connection) return;
-    if (it->second->bytesToWrite() < kUploadBacklog) server_.uploadMore();
+    if (it->second->bytesToWrite() < kUploadBacklog) server_.uploadMore(kDrainedPiece);
     // The upload's end lets the client's waiting bytes in.
     readFrom(connection);
 }

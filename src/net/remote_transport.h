@@ -113,6 +113,8 @@ protected:
 
     // The most a read hands the client at once.
     static constexpr std::size_t kReadPiece = 1u << 20;
+    // The most the socket object buffers before its owner reads.
+    static constexpr qint64 kSocketBuffer = 64 * 1024;
 
 private:
     void release(QTcpSocket* socket);

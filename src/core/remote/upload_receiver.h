@@ -19,7 +19,7 @@ public:
     using Fault = UploadRecordReader::Fault;
     // The least room a read is offered: with less left in a block, the record still arriving moves
     // to a new block (a record never spans two).
-    static constexpr std::size_t kLeastRoom = 64 * 1024;
+    static constexpr std::size_t kLeastRoom = 16 * 1024;
 
     explicit UploadReceiver(PacketList& list) : list_(list) {}
 
