@@ -7,7 +7,9 @@
 // its own (this program started again with --held-server), against the same bytes copied over a
 // plain TCP connection on loopback from a process of its own (--raw-server): the download's time
 // from the size line to the last record listed, from Stop to finished, the raw copy's time, and the
-// client's peak memory per frame beyond the frame's bytes.
+// client's peak memory per frame beyond the frame's bytes. The list's blocks come from the CLI's
+// allocator (populated mappings); CORVANE_BENCH_HUGE_PAGES=1 gives them the desktop program's
+// (huge pages where the kernel has them).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -469,7 +471,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--held-server") == 0) return heldServer();
     if (argc == 2 && std::strcmp(argv[1], "--raw-server") == 0) return rawServer();
     // The list's blocks as both front ends get them.
-    PacketList::setBlockAllocator(std::getenv("HUGE") ? hugePageBlockAllocator() : populatedBlockAllocator());
+    PacketList::setBlockAllocator(std::getenv("CORVANE_BENCH_HUGE_PAGES") ? hugePageBlockAllocator() : populatedBlockAllocator());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
