@@ -4,6 +4,9 @@
 #include <atomic>
 #include <limits>
 #include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "app_state.h"
 #include "cli/args.h"
@@ -134,6 +137,32 @@ private:
     int result_ = 1;
 };
 
+// The rows on standard output, in their order, in pieces made by a thread a core: a download of
+// millions of rows never needs their whole text at once, and the texts of its rows are made as
+// they are printed. False on a write error.
+bool printRows(const AppState& state) {
+    constexpr std::size_t kPieceRows = 8192;
+    const std::size_t rows = state.packets.size();
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    // Room for a piece's text made here, once: the threads only fill it.
+    std::vector<std::string> pieces(workers);
+    for (std::string& piece : pieces) piece.reserve(kPieceRows * 80);
+    for (std::size_t first = 0; first < rows; first += kPieceRows * workers) {
+        std::vector<std::thread> threads;
+        for (unsigned w = 0; w < workers && first + w * kPieceRows < rows; ++w) {
+            threads.emplace_back([&state, &pieces, w, from = first + w * kPieceRows, rows] {
+                pieces[w].clear();
+                for (std::size_t r = from; r < std::min(rows, from + kPieceRows); ++r) appendAlertRow(state, r, pieces[w]);
+            });
+        }
+        for (std::thread& t : threads) t.join();
+        for (std::size_t w = 0; w < threads.size(); ++w) {
+            if (std::fwrite(pieces[w].data(), 1, pieces[w].size(), stdout) != pieces[w].size()) return false;
+        }
+    }
+    return std::fflush(stdout) == 0;
+}
+
 }  // namespace
 
 int cmdRemote(int argc, char** argv) {
@@ -184,23 +213,18 @@ int cmdRemote(int argc, char** argv) {
     sigaction(SIGTERM, &oldTerm, nullptr);
     frontEnd.flush();
 
-    // The rows in pieces: a download of millions of rows never needs their whole text at once.
-    std::string out;
-    out.reserve(1 << 20);
-    bool written = true;
-    for (std::size_t i = 0, rows = state.packets.size(); i < rows && written; ++i) {
-        appendAlertRow(state, i, out);
-        if (out.size() >= (1 << 20) - 4096) {
-            written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size();
-            out.clear();
-        }
+    // The file is written while the rows are printed: both only read the list.
+    std::string writeError;
+    bool exported = true;
+    std::thread exporter;
+    const auto path = args->value("-w");
+    if (path && session.result() == 0) {
+        exporter = std::thread([&] { exported = exportCaptureFile(state, *path, nullptr, writeError); });
     }
-    if (!written || !writeStdout(out)) return failure("error writing to standard output");
-    if (auto path = args->value("-w"); path && session.result() == 0) {
-        std::string writeError;
-        if (!exportCaptureFile(state, *path, nullptr, writeError))
-            return failure(writeError.empty() ? "cannot write " + *path : writeError);
-    }
+    const bool printed = printRows(state);
+    if (exporter.joinable()) exporter.join();
+    if (!printed) return failure("error writing to standard output");
+    if (!exported) return failure(writeError.empty() ? "cannot write " + *path : writeError);
     return session.result();
 }
 
