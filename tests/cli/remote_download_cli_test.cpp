@@ -2,6 +2,8 @@
 // makes: a download of many rows comes out in order, and its file holds every frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,7 +61,17 @@ TEST_F(RemoteDownloadCli, ManyRowsComeOutInTheirOrderAndTheFileHoldsThem) {
         source.endIfStopped();
     }
     EXPECT_EQ(remote.exitCode(), 0) << remote.stderrText();
-    EXPECT_EQ(remote.stdoutText(), want);
+    const std::string got = remote.stdoutText();
+    if (got != want) {
+        // Only the first line that differs: the whole texts are megabytes.
+        const auto at = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+        const auto lineStart = [](const std::string& s, std::string::const_iterator i) {
+            const std::size_t from = s.rfind('\n', static_cast<std::size_t>(i - s.begin()) - (i == s.begin() ? 0 : 1));
+            return s.substr(from == std::string::npos ? 0 : from + 1, 80);
+        };
+        ADD_FAILURE() << "stdout differs at byte " << (at.first - got.begin()) << ": got \"" << lineStart(got, at.first)
+                      << "\", want \"" << lineStart(want, at.second) << "\"";
+    }
     // The file written beside the printing holds every frame: read back, it lists the same rows.
     corvane::testing::CliChild list(dir, {"list", dir.file("out.pcap")});
     EXPECT_EQ(list.exitCode(), 0) << list.stderrText();
