@@ -6,7 +6,8 @@
 //
 // Records are gathered and handed to the stream in writes of up to 256 KiB: a live capture writes
 // hundreds of thousands of small records a second, and a file system takes large writes at a
-// fraction of the cost of page-sized ones. finish() pushes what was gathered.
+// fraction of the cost of page-sized ones. finish() pushes what was gathered: call it before the
+// stream is closed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
