@@ -140,7 +140,8 @@ public:
         if (!ok_ || (rowLimit_ && written_ >= rowLimit_)) return;
         // The clock is read every 64 rows, not for each: a flood lists hundreds of thousands a second.
         if ((fileFrames_ & 63) == 0) now_ = std::chrono::steady_clock::now();
-        if (rotationDue(rotation_, fileBytes_, secondsOpen(now_), fileFrames_) && !(closeCurrent(true) && openNext())) {
+        if (rotation_.rotates() && rotationDue(rotation_, fileBytes_, secondsOpen(now_), fileFrames_) &&
+            !(closeCurrent(true) && openNext())) {
             state_.capture.stopFlag.store(1);
             return;
         }
