@@ -1,5 +1,6 @@
 // Fuzz target bodies over the core: every one takes arbitrary bytes and must neither crash nor
 // read outside its input (the sanitizers check), and checks the invariants it can.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -243,13 +244,26 @@ void remoteClient(std::span<const std::uint8_t> data) {
     client.captureButton("username", "secret");
     std::size_t i = 0;
     while (i < data.size()) {
-        const std::size_t n = std::min<std::size_t>(1 + data[i] % 64, data.size() - i);
-        client.received(data.subspan(i, n));
+        std::size_t n = std::min<std::size_t>(1 + data[i] % 64, data.size() - i);
+        // Half the pieces of a download are read in place, as the transport reads them.
+        if (const std::span<std::uint8_t> space = client.receiveSpace(); !space.empty() && (data[i] & 0x40)) {
+            n = std::min(n, space.size());
+            std::copy_n(data.data() + i, n, space.data());
+            client.receivedInPlace(n);
+        } else {
+            client.received(data.subspan(i, n));
+        }
         i += n;
         if (i < data.size() && data[i - 1] == 0xC5) client.captureButton("username", "secret");  // "Stop"
     }
     client.connectionClosed();
     client.shutDown();
+    // Every listed record's texts are made from whatever it holds.
+    for (std::size_t row = 0; row < state.packets.size(); ++row) {
+        const std::string_view line = state.packets.line(row);
+        check(!line.empty() && line.back() == '\n');
+        check(state.packets.record(row).length <= 1514);
+    }
 }
 
 // The bytes as a pcap or pcapng file in memory: every frame handed on lies inside them, and a
