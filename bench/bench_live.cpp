@@ -13,13 +13,14 @@
 // Needs root (or the capture capabilities) and tcpdump. Usage: bench_live [SECONDS [SENDERS]]
 // (SENDERS threads flood at once; 1 by default).
 //
-// `bench_live veth [SECONDS [SENDERS]]` (as root) compares the captures to file instead: a veth
-// pair whose far end lies in a network namespace of its own, 64-byte UDP frames sent from the
-// namespace at a fixed 500,000 frames/s in all for SECONDS (5 by default) by SENDERS threads (4), captured on the near end by
-// `corvane-cli capture -w FILE.pcap` and by `tcpdump -B KIB -s SNAP -w FILE.pcap` (the kernel
-// buffer and snapshot length our engine asks for), one after the other, twice each. For each
-// run: the CPU time of the capture process (from wait4), the kernel's drops and the frames the
-// sender managed.
+// `bench_live veth [SECONDS [SENDERS [ROUNDS]]]` (as root) compares the captures to file instead:
+// a veth pair whose far end lies in a network namespace of its own, 64-byte UDP frames sent from
+// the namespace at a fixed 500,000 frames/s in all for SECONDS (5 by default) by SENDERS threads
+// (4), captured on the near end by `corvane-cli capture -w FILE.pcap` and by
+// `tcpdump -B KIB -s SNAP -w FILE.pcap` (the kernel buffer and snapshot length our engine asks
+// for), one after the other, ROUNDS times each (2 by default). For each run: the CPU time of the
+// capture process (from wait4), the kernel's drops and the frames the sender managed; at the end
+// the ratio of the tools' median CPU times.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -220,7 +221,7 @@ FileRun captureToFile(const std::vector<std::string>& args, const std::string& e
     return r;
 }
 
-int vethMain(int seconds, int senders) {
+int vethMain(int seconds, int senders, int rounds) {
     if (::geteuid() != 0) {
         std::printf("bench_live veth: skipped (needs root for the veth pair and the namespace)\n");
         return 0;
@@ -247,9 +248,8 @@ int vethMain(int seconds, int senders) {
     pacedSend(veth.ns, port, 1000.0, std::chrono::seconds(1));
 
     std::printf("%-8s %4s %9s %12s %10s %12s\n", "capture", "run", "cpu_s", "received", "dropped", "sent");
-    double cpu[2] = {0, 0};
-    int runs[2] = {0, 0};
-    for (int round = 0; round < 2; ++round) {
+    std::vector<double> cpu[2];
+    for (int round = 0; round < rounds; ++round) {
         for (int tool = 0; tool < 2; ++tool) {
             FileRun r;
             if (tool == 0) {
@@ -271,15 +271,20 @@ int vethMain(int seconds, int senders) {
                 std::printf("bench_live veth: the %s capture did not start\n", tool == 0 ? "corvane" : "tcpdump");
                 continue;
             }
-            cpu[tool] += r.cpuSeconds;
-            ++runs[tool];
+            cpu[tool].push_back(r.cpuSeconds);
             std::printf("%-8s %4d %9.3f %12llu %10llu %12llu\n", tool == 0 ? "corvane" : "tcpdump", round + 1,
                         r.cpuSeconds, r.received, r.dropped, r.sent);
             std::fflush(stdout);
         }
     }
-    if (runs[0] && runs[1] && cpu[1] > 0)
-        std::printf("CPU ratio corvane / tcpdump: %.2f\n", (cpu[0] / runs[0]) / (cpu[1] / runs[1]));
+    // On a machine shared with other work the median of each tool's runs is steadier than the mean.
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    };
+    if (!cpu[0].empty() && !cpu[1].empty() && median(cpu[1]) > 0)
+        std::printf("CPU ratio corvane / tcpdump (medians): %.2f\n", median(cpu[0]) / median(cpu[1]));
     ::close(sink);
     std::system(("rm -rf " + dir).c_str());
     return 0;
@@ -289,7 +294,8 @@ int vethMain(int seconds, int senders) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "veth")
-        return vethMain(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5, argc > 3 ? std::max(1, std::atoi(argv[3])) : 4);
+        return vethMain(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5, argc > 3 ? std::max(1, std::atoi(argv[3])) : 4,
+                        argc > 4 ? std::max(1, std::atoi(argv[4])) : 2);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
     const int senders = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     if (::geteuid() != 0) std::fprintf(stderr, "bench_live: not root; the captures may fail to open lo\n");
