@@ -136,7 +136,7 @@ public:
         return true;
     }
 
-    void rowListed(const PacketTime& time, std::span<const std::uint8_t> frame) override {
+    void rowListed(const PacketTime& time, std::span<const std::uint8_t> frame, const FrameOrigin* origin) override {
         if (!ok_ || (rowLimit_ && written_ >= rowLimit_)) return;
         // The clock is read every 64 rows, not for each: a flood lists hundreds of thousands a second.
         if ((fileFrames_ & 63) == 0) now_ = std::chrono::steady_clock::now();
@@ -145,7 +145,10 @@ public:
             state_.capture.stopFlag.store(1);
             return;
         }
-        output_->write(time, frame);
+        // A pcap or pcapng file takes the adapter's exact time and length on the wire, where it gave
+        // them; a session file holds the row's local time as it stands.
+        if (origin && kind_ != CaptureFileKind::Session) output_->write(CaptureRecord{origin->time, origin->originalLength, frame});
+        else output_->write(time, frame);
         fileBytes_ += frame.size() + 16;
         ++fileFrames_;
         ++written_;

@@ -56,7 +56,10 @@ void onFrame(u_char* user, const pcap_pkthdr* header, const u_char* bytes) {
         ctx->millisecond = millisecond;
     }
     ++ctx->handled;
-    if (!frameArrived(*ctx->state, 0, frame, &ctx->time)) pcap_breakloop(ctx->handle);
+    // The exact time and the length on the wire go with the frame: a row keeps them for an export,
+    // and a capture to file writes them.
+    const FrameOrigin exact{{second, static_cast<std::uint32_t>(header->ts.tv_usec) * 1000u}, header->len, false};
+    if (!frameArrived(*ctx->state, 0, frame, &ctx->time, &exact)) pcap_breakloop(ctx->handle);
 }
 
 std::string openFailureText(int status, pcap_t* handle) {

@@ -15,6 +15,7 @@
 
 #include "../platform/veth_namespace.h"
 #include "cli_child.h"
+#include "files/pcap_reader.h"
 
 namespace {
 
@@ -348,6 +349,19 @@ TEST_F(LiveCaptureCli, FileTakesEveryRowPastTheCapInARingOfFiles) {
         rows += lines(listed.stdoutText()).size();
     }
     EXPECT_EQ(files.back().filename().string().substr(0, 11), "ring_00006_");
+    // The files hold the adapter's times to the microsecond, not the list's milliseconds.
+    const std::string bytes = readFile(files.back().string());
+    corvane::PcapReader reader(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(reader.open());
+    corvane::CaptureRecord record;
+    std::size_t records = 0, finer = 0;
+    while (reader.next(record) == corvane::PcapReader::Result::Record) {
+        ++records;
+        finer += record.time.nanoseconds % 1'000'000 != 0;
+        EXPECT_EQ(record.originalLength, record.frame.size());
+    }
+    EXPECT_GT(records, 0u);
+    EXPECT_GT(finer, records / 2);
     EXPECT_NE(cli.stderrText().find("70000 rows written to " + out + " in 6 files; 65001 rows in the list"),
               std::string::npos)
         << cli.stderrText();

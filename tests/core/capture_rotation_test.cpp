@@ -50,7 +50,9 @@ TEST(CaptureRotation, WhenTheNextFileStartsAndWhichLeavesTheRing) {
 
 class CollectingSink : public RowSink {
 public:
-    void rowListed(const PacketTime&, std::span<const std::uint8_t> frame) override { sizes.push_back(frame.size()); }
+    void rowListed(const PacketTime&, std::span<const std::uint8_t> frame, const FrameOrigin*) override {
+        sizes.push_back(frame.size());
+    }
     void batchEnded() override { ++batches; }
     std::vector<std::size_t> sizes;
     int batches = 0;

@@ -210,9 +210,13 @@ TEST_F(LiveCapture, BufferAndDumpKeepsEveryFrameAndReplaysAfterTheEnd) {
 TEST_F(LiveCapture, ReadBrokenOffByAStopStillEndsItsBatch) {
     struct StoppingSink : RowSink {
         explicit StoppingSink(CaptureState& c) : capture(c) {}
-        void rowListed(const PacketTime&, std::span<const std::uint8_t>) override {
+        void rowListed(const PacketTime& time, std::span<const std::uint8_t> frame, const FrameOrigin* origin) override {
+            // Each frame comes with the adapter's exact time (its millisecond is the row's) and length.
+            exact += origin && origin->originalLength == frame.size() && origin->time.nanoseconds % 1000 == 0 &&
+                     origin->time.nanoseconds / 1'000'000 == time.millisecond;
             if (++rows == 10) capture.stopFlag = 1;
         }
+        std::uint32_t exact = 0;
         void batchEnded() override { ++batches; }
         CaptureState& capture;
         std::uint32_t rows = 0;
@@ -228,6 +232,7 @@ TEST_F(LiveCapture, ReadBrokenOffByAStopStillEndsItsBatch) {
     engine.join();
     state.rowSink.store(nullptr);
     EXPECT_EQ(sink.rows, 10u);
+    EXPECT_EQ(sink.exact, 10u);
     EXPECT_EQ(state.capture.rowsAdded.load(), kRowCap + 1 + 10);
     EXPECT_GE(sink.batches, 1);
 }

@@ -11,7 +11,8 @@
 
 namespace corvane {
 
-bool frameArrived(AppState& state, int status, std::span<const std::uint8_t> bytes, const PacketTime* stamped) {
+bool frameArrived(AppState& state, int status, std::span<const std::uint8_t> bytes, const PacketTime* stamped,
+                  const FrameOrigin* exact) {
     CaptureState& cs = state.capture;
     if (cs.stopFlag.load()) return false;
     if (status != 0) return false;
@@ -33,7 +34,7 @@ bool frameArrived(AppState& state, int status, std::span<const std::uint8_t> byt
             state.frontEnd->status(1, std::string_view(text, static_cast<std::size_t>(p + 15 - text)));
         }
     } else {
-        dispatchFrame(state, time, bytes, cs.filterEnabled.load() != 0);
+        dispatchFrame(state, time, bytes, cs.filterEnabled.load() != 0, exact);
     }
     return cs.stopFlag.load() == 0;
 }

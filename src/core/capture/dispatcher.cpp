@@ -23,7 +23,7 @@ void dispatchFrame(AppState& state, const PacketTime& time, std::span<const std:
         return;
     }
     if (listFullForSink(state)) {
-        sinkRowOnly(state, time, frame);  // past the list's cap only the file takes it: no texts
+        sinkRowOnly(state, time, frame, origin);  // past the list's cap only the file takes it: no texts
         return;
     }
     PacketSummary summary = PacketSummary::initial();

@@ -19,7 +19,8 @@ struct FrameKind {
 };
 FrameKind frameKind(std::span<const std::uint8_t> frame);
 
-// origin: for a frame of a pcap or pcapng file, what the file said of it (kept with its row).
+// origin: what the frame's source said of it (a pcap or pcapng file, or the adapter of a live
+// capture), kept with its row and handed to the row sink.
 void dispatchFrame(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame, bool filter,
                    const FrameOrigin* origin = nullptr);
 

@@ -41,12 +41,13 @@ bool listFullForSink(const AppState& state) {
            state.capture.rowsAdded.load(std::memory_order_relaxed) > kRowCap;
 }
 
-void sinkRowOnly(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame) {
+void sinkRowOnly(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame,
+                 const FrameOrigin* origin) {
     const auto [rows, total] = countRow(state, frame.size());
     // A flood past the cap: the figures every 64 rows and at the end of each batch are plenty for a
     // text that only its latest value matters of.
     if ((rows & 63) == 0) showRowFigures(state, rows, total);
-    if (RowSink* sink = state.rowSink.load(std::memory_order_acquire)) sink->rowListed(time, frame);
+    if (RowSink* sink = state.rowSink.load(std::memory_order_acquire)) sink->rowListed(time, frame, origin);
 }
 
 void rowBatchEnded(AppState& state) {
@@ -65,7 +66,7 @@ void insertRow(AppState& state, const PacketTime& time, std::span<const std::uin
     showRowFigures(state, rows, total);
 
     if (RowSink* sink = state.rowSink.load(std::memory_order_acquire)) {
-        sink->rowListed(time, frame);
+        sink->rowListed(time, frame, origin);
         if (rows > kRowCap + 1) return;  // the list is full; the file goes on
     }
 

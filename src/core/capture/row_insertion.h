@@ -18,7 +18,8 @@ struct AppState;
 class RowSink {
 public:
     virtual ~RowSink() = default;
-    virtual void rowListed(const PacketTime& time, std::span<const std::uint8_t> frame) = 0;
+    // origin: the frame's exact time and length on the wire where its source gave them.
+    virtual void rowListed(const PacketTime& time, std::span<const std::uint8_t> frame, const FrameOrigin* origin) = 0;
     // The reception engine has handed over every frame it had (a kernel block): a moment to
     // push what was written to the file.
     virtual void batchEnded() {}
@@ -36,7 +37,8 @@ bool insertRecordRows(AppState& state, std::span<const std::uint8_t* const> reco
 // its 65001 rows): the frame needs no texts. Such a frame is handed over with sinkRowOnly, which
 // counts it as insertRow does.
 bool listFullForSink(const AppState& state);
-void sinkRowOnly(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame);
+void sinkRowOnly(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame,
+                 const FrameOrigin* origin = nullptr);
 // The end of a batch of frames (a kernel block, a replay): status part 2 brought up to date for
 // rows that went to the sink alone, and the sink told.
 void rowBatchEnded(AppState& state);
