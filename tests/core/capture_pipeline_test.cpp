@@ -63,6 +63,18 @@ TEST_F(Pipeline, FramesShorterThan42BytesAreCountedButNeverListed) {
     EXPECT_EQ(fe.rowNotices, 1u);
 }
 
+// A capture to file runs on far past 2 GiB: the byte figures go on counting, never negative.
+TEST_F(Pipeline, ByteFiguresPastTwoGibibytes) {
+    state.capture.stopFlag = 0;
+    state.capture.byteTotal = (std::int64_t{1} << 31) - 10;
+    EXPECT_TRUE(frameArrived(state, 0, frameOf(60)));
+    EXPECT_EQ(fe.statuses.back(), "2:1 packets / 2147483698 bytes decoded");
+    state.capture.bufferAndDump = 1;
+    EXPECT_TRUE(frameArrived(state, 0, frameOf(60)));
+    EXPECT_EQ(fe.statuses.back(), "1:2147483758 bytes captured");
+    state.capture.chain.clear();
+}
+
 TEST_F(Pipeline, ArrivalPathStopsOnStopFlagAndFailedReads) {
     state.capture.stopFlag = 1;
     EXPECT_FALSE(frameArrived(state, 0, frameOf(60)));

@@ -25,11 +25,9 @@ bool frameArrived(AppState& state, int status, std::span<const std::uint8_t> byt
     if (cs.bufferAndDump.load() || cs.remoteCapture.load()) {
         // A frame whose copy cannot be had is dropped whole; it was still counted above.
         if (cs.chain.append(time, bytes)) {
-            const std::int32_t total =
-                cs.byteTotal.fetch_add(static_cast<std::int32_t>(length), std::memory_order_relaxed) +
-                static_cast<std::int32_t>(length);
+            const std::int64_t total = cs.byteTotal.fetch_add(length, std::memory_order_relaxed) + length;
             char text[40];
-            char* p = std::to_chars(text, text + 12, total).ptr;
+            char* p = std::to_chars(text, text + 20, total).ptr;
             std::memcpy(p, " bytes captured", 15);
             state.frontEnd->status(1, std::string_view(text, static_cast<std::size_t>(p + 15 - text)));
         }

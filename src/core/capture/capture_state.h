@@ -25,7 +25,9 @@ struct CaptureState {
     std::atomic<std::int32_t> peakKbps{0};
     std::atomic<std::int32_t> elapsedSeconds{0};
     std::atomic<std::uint32_t> rowsAdded{0};
-    std::atomic<std::int32_t> byteTotal{0};
+    // Bytes listed (or buffered) since the last Clear: 64 bits, as a capture to file runs on past
+    // 2 GiB.
+    std::atomic<std::int64_t> byteTotal{0};
 
     BufferedChain chain;
 

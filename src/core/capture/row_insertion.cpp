@@ -13,7 +13,7 @@ std::size_t formatDecimal(std::uint32_t value, char* out) {
 
 namespace {
 // Status part 2: "%d packets / %d bytes decoded".
-void showRowFigures(AppState& state, std::uint32_t rows, std::int32_t total) {
+void showRowFigures(AppState& state, std::uint32_t rows, std::int64_t total) {
     char status[64];
     char* p = status + formatDecimal(rows, status);
     std::memcpy(p, " packets / ", 11);
@@ -26,12 +26,11 @@ void showRowFigures(AppState& state, std::uint32_t rows, std::int32_t total) {
 }
 
 // Counts the row and its bytes; returns the row's number since the last Clear and the byte total.
-std::pair<std::uint32_t, std::int32_t> countRow(AppState& state, std::size_t frameSize) {
+std::pair<std::uint32_t, std::int64_t> countRow(AppState& state, std::size_t frameSize) {
     CaptureState& cs = state.capture;
     const std::uint32_t rows = cs.rowsAdded.fetch_add(1, std::memory_order_relaxed) + 1;
-    const std::int32_t total =
-        cs.byteTotal.fetch_add(static_cast<std::int32_t>(frameSize), std::memory_order_relaxed) +
-        static_cast<std::int32_t>(frameSize);
+    const auto added = static_cast<std::int64_t>(frameSize);
+    const std::int64_t total = cs.byteTotal.fetch_add(added, std::memory_order_relaxed) + added;
     return {rows, total};
 }
 }  // namespace
@@ -96,10 +95,8 @@ bool insertRecordRows(AppState& state, std::span<const std::uint8_t* const> reco
     CaptureState& cs = state.capture;
     const auto n = static_cast<std::uint32_t>(records.size());
     const std::uint32_t rows = cs.rowsAdded.fetch_add(n, std::memory_order_relaxed) + n;
-    // The 32-bit count wraps past 2 GiB as it always has; added unsigned, so the wrap is defined.
-    const auto added = static_cast<std::uint32_t>(frameBytes);
-    const auto total = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(cs.byteTotal.fetch_add(static_cast<std::int32_t>(added), std::memory_order_relaxed)) + added);
+    const auto added = static_cast<std::int64_t>(frameBytes);
+    const std::int64_t total = cs.byteTotal.fetch_add(added, std::memory_order_relaxed) + added;
     showRowFigures(state, rows, total);
     state.frontEnd->rowsAdded(static_cast<std::size_t>(first), records.size());
     if (rows > kRowCap && !state.rowSink.load(std::memory_order_relaxed) &&
