@@ -141,12 +141,12 @@ private:
 // millions of rows never needs their whole text at once, and the texts of its rows are made as
 // they are printed. False on a write error.
 bool printRows(const AppState& state) {
-    constexpr std::size_t kPieceRows = 8192;
+    constexpr std::size_t kPieceRows = 4096;
     const std::size_t rows = state.packets.size();
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     // Room for a piece's text made here, once: the threads only fill it.
     std::vector<std::string> pieces(workers);
-    for (std::string& piece : pieces) piece.reserve(kPieceRows * 80);
+    for (std::string& piece : pieces) piece.reserve(kPieceRows * 64);
     for (std::size_t first = 0; first < rows; first += kPieceRows * workers) {
         std::vector<std::thread> threads;
         for (unsigned w = 0; w < workers && first + w * kPieceRows < rows; ++w) {
