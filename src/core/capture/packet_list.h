@@ -12,8 +12,8 @@
 // A row may also be kept as a record (the 16-byte time, the frame's length as 32-bit little-endian,
 // the frame) lying in a block the list holds (holdBlock), as a download writes them: such a row
 // costs its index slot alone, and its texts are made from its frame when they are read, by the
-// RowTextMaker the list was made with. The views of a made row's texts stay valid until the same thread has read
-// the texts of kMadeRowsKept other made rows, or the list is cleared.
+// RowTextMaker the list was made with. The views of a made row's texts stay valid until the same
+// thread has read the texts of kMadeRowsKept other made rows, or the list is cleared.
 //
 // The Source and Destination texts that readers see pass through the list's AddressNames: once
 // the addresses have been resolved, text() and texts() give the host names in their place, while
@@ -111,8 +111,8 @@ public:
     // counted in bytesReserved()) until clear(); empty when memory is exhausted.
     std::span<std::uint8_t> holdBlock(std::size_t size);
     // Appends a row for each record; each must lie whole in a block from holdBlock, written before
-    // this call and never changed after. Returns the first row's
-    // index, or -1 when the list is full or memory is exhausted (then none is added).
+    // this call and never changed after. Returns the first row's index, or -1 when the list is
+    // full or memory is exhausted (then none is added).
     std::int64_t appendRecords(std::span<const std::uint8_t* const> records);
     static constexpr int kMadeRowsKept = 4;
 
