@@ -183,7 +183,7 @@ std::vector<std::uint8_t> largeFrame(std::size_t i) {
 }
 
 // The server's capture: on activation the chain is filled with the frames, as a capture would.
-class FillingSource : public RemoteCaptureSource {
+class FillingSource : public HeldSource {
 public:
     explicit FillingSource(AppState& state) : state_(state) {}
     bool start() override {
@@ -191,20 +191,13 @@ public:
         for (std::size_t i = 0; i < 64; ++i) kinds.push_back(largeFrame(i));
         for (std::size_t i = 0; i < kLargeFrames; ++i) {
             state_.capture.chain.append(kHeldTime, kinds[i % 64]);
-            state_.capture.byteTotal += static_cast<std::int32_t>(kLargeFrameSize);
+            state_.capture.byteTotal += static_cast<std::int64_t>(kLargeFrameSize);
         }
-        running_ = true;
-        return true;
-    }
-    bool running() const override { return running_; }
-    void end() {
-        running_ = false;
-        if (ended) ended();
+        return HeldSource::start();
     }
 
 private:
     AppState& state_;
-    bool running_ = false;
 };
 
 void printPort(std::uint16_t port) {
