@@ -36,65 +36,27 @@ void appendUploadRecord(std::vector<std::uint8_t>& out, const PacketTime& time, 
     if (!frame.empty()) std::memcpy(p + kUploadHeaderSize, frame.data(), frame.size());
 }
 
-namespace {
-
-// The signed length field of a record whose header lies in bytes.
-std::int32_t recordLength(std::span<const std::uint8_t> bytes) {
-    return static_cast<std::int32_t>(ByteReader(bytes).le32(kPacketTimeSize));
+UploadRecordFault uploadLengthFault(std::int32_t length) {
+    if (length < 0) return UploadRecordFault::NegativeLength;
+    return static_cast<std::uint32_t>(length) > kMaxFrameLength ? UploadRecordFault::TooLong : UploadRecordFault::None;
 }
 
-}  // namespace
-
-bool UploadRecordReader::checkLength(std::int32_t length) {
-    if (length >= 0 && static_cast<std::uint32_t>(length) <= kMaxFrameLength) return true;
-    fault_ = length < 0 ? Fault::NegativeLength : Fault::TooLong;
-    faultLength_ = length;
-    pending_.clear();
-    return false;
-}
-
-UploadRecordReader::Fault UploadRecordReader::feed(std::span<const std::uint8_t> bytes, const UploadRecordSink& onRecord) {
-    const auto handOn = [&](std::span<const std::uint8_t> record) {
-        onRecord(decodePacketTime(record.first(kPacketTimeSize)), record.subspan(kUploadHeaderSize));
-        ++records_;
-    };
-    while (fault_ == Fault::None && !bytes.empty()) {
-        if (pending_.empty() && bytes.size() >= kUploadHeaderSize) {
-            // A record that lies whole in the piece goes on from the piece.
-            const std::int32_t length = recordLength(bytes);
-            if (!checkLength(length)) break;
-            const std::size_t size = kUploadHeaderSize + static_cast<std::size_t>(length);
-            if (bytes.size() >= size) {
-                handOn(bytes.first(size));
-                bytes = bytes.subspan(size);
-                continue;
-            }
-        }
-        // Otherwise it is assembled here: first its header, then its frame bytes.
-        if (pending_.capacity() == 0) pending_.reserve(kUploadHeaderSize + kMaxFrameLength);
-        if (pending_.size() < kUploadHeaderSize) {
-            const std::size_t take = std::min(bytes.size(), kUploadHeaderSize - pending_.size());
-            pending_.insert(pending_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
-            bytes = bytes.subspan(take);
-            if (pending_.size() < kUploadHeaderSize) break;
-            if (!checkLength(recordLength(pending_))) break;
-        }
-        const std::size_t size = kUploadHeaderSize + static_cast<std::size_t>(recordLength(pending_));
-        const std::size_t take = std::min(bytes.size(), size - pending_.size());
-        pending_.insert(pending_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
-        bytes = bytes.subspan(take);
-        if (pending_.size() == size) {
-            handOn(pending_);
-            pending_.clear();
-        }
-    }
-    return fault_;
+std::int32_t uploadRecordLength(const std::uint8_t* header) {
+    return static_cast<std::int32_t>(ByteReader(header, kUploadHeaderSize).le32(kPacketTimeSize));
 }
 
 std::size_t splitUploadRecords(std::span<const std::uint8_t> stream, const UploadRecordSink& onRecord) {
-    UploadRecordReader reader;
-    reader.feed(stream, onRecord);
-    return reader.records();
+    std::size_t records = 0;
+    while (stream.size() >= kUploadHeaderSize) {
+        const std::int32_t length = uploadRecordLength(stream.data());
+        if (uploadLengthFault(length) != UploadRecordFault::None) break;
+        const std::size_t size = kUploadHeaderSize + static_cast<std::size_t>(length);
+        if (stream.size() < size) break;
+        onRecord(decodePacketTime(stream.first(kPacketTimeSize)), stream.subspan(kUploadHeaderSize, size - kUploadHeaderSize));
+        stream = stream.subspan(size);
+        ++records;
+    }
+    return records;
 }
 
 LineBuffer::Result LineBuffer::feed(std::span<const std::uint8_t> bytes,

@@ -46,35 +46,11 @@ void appendUploadRecord(std::vector<std::uint8_t>& out, const PacketTime& time, 
 
 using UploadRecordSink = std::function<void(const PacketTime&, std::span<const std::uint8_t>)>;
 
-// Takes upload records out of a stream that arrives in pieces, handing each on as soon as its last
-// byte is in. It holds at most one unfinished record (20 + 1514 bytes); a record that lies whole
-// in a piece is handed on from the piece itself.
-class UploadRecordReader {
-public:
-    enum class Fault {
-        None,
-        NegativeLength,  // the record's length field is negative
-        TooLong,         // it announces more bytes than a frame can have (1514)
-    };
-    // Feeds the next bytes of the stream. On a fault the record and everything behind it are
-    // dropped and every later feed is ignored.
-    Fault feed(std::span<const std::uint8_t> bytes, const UploadRecordSink& onRecord);
-    Fault fault() const { return fault_; }
-    // The length field of the faulty record.
-    std::int32_t faultLength() const { return faultLength_; }
-    // Records handed on so far.
-    std::size_t records() const { return records_; }
-    // Bytes of a record that has begun but not ended.
-    std::size_t pending() const { return pending_.size(); }
-
-private:
-    bool checkLength(std::int32_t length);
-
-    std::vector<std::uint8_t> pending_;
-    std::size_t records_ = 0;
-    Fault fault_ = Fault::None;
-    std::int32_t faultLength_ = 0;
-};
+// What is wrong with an upload record's length field, if anything: a frame has 0 to 1514 bytes.
+enum class UploadRecordFault { None, NegativeLength, TooLong };
+UploadRecordFault uploadLengthFault(std::int32_t length);
+// The signed length field of the record whose 20-byte header starts header.
+std::int32_t uploadRecordLength(const std::uint8_t* header);
 
 // Splits a whole upload stream into records from offset 0 and calls onRecord for each whole one.
 // Stops at the end of the data, when fewer than 20 bytes remain, or at the first record whose

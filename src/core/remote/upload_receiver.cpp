@@ -5,7 +5,6 @@
 
 #include "capture/capture_state.h"
 #include "capture/packet_list.h"
-#include "util/byte_reader.h"
 
 namespace corvane {
 
@@ -30,9 +29,9 @@ UploadReceiver::Fault UploadReceiver::written(std::size_t n, std::vector<const s
     if (fault_ != Fault::None) return fault_;
     filled_ += std::min(n, static_cast<std::size_t>(end_ - filled_));
     while (static_cast<std::size_t>(filled_ - parsed_) >= kUploadHeaderSize) {
-        const auto length = static_cast<std::int32_t>(ByteReader(parsed_, kUploadHeaderSize).le32(kPacketTimeSize));
-        if (length < 0 || static_cast<std::uint32_t>(length) > kMaxFrameLength) {
-            fault_ = length < 0 ? Fault::NegativeLength : Fault::TooLong;
+        const std::int32_t length = uploadRecordLength(parsed_);
+        if (const Fault fault = uploadLengthFault(length); fault != Fault::None) {
+            fault_ = fault;
             faultLength_ = length;
             break;
         }

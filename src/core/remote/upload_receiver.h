@@ -16,7 +16,7 @@ class PacketList;
 
 class UploadReceiver {
 public:
-    using Fault = UploadRecordReader::Fault;
+    using Fault = UploadRecordFault;
     // The least room a read is offered: with less left in a block, the record still arriving moves
     // to a new block (a record never spans two).
     static constexpr std::size_t kLeastRoom = 16 * 1024;
