@@ -25,13 +25,24 @@ void showRowFigures(AppState& state, std::uint32_t rows, std::int64_t total) {
     state.frontEnd->status(2, std::string_view(status, static_cast<std::size_t>(p - status)));
 }
 
-// Counts the row and its bytes; returns the row's number since the last Clear and the byte total.
-std::pair<std::uint32_t, std::int64_t> countRow(AppState& state, std::size_t frameSize) {
+// Counts count rows of frameBytes in all; returns the last one's number since the last Clear and
+// the byte total.
+std::pair<std::uint32_t, std::int64_t> countRows(AppState& state, std::uint32_t count, std::size_t frameBytes) {
     CaptureState& cs = state.capture;
-    const std::uint32_t rows = cs.rowsAdded.fetch_add(1, std::memory_order_relaxed) + 1;
-    const auto added = static_cast<std::int64_t>(frameSize);
+    const std::uint32_t rows = cs.rowsAdded.fetch_add(count, std::memory_order_relaxed) + count;
+    const auto added = static_cast<std::int64_t>(frameBytes);
     const std::int64_t total = cs.byteTotal.fetch_add(added, std::memory_order_relaxed) + added;
     return {rows, total};
+}
+
+// Past the cap without a row sink the capture stops. The flag is raised again should someone have
+// cleared it; a flag that is up already is left alone, since a store on every row of a large import
+// costs a locked write.
+void stopAtTheCap(AppState& state, std::uint32_t rows) {
+    CaptureState& cs = state.capture;
+    if (rows > kRowCap && !state.rowSink.load(std::memory_order_relaxed) &&
+        cs.stopFlag.load(std::memory_order_relaxed) != 1)
+        cs.stopFlag.store(1);
 }
 }  // namespace
 
@@ -42,7 +53,7 @@ bool listFullForSink(const AppState& state) {
 
 void sinkRowOnly(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame,
                  const FrameOrigin* origin) {
-    const auto [rows, total] = countRow(state, frame.size());
+    const auto [rows, total] = countRows(state, 1, frame.size());
     // A flood past the cap: the figures every 64 rows and at the end of each batch are plenty for a
     // text that only its latest value matters of.
     if ((rows & 63) == 0) showRowFigures(state, rows, total);
@@ -60,8 +71,7 @@ void rowBatchEnded(AppState& state) {
 
 void insertRow(AppState& state, const PacketTime& time, std::span<const std::uint8_t> frame,
                const PacketSummary& summary, std::string_view ruleMessage, const FrameOrigin* origin) {
-    CaptureState& cs = state.capture;
-    const auto [rows, total] = countRow(state, frame.size());
+    const auto [rows, total] = countRows(state, 1, frame.size());
     showRowFigures(state, rows, total);
 
     if (RowSink* sink = state.rowSink.load(std::memory_order_acquire)) {
@@ -80,28 +90,17 @@ void insertRow(AppState& state, const PacketTime& time, std::span<const std::uin
          std::string_view(sizeText, sizeLength), summary.type.view(), summary.info.view(), ruleMessage},
         origin);
     if (index >= 0) state.frontEnd->rowsAdded(static_cast<std::size_t>(index), 1);
-
-    // Every row past the cap raises the flag again should someone have cleared it; a flag that is
-    // up already is left alone, since a store on every row of a large import costs a locked write.
-    if (rows > kRowCap && !state.rowSink.load(std::memory_order_relaxed) &&
-        cs.stopFlag.load(std::memory_order_relaxed) != 1)
-        cs.stopFlag.store(1);
+    stopAtTheCap(state, rows);
 }
 
 bool insertRecordRows(AppState& state, std::span<const std::uint8_t* const> records, std::size_t frameBytes) {
     if (records.empty()) return true;
     const std::int64_t first = state.packets.appendRecords(records);
     if (first < 0) return false;
-    CaptureState& cs = state.capture;
-    const auto n = static_cast<std::uint32_t>(records.size());
-    const std::uint32_t rows = cs.rowsAdded.fetch_add(n, std::memory_order_relaxed) + n;
-    const auto added = static_cast<std::int64_t>(frameBytes);
-    const std::int64_t total = cs.byteTotal.fetch_add(added, std::memory_order_relaxed) + added;
+    const auto [rows, total] = countRows(state, static_cast<std::uint32_t>(records.size()), frameBytes);
     showRowFigures(state, rows, total);
     state.frontEnd->rowsAdded(static_cast<std::size_t>(first), records.size());
-    if (rows > kRowCap && !state.rowSink.load(std::memory_order_relaxed) &&
-        cs.stopFlag.load(std::memory_order_relaxed) != 1)
-        cs.stopFlag.store(1);
+    stopAtTheCap(state, rows);
     return true;
 }
 
